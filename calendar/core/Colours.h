@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+
+// The calendar window's colour scheme.
+namespace Colours {
+inline const QColor kBackground{192, 255, 192};
+inline const QColor kFocus{128, 255, 128};
+inline const QColor kSchedule{255, 128, 128};
+inline const QColor kDiary{128, 255, 255};
+inline const QColor kSubPage{255, 255, 128};
+inline const QColor kBand{64, 64, 64};
+inline const QColor kBandText{192, 255, 192};
+inline const QColor kGridLine{192, 255, 192};
+inline const QColor kToday{255, 128, 128};
+inline const QColor kOtherMonth{192, 192, 192};
+} // namespace Colours
+
+// Fonts named by the design, mapped to their metric-compatible free twins.
+namespace Fonts {
+inline constexpr const char *kGothic = "IPAGothic";
+inline constexpr const char *kPGothic = "IPAPGothic";
+} // namespace Fonts

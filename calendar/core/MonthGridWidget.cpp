@@ -1,0 +1,127 @@
+#include "calendar/core/MonthGridWidget.h"
+
+#include "calendar/core/Colours.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kWidth = 225;
+constexpr int kHeight = 145;
+
+void drawMark(QPainter &painter, int x, int y, const QColor &colour)
+{
+    // A dot drawn with a 5-pixel pen, centred on its point.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QPointF(x + 0.5, y + 0.5), 2.5, 2.5);
+    painter.restore();
+}
+
+} // namespace
+
+MonthGridWidget::MonthGridWidget(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"PictureTavoVmain"_s);
+    setFixedSize(kWidth, kHeight);
+    setFocusPolicy(Qt::StrongFocus);
+    QFont gridFont(QString::fromLatin1(Fonts::kGothic));
+    gridFont.setPointSizeF(9);
+    gridFont.setBold(true);
+    setFont(gridFont);
+}
+
+void MonthGridWidget::setPicture(const MonthPicture &picture)
+{
+    m_picture = picture;
+    m_typing = false;
+    render();
+    update();
+}
+
+void MonthGridWidget::setTypingMarks(bool schedule, bool diary)
+{
+    m_typing = true;
+    m_typingSchedule = schedule;
+    m_typingDiary = diary;
+    update();
+}
+
+void MonthGridWidget::render()
+{
+    const qreal ratio = devicePixelRatioF();
+    m_image = QPixmap(QSize(kWidth, kHeight) * ratio);
+    m_image.setDevicePixelRatio(ratio);
+    m_image.fill(Qt::white);
+    QPainter painter(&m_image);
+    painter.setFont(font());
+    const int right = MonthGrid::kColumns * MonthGrid::kCellWidth;
+    const int bottom = MonthGrid::kRows * MonthGrid::kCellHeight;
+    painter.setPen(Colours::kGridLine);
+    painter.drawRect(0, 0, right, bottom);
+
+    for (int r = 0; r < MonthGrid::kRows; ++r) {
+        for (int c = 0; c < MonthGrid::kColumns; ++c) {
+            const auto &cell = m_picture.cells[r * MonthGrid::kColumns + c];
+            if (!cell.date.isValid())
+                continue;
+            const int x = c * MonthGrid::kCellWidth;
+            const int y = r * MonthGrid::kCellHeight;
+            painter.setPen(Colours::kGridLine);
+            painter.drawLine(0, y, right, y);
+            painter.drawLine(x, 0, x, bottom);
+            const QRect inner(x + 1, y + 1, 31, 23);
+            if (cell.selected)
+                painter.fillRect(inner, Colours::kFocus);
+            if (cell.today) {
+                painter.setPen(Colours::kToday);
+                painter.drawRect(inner.adjusted(0, 0, -1, -1));
+            }
+            if (cell.scheduleMark)
+                drawMark(painter, x + 22, y + 10, Colours::kSchedule);
+            if (cell.diaryMark)
+                drawMark(painter, x + 28, y + 10, Colours::kDiary);
+            if (cell.subPageMark)
+                drawMark(painter, x + 28, y + 4, Colours::kSubPage);
+            painter.setPen(cell.numberColour);
+            painter.drawText(QRect(x + 5, y + 4, 27, 20), Qt::AlignLeft | Qt::AlignTop,
+                             QString::number(cell.date.day()));
+        }
+    }
+}
+
+void MonthGridWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_image);
+    if (!m_typing)
+        return;
+    const int x = m_picture.SelectedColumn * MonthGrid::kCellWidth;
+    const int y = m_picture.SelectedRow * MonthGrid::kCellHeight;
+    // Wiping a mark paints it in the selected-day fill.
+    drawMark(painter, x + 22, y + 10, m_typingSchedule ? Colours::kSchedule : Colours::kFocus);
+    drawMark(painter, x + 28, y + 10, m_typingDiary ? Colours::kDiary : Colours::kFocus);
+}
+
+void MonthGridWidget::keyPressEvent(QKeyEvent *event)
+{
+    Q_EMIT keyDown(event->key());
+}
+
+void MonthGridWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    Q_EMIT released(pos.x(), pos.y(), event->button());
+}
+
+void MonthGridWidget::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    Q_EMIT gotFocus();
+}

@@ -1,0 +1,49 @@
+#include "calendar/shell/MainWindow.h"
+#include "platform/Clock.h"
+#include "platform/Launcher.h"
+#include "platform/QtPrompt.h"
+#include "platform/ShutdownSignals.h"
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(u"tavo"_s);
+
+    SingleInstance instance(u"tavo"_s);
+    QString error;
+    switch (instance.acquire(&error)) {
+    case SingleInstance::Acquired:
+        break;
+    case SingleInstance::AlreadyRunning:
+        return 0;
+    case SingleInstance::Refused: {
+        QtPrompt prompt;
+        prompt.tell(Form1::kCaption, error, BoxIcon::Error);
+        return 1;
+    }
+    }
+
+    QtPrompt prompt;
+    DesktopLauncher launcher;
+    SystemClock clock;
+    Form1 window({prompt, launcher, clock, SystemFolders::fromSystem()});
+    prompt.setParent(&window);
+
+    // Logging out, SIGTERM and SIGHUP all take the ordinary way out, which saves the notes.
+    ShutdownSignals signalsToClose;
+    QObject::connect(&signalsToClose, &ShutdownSignals::shutdownRequested, &window, &QWidget::close);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager &) {
+        window.shutDown();
+        QCoreApplication::quit();
+    });
+
+    window.startUp();
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "calendar/core/MonthStore.h"
+#include "common/DataLocations.h"
+#include "platform/SystemFolders.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <memory>
+
+class Clock;
+class Launcher;
+class Prompt;
+class QLabel;
+class QListWidget;
+class QTimer;
+class MonthView;
+class NoteEdit;
+class NotePane;
+
+// What the calendar window gets from the system; tests hand in their own.
+struct TavoServices
+{
+    Prompt &prompt;
+    Launcher &launcher;
+    Clock &clock;
+    SystemFolders folders;
+};
+
+// The calendar's main window: start-up, the month view, the note panes and shutdown.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+public:
+    static const QString kCaption;
+
+    explicit Form1(const TavoServices &services, QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // Everything that happens while the window loads, before it is shown.
+    void startUp();
+    // Runs once, whatever asks for the close; never refuses.
+    void shutDown();
+
+    void DrawMonth();
+    void SelectDay();
+
+    QDate CurrentDate;
+    int WeekStart = 1;
+    int ActivePane = 0;
+    QString DayPattern;
+
+    const DataLocations &locations() const { return m_locations; }
+    MonthStore &store() { return *m_store; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildWindow();
+    void layOut();
+    void moveDate(const QDate &date);
+    void selectByPointer(int x, int y, Qt::MouseButton button);
+    void askWeekStart(int index);
+    void paneGotFocus(int pane);
+    void paneLostFocus(int pane);
+    void updateTypingMarks();
+    void refreshSubPageList();
+    bool hasSubPage(const QDate &date) const;
+
+    // Places that later work fills: remote keys, printers, settings, day settings, autostart.
+    void AttachRemoteKeyReceiver();
+    void DetachRemoteKeyReceiver();
+    void fillPrinterList();
+    void LoadSettings();
+    void SaveSettings();
+    void editDaySetting();
+    void UpdateStartupShortcut();
+
+    TavoServices m_services;
+    DataLocations m_locations;
+    std::unique_ptr<MonthStore> m_store;
+    bool m_started = false;
+    bool m_shutDown = false;
+    QStringList m_subPageNames; // names in the sub-page folder, read once per drawing
+
+    QLabel *m_band = nullptr;
+    QLabel *m_strip = nullptr;
+    MonthView *m_monthView = nullptr;
+    NoteEdit *m_text[2] = {};
+    NotePane *m_pane[3] = {};
+    QListWidget *m_fileSub = nullptr;
+    QTimer *m_timer1 = nullptr;
+};

@@ -1,0 +1,74 @@
+#include "common/DataLocations.h"
+
+#include "common/TextFields.h"
+#include "common/TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+} // namespace
+
+QString DataLocations::bakFolder() const
+{
+    return DataFolder + u"/Bak"_s;
+}
+
+QString DataLocations::settingsFolder() const
+{
+    return DataFolder + u"/Settings"_s;
+}
+
+QString DataLocations::subFolder() const
+{
+    return DataFolder + u"/Sub"_s;
+}
+
+DataLocations DataLocations::resolve(const QString &programFolder, const QString &home, const QString &config)
+{
+    DataLocations l;
+    l.programFolder = programFolder;
+    l.driveRoot = withSlash(home);
+    l.pointerFile = l.driveRoot + u"ompath.txt"_s;
+    l.DataRoot = l.driveRoot;
+    if (QFileInfo::exists(l.pointerFile)) {
+        const auto lines = TextFile::readLines(l.pointerFile);
+        if (lines && !lines->isEmpty()) {
+            // The field is a prefix, used as it stands: it is expected to end with "/".
+            QString field = TextFields::firstField(lines->first());
+            if (!field.isEmpty() && QDir::isRelativePath(field))
+                field = l.driveRoot + field;
+            if (!field.isEmpty() && QFileInfo(field).isDir())
+                l.DataRoot = field;
+        }
+    }
+    l.DataFolder = l.DataRoot + u"Mirelo_Data"_s;
+
+    const qsizetype slash = programFolder.lastIndexOf(u'/');
+    const QString lastSegment = slash < 0 ? u"/"_s + programFolder : programFolder.mid(slash);
+    l.AppDataFolder = config + lastSegment;
+    l.StartupFolder = config + u"/autostart"_s;
+    return l;
+}
+
+bool DataLocations::createDataFolders() const
+{
+    QDir dir;
+    bool ok = dir.mkpath(DataFolder);
+    for (const QString &folder : {bakFolder(), settingsFolder(), subFolder()})
+        ok = dir.mkpath(folder) && ok;
+    return ok;
+}
+
+bool DataLocations::createAppDataFolder() const
+{
+    return QDir().mkpath(AppDataFolder);
+}

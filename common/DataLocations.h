@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Where all data lives, worked out from the program folder and the user's folders.
+// The home folder plays the part of the program's drive root: it holds the optional
+// pointer file "ompath.txt" that names another data root.
+struct DataLocations
+{
+    QString programFolder;
+    QString driveRoot;     // home folder with a trailing "/"
+    QString pointerFile;   // driveRoot + "ompath.txt"
+    QString DataRoot;      // from the pointer file when it names an existing folder, else driveRoot
+    QString DataFolder;    // DataRoot + "Mirelo_Data"
+    QString AppDataFolder; // config folder + "/" + last segment of the program folder
+    QString StartupFolder; // config folder + "/autostart"
+
+    QString bakFolder() const;
+    QString settingsFolder() const;
+    QString subFolder() const;
+
+    static DataLocations resolve(const QString &programFolder, const QString &home, const QString &config);
+
+    // Create what is missing, silently; false when a folder could not be made.
+    bool createDataFolders() const;
+    bool createAppDataFolder() const;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// Program starts and opened addresses go through here, so tests can record them.
+class Launcher
+{
+public:
+    virtual ~Launcher() = default;
+    // Starts a program detached, never through a shell. False when it could not be started.
+    virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+    // Opens a file or address with its associated program.
+    virtual bool openUrl(const QUrl &url) = 0;
+};
+
+class DesktopLauncher : public Launcher
+{
+public:
+    bool startProgram(const QString &program, const QStringList &arguments) override;
+    bool openUrl(const QUrl &url) override;
+};

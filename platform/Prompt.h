@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// What a message box shows: the design names icon, buttons and default button per box.
+enum class BoxIcon { None, Information, Warning, Error, Question };
+enum class BoxButtons { Ok, OkCancel, YesNo };
+enum class BoxAnswer { Ok, Cancel, Yes, No };
+
+struct MessageBoxText
+{
+    QString title;
+    QString text;
+    BoxIcon icon = BoxIcon::None;
+    BoxButtons buttons = BoxButtons::Ok;
+    BoxAnswer defaultAnswer = BoxAnswer::Ok;
+};
+
+// Everything the user is asked or told goes through here, so tests can answer it.
+class Prompt
+{
+public:
+    virtual ~Prompt() = default;
+    virtual BoxAnswer ask(const MessageBoxText &box) = 0;
+    virtual std::optional<QString> input(const QString &prompt, const QString &title, const QString &proposed) = 0;
+
+    void tell(const QString &title, const QString &text, BoxIcon icon) { ask({title, text, icon}); }
+};

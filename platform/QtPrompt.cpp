@@ -1,0 +1,81 @@
+#include "platform/QtPrompt.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+
+QtPrompt::QtPrompt(QWidget *parent) : m_parent(parent) {}
+
+void QtPrompt::setParent(QWidget *parent)
+{
+    m_parent = parent;
+}
+
+namespace {
+
+QMessageBox::StandardButton toButton(BoxAnswer answer)
+{
+    switch (answer) {
+    case BoxAnswer::Ok:
+        return QMessageBox::Ok;
+    case BoxAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case BoxAnswer::Yes:
+        return QMessageBox::Yes;
+    case BoxAnswer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon toIcon(BoxIcon icon)
+{
+    switch (icon) {
+    case BoxIcon::None:
+        return QMessageBox::NoIcon;
+    case BoxIcon::Information:
+        return QMessageBox::Information;
+    case BoxIcon::Warning:
+        return QMessageBox::Warning;
+    case BoxIcon::Error:
+        return QMessageBox::Critical;
+    case BoxIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+BoxAnswer QtPrompt::ask(const MessageBoxText &box)
+{
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    if (box.buttons == BoxButtons::OkCancel)
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    else if (box.buttons == BoxButtons::YesNo)
+        buttons = QMessageBox::Yes | QMessageBox::No;
+
+    QMessageBox dialog(toIcon(box.icon), box.title, box.text, buttons, m_parent);
+    dialog.setDefaultButton(toButton(box.defaultAnswer));
+    switch (dialog.exec()) {
+    case QMessageBox::Cancel:
+        return BoxAnswer::Cancel;
+    case QMessageBox::Yes:
+        return BoxAnswer::Yes;
+    case QMessageBox::No:
+        return BoxAnswer::No;
+    default:
+        // Closing a Yes/No box by its close box counts as No, an OK/Cancel box as Cancel.
+        if (box.buttons == BoxButtons::YesNo && dialog.clickedButton() == nullptr)
+            return BoxAnswer::No;
+        return BoxAnswer::Ok;
+    }
+}
+
+std::optional<QString> QtPrompt::input(const QString &prompt, const QString &title, const QString &proposed)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, proposed, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}

@@ -1,0 +1,25 @@
+#include "TestDoubles.h"
+
+BoxAnswer ScriptedPrompt::ask(const MessageBoxText &box)
+{
+    shown.append(box);
+    return answers.isEmpty() ? box.defaultAnswer : answers.dequeue();
+}
+
+std::optional<QString> ScriptedPrompt::input(const QString &prompt, const QString &, const QString &)
+{
+    inputPrompts.append(prompt);
+    return inputs.isEmpty() ? std::nullopt : inputs.dequeue();
+}
+
+bool RecordingLauncher::startProgram(const QString &program, const QStringList &arguments)
+{
+    starts.append({program, arguments});
+    return succeed;
+}
+
+bool RecordingLauncher::openUrl(const QUrl &url)
+{
+    urls.append(url);
+    return succeed;
+}
