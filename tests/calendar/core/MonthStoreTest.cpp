@@ -1,0 +1,264 @@
+#include "calendar/core/FieldEscape.h"
+#include "calendar/core/MonthStore.h"
+#include "common/TextFile.h"
+#include "support/TestDoubles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class MonthStoreTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void fieldEscape_data();
+    void fieldEscape();
+    void monthWithoutFileStartsEmptyAndIsWrittenWhenLeft();
+    void olderLayoutLoadsAndIsWrittenInCurrentLayout();
+    void damagedFile_data();
+    void damagedFile();
+    void damagedFileWithoutBackupIsKeptAsideBeforeOverwrite();
+    void windowsFileIsWrittenBackByteForByte();
+    void notesSurviveWritingAndLoading();
+    void leavingJanuaryWritesItBeforeFebruaryIsRead();
+    void sameMonthUsesTablesInMemory();
+    void unwritableMonthFileIsReported();
+
+private:
+    QByteArray readBytes(const QString &path);
+    void writeBytes(const QString &path, const QByteArray &bytes);
+    QByteArray lines(int count);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_data;
+    ScriptedPrompt m_prompt;
+};
+
+void MonthStoreTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_data = m_dir->path() + u"/Mirelo_Data"_s;
+    QDir().mkpath(m_data + u"/Bak"_s);
+    m_prompt = ScriptedPrompt();
+}
+
+QByteArray MonthStoreTest::readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void MonthStoreTest::writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A month file of the given number of lines; line 2 (the schedule of day 1) names the count.
+QByteArray MonthStoreTest::lines(int count)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += (i == 2 ? QByteArray("lines ") + QByteArray::number(count) : QByteArray()) + "\r\n";
+    return bytes;
+}
+
+void MonthStoreTest::fieldEscape_data()
+{
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("back");
+    QTest::newRow("commas and line breaks") << u"a,b\nc，d"_s << u"a#$%&b&%$#c##$$%%&&d"_s << u"a,b\nc，d"_s;
+    QTest::newRow("lone carriage return") << u"a\rb\r\nc"_s << u"a&%$#b&%$#c"_s << u"a\nb\nc"_s;
+    QTest::newRow("escape text typed literally") << u"x#$%&y&%$#z##$$%%&&"_s << u"x#$%&y&%$#z##$$%%&&"_s
+                                                 << u"x,y\nz，"_s;
+    QTest::newRow("empty") << QString() << QString() << QString();
+}
+
+void MonthStoreTest::fieldEscape()
+{
+    QFETCH(QString, pane);
+    QFETCH(QString, stored);
+    QFETCH(QString, back);
+    QCOMPARE(FieldEscape::paneToStored(pane), stored);
+    QCOMPARE(FieldEscape::toStored(stored), stored); // escaping stored text changes nothing
+    QCOMPARE(FieldEscape::storedToPane(stored), back);
+}
+
+void MonthStoreTest::monthWithoutFileStartsEmptyAndIsWrittenWhenLeft()
+{
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2010, 4, 9), QString(), QString());
+    QCOMPARE(store.MonthKey, u"201004"_s);
+    QCOMPARE(store.schedulePane(), QString());
+    QVERIFY(!QFile::exists(m_data + u"/201004"_s));
+
+    store.selectDay(QDate(2010, 5, 1), QString(), QString());
+    const QByteArray bytes = readBytes(m_data + u"/201004"_s);
+    QCOMPARE(bytes.count("\r\n"), 126);
+    QCOMPARE(bytes, QByteArray("\r\n").repeated(63) + "Ver.14\r\n" + QByteArray("\r\n").repeated(62));
+    QVERIFY(m_prompt.shown.isEmpty());
+}
+
+void MonthStoreTest::olderLayoutLoadsAndIsWrittenInCurrentLayout()
+{
+    QByteArray old = lines(63);
+    writeBytes(m_data + u"/201001"_s, old);
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.tables.DayMarkText[3] = u"left over《1《"_s;
+    store.selectDay(QDate(2010, 1, 1), QString(), QString());
+    QVERIFY(m_prompt.shown.isEmpty());
+    QCOMPARE(store.schedulePane(), u"lines 63"_s);
+    QCOMPARE(store.tables.DayMarkText[3], QString());
+    QCOMPARE(readBytes(m_data + u"/Bak/201001"_s), old);
+    QVERIFY(store.WriteMonth());
+    const auto written = TextFile::readLines(m_data + u"/201001"_s);
+    QCOMPARE(written->size(), 126);
+    QCOMPARE(written->at(63), u"Ver.14"_s);
+}
+
+void MonthStoreTest::damagedFile_data()
+{
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<bool>("withBackup");
+    QTest::newRow("64 lines, backup") << 64 << true;
+    QTest::newRow("125 lines, backup") << 125 << true;
+    QTest::newRow("empty file, backup") << 0 << true;
+    QTest::newRow("62 lines, no backup") << 62 << false;
+    QTest::newRow("empty file, no backup") << 0 << false;
+}
+
+void MonthStoreTest::damagedFile()
+{
+    QFETCH(int, lineCount);
+    QFETCH(bool, withBackup);
+    const QByteArray damaged = lines(lineCount);
+    writeBytes(m_data + u"/201002"_s, damaged);
+    if (withBackup)
+        writeBytes(m_data + u"/Bak/201002"_s, lines(126));
+
+    MonthStore store(m_data, m_prompt, u"Mirelo[Ombrelアプリ]"_s);
+    store.selectDay(QDate(2010, 2, 1), QString(), QString());
+
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QCOMPARE(m_prompt.shown[0].icon, BoxIcon::Warning);
+    QCOMPARE(m_prompt.shown[0].title, u"Mirelo[Ombrelアプリ]"_s);
+    const QStringList asides = QDir(m_data + u"/Bak"_s).entryList({u"201002-damaged-*"_s});
+    if (withBackup) {
+        QCOMPARE(m_prompt.shown[0].text, u"データファイルが破損しています\n直近のバックアップファイルから読み込みます"_s);
+        QCOMPARE(store.schedulePane(), u"lines 126"_s);
+        QCOMPARE(readBytes(m_data + u"/201002"_s), lines(126));
+        // The damaged file is kept, not destroyed.
+        QCOMPARE(asides.size(), 1);
+        QCOMPARE(readBytes(m_data + u"/Bak/"_s + asides[0]), damaged);
+    } else {
+        QCOMPARE(m_prompt.shown[0].text, u"データファイルが破損しています"_s);
+        QCOMPARE(readBytes(m_data + u"/201002"_s), damaged);
+        QVERIFY(!QFile::exists(m_data + u"/Bak/201002"_s));
+    }
+}
+
+void MonthStoreTest::damagedFileWithoutBackupIsKeptAsideBeforeOverwrite()
+{
+    const QByteArray damaged = lines(100);
+    writeBytes(m_data + u"/201003"_s, damaged);
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2010, 3, 1), QString(), QString());
+    QCOMPARE(store.schedulePane(), u"lines 100"_s); // what was read before the gap stays
+
+    store.selectDay(QDate(2010, 3, 2), u"new note"_s, QString());
+    QVERIFY(store.WriteMonth());
+    QVERIFY(store.WriteMonth());
+    const QStringList asides = QDir(m_data + u"/Bak"_s).entryList({u"201003-damaged-*"_s});
+    QCOMPARE(asides.size(), 1);
+    QCOMPARE(readBytes(m_data + u"/Bak/"_s + asides[0]), damaged);
+    const auto written = TextFile::readLines(m_data + u"/201003"_s);
+    QCOMPARE(written->size(), 126);
+    QCOMPARE(written->at(1), u"new note"_s);
+}
+
+void MonthStoreTest::windowsFileIsWrittenBackByteForByte()
+{
+    const QByteArray original = readBytes(QFINDTESTDATA("data/200912"));
+    QVERIFY(!original.isEmpty());
+    writeBytes(m_data + u"/200912"_s, original);
+
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2009, 12, 1), QString(), QString());
+    QCOMPARE(store.schedulePane(), u"会議 10:00,資料は①～③\n～確認"_s);
+    QCOMPARE(store.tables.DayMarkText[3], u"結婚記念日《4《"_s);
+    QCOMPARE(store.tables.DayMarkText[10], u"誕生日,会《1《"_s);
+    store.selectDay(QDate(2009, 12, 5), store.schedulePane(), store.diaryPane());
+    QCOMPARE(store.schedulePane(), u"打ち合わせ，ｶﾀｶﾅ \\100 ㈱ⅠⅡ≒"_s);
+    QCOMPARE(store.diaryPane(), u"日記, 本文"_s);
+    store.selectDay(QDate(2009, 12, 23), store.schedulePane(), store.diaryPane());
+    QCOMPARE(store.schedulePane(), u"髙橋さんⅰⅱ﨑と￢"_s);
+    store.selectDay(QDate(2009, 12, 31), store.schedulePane(), store.diaryPane());
+    store.selectDay(QDate(2010, 1, 1), store.schedulePane(), store.diaryPane());
+
+    QCOMPARE(readBytes(m_data + u"/200912"_s), original);
+}
+
+void MonthStoreTest::notesSurviveWritingAndLoading()
+{
+    const QString note = u"朝,昼，夜\n二行目 🙂 𠮷 〜"_s;
+    {
+        MonthStore store(m_data, m_prompt, u"t"_s);
+        store.selectDay(QDate(2011, 6, 30), QString(), QString());
+        store.tables.DayMarkText[30] = u"記念日,当日《5《"_s;
+        store.selectDay(QDate(2011, 6, 1), note, u"diary"_s);
+        QVERIFY(store.WriteMonth());
+    }
+    const QByteArray bytes = readBytes(m_data + u"/201106"_s);
+    QVERIFY(!bytes.contains(','));
+    QVERIFY(bytes.contains("&#128578;"));
+
+    MonthStore again(m_data, m_prompt, u"t"_s);
+    again.selectDay(QDate(2011, 6, 30), QString(), QString());
+    QCOMPARE(again.tables.DayMarkText[30], u"記念日,当日《5《"_s);
+    QCOMPARE(FieldEscape::storedToPane(again.tables.ScheduleText[30]), note.chopped(1) + u"～"_s);
+    QCOMPARE(FieldEscape::storedToPane(again.tables.DiaryText[30]), u"diary"_s);
+}
+
+void MonthStoreTest::leavingJanuaryWritesItBeforeFebruaryIsRead()
+{
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2012, 1, 31), QString(), QString());
+    store.selectDay(QDate(2012, 2, 1), u"typed on the 31st"_s, QString());
+    QCOMPARE(store.MonthKey, u"201202"_s);
+    QCOMPARE(TextFile::readLines(m_data + u"/201201"_s)->at(61), u"typed on the 31st"_s);
+}
+
+void MonthStoreTest::sameMonthUsesTablesInMemory()
+{
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2013, 7, 1), QString(), QString());
+    store.selectDay(QDate(2013, 7, 2), u"in memory"_s, QString());
+    // A file appearing behind the program's back is not read while the month stays.
+    writeBytes(m_data + u"/201307"_s, lines(126));
+    store.selectDay(QDate(2013, 7, 1), QString(), QString());
+    QCOMPARE(store.schedulePane(), u"in memory"_s);
+}
+
+void MonthStoreTest::unwritableMonthFileIsReported()
+{
+    // A folder where the month file should be cannot be replaced by a file.
+    QDir().mkpath(m_data + u"/201408"_s);
+    MonthStore store(m_data, m_prompt, u"Mirelo[Ombrelアプリ]"_s);
+    store.MonthKey = u"201408"_s;
+    QVERIFY(!store.WriteMonth());
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QCOMPARE(m_prompt.shown[0].icon, BoxIcon::Error);
+    QVERIFY(m_prompt.shown[0].text.startsWith(u"データファイルを保存できませんでした"_s));
+}
+
+QTEST_GUILESS_MAIN(MonthStoreTest)
+#include "MonthStoreTest.moc"
