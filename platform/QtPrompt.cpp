@@ -3,7 +3,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
-QtPrompt::QtPrompt(QWidget *parent) : m_parent(parent) {}
+QtPrompt::QtPrompt(QWidget *parent) : m_parent(parent)
+{}
 
 void QtPrompt::setParent(QWidget *parent)
 {

@@ -25,7 +25,9 @@ bool RuntimeFolder::ensure(QString *error)
             *error = u"%1: %2"_s.arg(path(), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     // lstat: a symlink planted by someone else must not be followed.
     if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         if (error)

@@ -26,7 +26,9 @@ ShutdownSignals::ShutdownSignals(QObject *parent) : QObject(parent)
     m_notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &ShutdownSignals::readSignal);
 
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -36,7 +38,9 @@ ShutdownSignals::ShutdownSignals(QObject *parent) : QObject(parent)
 
 ShutdownSignals::~ShutdownSignals()
 {
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int number : {SIGTERM, SIGHUP, SIGINT})

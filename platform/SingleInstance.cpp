@@ -4,7 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
-SingleInstance::SingleInstance(const QString &name) : m_name(name) {}
+SingleInstance::SingleInstance(const QString &name) : m_name(name)
+{}
 
 SingleInstance::Outcome SingleInstance::acquire(QString *error)
 {

@@ -46,8 +46,8 @@ QColor DayMark::colour() const
 
 QColor DayMark::colourOf(int colourNumber)
 {
-    static const QColor colours[kColours] = {{0, 0, 0},     {0, 0, 255},   {0, 255, 0},  {0, 255, 255},
-                                             {255, 0, 0},   {255, 0, 255}, {255, 255, 0}};
+    static const QColor colours[kColours] = {{0, 0, 0},   {0, 0, 255},   {0, 255, 0},  {0, 255, 255},
+                                             {255, 0, 0}, {255, 0, 255}, {255, 255, 0}};
     return colourNumber >= 0 && colourNumber < kColours ? colours[colourNumber] : colours[0];
 }
 

@@ -39,8 +39,7 @@ bool copyWhole(const QString &from, const QString &to)
 
 MonthStore::MonthStore(const QString &dataFolder, Prompt &prompt, const QString &messageTitle)
     : m_dataFolder(dataFolder), m_prompt(prompt), m_title(messageTitle)
-{
-}
+{}
 
 QString MonthStore::monthFile(const QString &key) const
 {

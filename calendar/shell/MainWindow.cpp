@@ -106,8 +106,7 @@ void Form1::buildWindow()
         moveDate(CurrentDate.addYears(years));
         m_monthView->grid()->setFocus();
     });
-    connect(m_monthView, &MonthView::monthStep, this,
-            [this](int months) { moveDate(CurrentDate.addMonths(months)); });
+    connect(m_monthView, &MonthView::monthStep, this, [this](int months) { moveDate(CurrentDate.addMonths(months)); });
     connect(m_monthView, &MonthView::todayClicked, this, [this] {
         moveDate(m_services.clock.today());
         m_monthView->grid()->setFocus();
@@ -115,7 +114,11 @@ void Form1::buildWindow()
     connect(m_monthView, &MonthView::weekStartAsked, this, &Form1::askWeekStart);
     connect(m_monthView, &MonthView::redrawRequested, this, &Form1::DrawMonth);
     connect(m_monthView->grid(), &MonthGridWidget::keyDown, this, [this](int key) {
-        const int step = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : key == Qt::Key_Up ? -7 : key == Qt::Key_Down ? 7 : 0;
+        const int step = key == Qt::Key_Left    ? -1
+                         : key == Qt::Key_Right ? 1
+                         : key == Qt::Key_Up    ? -7
+                         : key == Qt::Key_Down  ? 7
+                                                : 0;
         moveDate(CurrentDate.addDays(step));
     });
     connect(m_monthView->grid(), &MonthGridWidget::released, this, &Form1::selectByPointer);
@@ -124,8 +127,8 @@ void Form1::buildWindow()
 void Form1::startUp()
 {
     AttachRemoteKeyReceiver();
-    m_locations = DataLocations::resolve(m_services.folders.programFolder, m_services.folders.home,
-                                         m_services.folders.config);
+    m_locations =
+        DataLocations::resolve(m_services.folders.programFolder, m_services.folders.home, m_services.folders.config);
     QApplication::setApplicationDisplayName(kCaption);
     WeekStart = 1;
     m_locations.createAppDataFolder();
@@ -198,8 +201,8 @@ void Form1::SelectDay()
         if (m_text[i]->toPlainText() != texts[i])
             m_text[i]->setPlainText(texts[i]);
     }
-    const QString date = u"%1月%2日(%3)"_s.arg(CurrentDate.month()).arg(CurrentDate.day()).arg(
-        DateText::weekdayChar(CurrentDate));
+    const QString date =
+        u"%1月%2日(%3)"_s.arg(CurrentDate.month()).arg(CurrentDate.day()).arg(DateText::weekdayChar(CurrentDate));
     m_pane[0]->caption()->setText(u"予　定　"_s + date);
     m_pane[1]->caption()->setText(u"日　記　"_s + date);
     m_pane[2]->caption()->setText(u"サブページ　"_s + date);
@@ -234,8 +237,7 @@ bool Form1::hasSubPage(const QDate &date) const
 
 void Form1::refreshSubPageList()
 {
-    const QStringList names =
-        QDir(m_locations.subFolder()).entryList({DayPattern + u"*"_s}, QDir::Files, QDir::Name);
+    const QStringList names = QDir(m_locations.subFolder()).entryList({DayPattern + u"*"_s}, QDir::Files, QDir::Name);
     m_fileSub->clear();
     m_fileSub->addItems(names);
 }

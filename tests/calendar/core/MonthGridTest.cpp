@@ -1,6 +1,6 @@
+#include "calendar/core/MonthGrid.h"
 #include "calendar/core/DayMark.h"
 #include "calendar/core/Holidays.h"
-#include "calendar/core/MonthGrid.h"
 #include "calendar/core/MonthTables.h"
 
 #include <QTest>
@@ -75,7 +75,8 @@ void MonthGridTest::stepsClipAndBound_data()
 {
     QTest::addColumn<QDate>("result");
     QTest::addColumn<QDate>("expected");
-    QTest::newRow("31 March, month back, leap") << MonthGrid::bounded(QDate(2024, 3, 31).addMonths(-1)) << QDate(2024, 2, 29);
+    QTest::newRow("31 March, month back, leap")
+        << MonthGrid::bounded(QDate(2024, 3, 31).addMonths(-1)) << QDate(2024, 2, 29);
     QTest::newRow("31 January, month on") << MonthGrid::bounded(QDate(2023, 1, 31).addMonths(1)) << QDate(2023, 2, 28);
     QTest::newRow("29 February, year on") << MonthGrid::bounded(QDate(2024, 2, 29).addYears(1)) << QDate(2025, 2, 28);
     QTest::newRow("below the first date") << MonthGrid::bounded(QDate(2000, 3, 15).addYears(-1)) << QDate(2000, 1, 1);
@@ -122,12 +123,12 @@ void MonthGridTest::pictureOfMonth()
     MonthTables tables;
     tables.ScheduleText[23] = u"s"_s;
     tables.DiaryText[23] = u"d"_s;
-    tables.DayMarkText[29] = u"黒《0《"_s;  // a Sunday painted black
+    tables.DayMarkText[29] = u"黒《0《"_s; // a Sunday painted black
     tables.HolidayText[31] = u"stale"_s;
     const QDate current(2009, 11, 23);
     const QDate today(2009, 12, 1); // lies in a grey cell of the next month
-    const auto picture = MonthPicture::compose(current, today, 1, tables,
-                                               [](const QDate &d) { return d == QDate(2009, 11, 23); });
+    const auto picture =
+        MonthPicture::compose(current, today, 1, tables, [](const QDate &d) { return d == QDate(2009, 11, 23); });
 
     const auto &first = picture.cells[0];
     QCOMPARE(first.date, QDate(2009, 10, 25));

@@ -1,5 +1,5 @@
-#include "calendar/core/FieldEscape.h"
 #include "calendar/core/MonthStore.h"
+#include "calendar/core/FieldEscape.h"
 #include "common/TextFile.h"
 #include "support/TestDoubles.h"
 
@@ -78,8 +78,8 @@ void MonthStoreTest::fieldEscape_data()
     QTest::addColumn<QString>("back");
     QTest::newRow("commas and line breaks") << u"a,b\nc，d"_s << u"a#$%&b&%$#c##$$%%&&d"_s << u"a,b\nc，d"_s;
     QTest::newRow("lone carriage return") << u"a\rb\r\nc"_s << u"a&%$#b&%$#c"_s << u"a\nb\nc"_s;
-    QTest::newRow("escape text typed literally") << u"x#$%&y&%$#z##$$%%&&"_s << u"x#$%&y&%$#z##$$%%&&"_s
-                                                 << u"x,y\nz，"_s;
+    QTest::newRow("escape text typed literally")
+        << u"x#$%&y&%$#z##$$%%&&"_s << u"x#$%&y&%$#z##$$%%&&"_s << u"x,y\nz，"_s;
     QTest::newRow("empty") << QString() << QString() << QString();
 }
 
@@ -153,7 +153,8 @@ void MonthStoreTest::damagedFile()
     QCOMPARE(m_prompt.shown[0].title, u"Mirelo[Ombrelアプリ]"_s);
     const QStringList asides = QDir(m_data + u"/Bak"_s).entryList({u"201002-damaged-*"_s});
     if (withBackup) {
-        QCOMPARE(m_prompt.shown[0].text, u"データファイルが破損しています\n直近のバックアップファイルから読み込みます"_s);
+        QCOMPARE(m_prompt.shown[0].text,
+                 u"データファイルが破損しています\n直近のバックアップファイルから読み込みます"_s);
         QCOMPARE(store.schedulePane(), u"lines 126"_s);
         QCOMPARE(readBytes(m_data + u"/201002"_s), lines(126));
         // The damaged file is kept, not destroyed.

@@ -1,0 +1,261 @@
+#include "Cp932.h"
+
+#include <QSysInfo>
+
+#include <bitset>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// QChar holds UTF-16 in the machine's byte order.
+constexpr const char *kUtf16 = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+
+// One iconv handle, opened once per thread and reused: a search decodes thousands of small files.
+class Converter
+{
+public:
+    Converter(const char *to, const char *from) : m_handle(iconv_open(to, from))
+    {
+        if (m_handle == reinterpret_cast<iconv_t>(-1))
+            qFatal("iconv cannot convert from %s to %s: %s", from, to, std::strerror(errno));
+    }
+    ~Converter() { iconv_close(m_handle); }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+
+    void reset() { iconv(m_handle, nullptr, nullptr, nullptr, nullptr); }
+
+    // Converts as far as it can. On false, `in` points at the input it stopped at and errno says why.
+    bool convert(const char *&in, size_t &inLeft, char *&out, size_t &outLeft)
+    {
+        return iconv(m_handle, const_cast<char **>(&in), &inLeft, &out, &outLeft) != static_cast<size_t>(-1);
+    }
+
+private:
+    iconv_t m_handle;
+};
+
+Converter &encoder()
+{
+    thread_local Converter converter("CP932", kUtf16);
+    return converter;
+}
+
+Converter &decoder()
+{
+    thread_local Converter converter(kUtf16, "CP932");
+    return converter;
+}
+
+// Single bytes that Windows reads as characters but glibc refuses.
+constexpr std::pair<char, char16_t> kWindowsSingleBytes[] = {
+    {'\x80', 0x0080}, {'\xA0', 0xF8F0}, {'\xFD', 0xF8F1}, {'\xFE', 0xF8F2}, {'\xFF', 0xF8F3}};
+
+std::optional<char> windowsSingleByte(char32_t character)
+{
+    for (const auto &[byte, held] : kWindowsSingleBytes) {
+        if (held == character)
+            return byte;
+    }
+    return std::nullopt;
+}
+
+std::optional<char16_t> windowsSingleByteCharacter(char byte)
+{
+    for (const auto &[single, character] : kWindowsSingleBytes) {
+        if (single == byte)
+            return character;
+    }
+    return std::nullopt;
+}
+
+// What Linux input methods type where CP932 has its own form: wave dash, minus, double vertical line, em dash,
+// cent, pound, not sign. Written as the CP932 form, they read back as that form.
+constexpr std::pair<char32_t, char16_t> kInputMethodForms[] = {{0x301C, 0xFF5E}, {0x2212, 0xFF0D}, {0x2016, 0x2225},
+                                                               {0x2014, 0x2015}, {0x00A2, 0xFFE0}, {0x00A3, 0xFFE1},
+                                                               {0x00AC, 0xFFE2}};
+
+std::optional<char16_t> cp932Form(char32_t character)
+{
+    for (const auto &[typed, form] : kInputMethodForms) {
+        if (typed == character)
+            return form;
+    }
+    return std::nullopt;
+}
+
+// The BMP characters that glibc writes in CP932 and reads back unchanged (CP932 holds nothing beyond the BMP).
+// glibc also writes a few characters as a look-alike (¥ as 0x5C, ‾ as 0x7E, and the input-method characters);
+// those would come back as another character, so they are not in here. Asked of iconv once, in about 2 ms.
+const std::bitset<0x10000> &roundTrips()
+{
+    static const std::bitset<0x10000> table = [] {
+        std::bitset<0x10000> held;
+        Converter &toCp932 = encoder();
+        Converter &fromCp932 = decoder();
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            const char16_t unit = static_cast<char16_t>(c);
+            char bytes[4];
+            const char *in = reinterpret_cast<const char *>(&unit);
+            size_t inLeft = sizeof unit;
+            char *out = bytes;
+            size_t outLeft = sizeof bytes;
+            toCp932.reset();
+            if (!toCp932.convert(in, inLeft, out, outLeft))
+                continue;
+            char16_t back[2];
+            const char *written = bytes;
+            size_t writtenLeft = sizeof bytes - outLeft;
+            char *read = reinterpret_cast<char *>(back);
+            size_t readLeft = sizeof back;
+            fromCp932.reset();
+            if (fromCp932.convert(written, writtenLeft, read, readLeft) && readLeft == sizeof back - sizeof unit &&
+                back[0] == unit)
+                held.set(c);
+        }
+        return held;
+    }();
+    return table;
+}
+
+// Appends text of characters that are all in roundTrips().
+void appendHeld(QByteArray &out, QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    const qsizetype start = out.size();
+    const size_t size = 2 * static_cast<size_t>(text.size()); // CP932 never needs more bytes than UTF-16 does
+    out.resize(start + static_cast<qsizetype>(size));
+    const char *in = reinterpret_cast<const char *>(text.utf16());
+    size_t inLeft = size;
+    char *to = out.data() + start;
+    size_t toLeft = size;
+    [[maybe_unused]] const bool converted = encoder().convert(in, inLeft, to, toLeft);
+    Q_ASSERT(converted);
+    out.resize(to - out.constData());
+}
+
+void appendNotHeld(QByteArray &out, char32_t character)
+{
+    if (const auto byte = windowsSingleByte(character)) {
+        out += *byte;
+    } else if (const auto form = cp932Form(character)) {
+        appendHeld(out, QStringView(&*form, 1));
+    } else {
+        out += "&#";
+        out += QByteArray::number(static_cast<uint>(character));
+        out += ';';
+    }
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// "&#N;" is what encode() wrote for a character CP932 cannot hold; any other such text is the user's own.
+QString resolveReferences(QString text)
+{
+    qsizetype at = text.indexOf(u"&#");
+    if (at < 0)
+        return text;
+    QString resolved;
+    resolved.reserve(text.size());
+    qsizetype copied = 0;
+    for (; at >= 0; at = text.indexOf(u"&#", at)) {
+        qsizetype end = at + 2;
+        char32_t number = 0;
+        for (; end < text.size() && isAsciiDigit(text[end]); ++end) {
+            if (number <= kLastCodePoint) // past it the value no longer matters, only that it is too big
+                number = 10 * number + (text[end].unicode() - u'0');
+        }
+        const bool isReference = end > at + 2 && end < text.size() && text[end] == u';' && number <= kLastCodePoint &&
+                                 !QChar::isSurrogate(number) && !Cp932::canEncode(number);
+        if (!isReference) {
+            at += 2;
+            continue;
+        }
+        resolved += QStringView(text).sliced(copied, at - copied);
+        resolved += QStringView(QChar::fromUcs4(number));
+        copied = at = end + 1;
+    }
+    if (copied == 0)
+        return text;
+    resolved += QStringView(text).sliced(copied);
+    return resolved;
+}
+
+} // namespace
+
+namespace Cp932 {
+
+QByteArray encode(QStringView text)
+{
+    const auto &held = roundTrips();
+    encoder().reset();
+    QByteArray out;
+    out.reserve(2 * text.size());
+    // Runs of held characters go to iconv whole; each other character is written on its own.
+    qsizetype runStart = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const char16_t unit = text[i].unicode();
+        if (held.test(unit)) {
+            ++i;
+            continue;
+        }
+        appendHeld(out, text.sliced(runStart, i - runStart));
+        ++i;
+        char32_t character = unit;
+        if (QChar::isHighSurrogate(unit) && i < text.size() && text[i].isLowSurrogate())
+            character = QChar::surrogateToUcs4(unit, text[i++].unicode());
+        else if (QChar::isSurrogate(unit))
+            character = QChar::ReplacementCharacter;
+        appendNotHeld(out, character);
+        runStart = i;
+    }
+    appendHeld(out, text.sliced(runStart));
+    return out;
+}
+
+QString decode(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    // Every CP932 character is one UTF-16 unit made of at least one byte, so the text never has more units than
+    // there are bytes.
+    QString text(bytes.size(), Qt::Uninitialized);
+    const char *in = bytes.data();
+    size_t inLeft = static_cast<size_t>(bytes.size());
+    char *const begin = reinterpret_cast<char *>(text.data());
+    char *to = begin;
+    size_t toLeft = 2 * inLeft;
+    Converter &fromCp932 = decoder();
+    fromCp932.reset();
+    while (!fromCp932.convert(in, inLeft, to, toLeft)) {
+        // Stopped at a byte glibc does not take (EILSEQ, or EINVAL for a lead byte at the end): that byte alone
+        // is one character, and reading goes on with the next byte.
+        Q_ASSERT(errno == EILSEQ || errno == EINVAL);
+        const char16_t character = windowsSingleByteCharacter(*in).value_or(QChar::ReplacementCharacter);
+        std::memcpy(to, &character, sizeof character);
+        to += sizeof character;
+        toLeft -= sizeof character;
+        ++in;
+        --inLeft;
+    }
+    text.truncate((to - begin) / 2);
+    return resolveReferences(std::move(text));
+}
+
+bool canEncode(char32_t codePoint)
+{
+    return windowsSingleByte(codePoint) || cp932Form(codePoint) ||
+           (codePoint < 0x10000 && roundTrips().test(codePoint));
+}
+
+} // namespace Cp932

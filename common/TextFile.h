@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The program's text files: CP932 with CR LF line ends, read and written whole.
+class TextFile
+{
+public:
+    // Reads a CP932 text file into lines. CR LF, a lone CR and a lone LF each end a line; a final line without
+    // terminator counts; a file ending in a terminator has no extra empty last line; an empty file has no lines.
+    // Returns std::nullopt (and sets *error to a message naming the path) when the file cannot be opened or read.
+    static std::optional<QStringList> readLines(const QString &path, QString *error = nullptr);
+
+    // Writes every line in CP932, each followed by CR LF, into a temporary file in the same folder that then
+    // replaces the old file. On failure the old file stays as it was and false is returned with *error set.
+    static bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+};
