@@ -1,0 +1,144 @@
+#include "common/DateText.h"
+#include "common/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+
+// Starts the real calendar program from a program folder of its own.
+class TavoEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void signalEndsThroughShutdown_data();
+    void signalEndsThroughShutdown();
+    void secondStartExitsSilently();
+    void notesOnDiskSurviveARun();
+
+private:
+    std::unique_ptr<QProcess> startTavo();
+    bool waitUntilReady();
+    QString monthFile() const { return m_home + u"/Mirelo_Data/"_s + DateText::monthKey(QDate::currentDate()); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_program;
+    QString m_home;
+    QProcessEnvironment m_env;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+void TavoEndToEndTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    const QString root = m_dir->path();
+    QDir().mkpath(root + u"/Mirelo"_s);
+    m_program = root + u"/Mirelo/tavo"_s;
+    QVERIFY(QFile::copy(qEnvironmentVariable("MIRELO_PROGRAM_FOLDER") + u"/tavo"_s, m_program));
+    m_home = root + u"/home"_s;
+    for (const QString &folder : {u"home"_s, u"config"_s, u"runtime"_s})
+        QDir().mkpath(root + u'/' + folder);
+    QFile::setPermissions(root + u"/runtime"_s, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_env = QProcessEnvironment::systemEnvironment();
+    m_env.insert(u"HOME"_s, m_home);
+    m_env.insert(u"XDG_CONFIG_HOME"_s, root + u"/config"_s);
+    m_env.insert(u"XDG_RUNTIME_DIR"_s, root + u"/runtime"_s);
+}
+
+void TavoEndToEndTest::cleanup()
+{
+    for (auto &process : m_processes) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+    m_processes.clear();
+}
+
+std::unique_ptr<QProcess> TavoEndToEndTest::startTavo()
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(m_env);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(m_program, {});
+    process->waitForStarted();
+    return process;
+}
+
+// The data folders appear during start-up; a signal sent after that is handled once the window is up.
+bool TavoEndToEndTest::waitUntilReady()
+{
+    return QTest::qWaitFor([&] { return QFileInfo(m_home + u"/Mirelo_Data/Sub"_s).isDir(); }, 30000);
+}
+
+void TavoEndToEndTest::signalEndsThroughShutdown_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void TavoEndToEndTest::signalEndsThroughShutdown()
+{
+    QFETCH(int, signal);
+    auto tavo = startTavo();
+    QVERIFY(waitUntilReady());
+    QVERIFY(QFileInfo(m_dir->path() + u"/config/Mirelo"_s).isDir());
+    ::kill(pid_t(tavo->processId()), signal);
+    QVERIFY(tavo->waitForFinished(30000));
+    QCOMPARE(tavo->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tavo->exitCode(), 0);
+    const auto lines = TextFile::readLines(monthFile());
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), 126);
+    QCOMPARE(lines->at(63), u"Ver.14"_s);
+}
+
+void TavoEndToEndTest::secondStartExitsSilently()
+{
+    auto first = startTavo();
+    QVERIFY(waitUntilReady());
+    auto second = startTavo();
+    QVERIFY(second->waitForFinished(30000));
+    QCOMPARE(second->exitCode(), 0);
+    QCOMPARE(first->state(), QProcess::Running);
+    m_processes.push_back(std::move(first));
+}
+
+void TavoEndToEndTest::notesOnDiskSurviveARun()
+{
+    QDir().mkpath(m_home + u"/Mirelo_Data"_s);
+    QStringList lines(126);
+    lines[63] = u"Ver.14"_s;
+    for (int d = 1; d <= 28; ++d)
+        lines[1 + 2 * (d - 1)] = u"予定%1#$%&会議&%$#～"_s.arg(d);
+    lines[64] = u"記念日《4《"_s;
+    QVERIFY(TextFile::writeLines(monthFile(), lines));
+    QFile original(monthFile());
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+
+    auto tavo = startTavo();
+    QVERIFY(waitUntilReady());
+    ::kill(pid_t(tavo->processId()), SIGTERM);
+    QVERIFY(tavo->waitForFinished(30000));
+
+    QFile written(monthFile());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), bytes);
+    QFile backup(m_home + u"/Mirelo_Data/Bak/"_s + DateText::monthKey(QDate::currentDate()));
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QCOMPARE(backup.readAll(), bytes);
+}
+
+QTEST_GUILESS_MAIN(TavoEndToEndTest)
+#include "TavoEndToEndTest.moc"
