@@ -48,7 +48,12 @@ Form1::Form1(const TavoServices &services, QWidget *parent) : QWidget(parent), m
     connect(m_timer1, &QTimer::timeout, this, &Form1::SelectDay);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // Children still lose their focus while the window is torn down; nothing may reach it then.
+    for (NoteEdit *text : m_text)
+        text->disconnect(this);
+}
 
 void Form1::buildWindow()
 {
