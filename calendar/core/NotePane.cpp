@@ -22,7 +22,7 @@ void NoteEdit::focusOutEvent(QFocusEvent *event)
         Q_EMIT lostFocus();
 }
 
-NotePane::NotePane(int index, const QColor &colour, QWidget *content, QWidget *parent)
+NotePane::NotePane(int index, const QColor &colour, QWidget *content, int openImage, int closeImage, QWidget *parent)
     : QWidget(parent), m_colour(colour), m_content(content)
 {
     setObjectName(u"PictureB(%1)"_s.arg(index));
@@ -41,6 +41,25 @@ NotePane::NotePane(int index, const QColor &colour, QWidget *content, QWidget *p
 
     m_content->setParent(this);
     m_content->move(0, kHeaderHeight);
+
+    m_openImage = new QLabel(this);
+    m_openImage->setObjectName(u"Image1(%1)"_s.arg(openImage));
+    m_closeImage = new QLabel(this);
+    m_closeImage->setObjectName(u"Image1(%1)"_s.arg(closeImage));
+    m_openImage->setToolTip(u"開く"_s);
+    m_closeImage->setToolTip(u"閉じる"_s);
+    for (QLabel *image : {m_openImage, m_closeImage}) {
+        image->setFixedSize(kImageSize, kImageSize);
+        image->setCursor(Qt::PointingHandCursor);
+        image->installEventFilter(this);
+    }
+    m_closeImage->raise();
+}
+
+void NotePane::setImages(const QPixmap &open, const QPixmap &close)
+{
+    m_openImage->setPixmap(open);
+    m_closeImage->setPixmap(close);
 }
 
 void NotePane::setLit(bool lit)
@@ -57,7 +76,10 @@ void NotePane::setLit(bool lit)
 
 void NotePane::resizeEvent(QResizeEvent *)
 {
-    m_caption->resize(qMax(0, width() - 24 - 24), 22);
+    m_caption->resize(qMax(0, width() - 24 - kImageSize - 2), 22);
+    const int imageLeft = width() - kImageSize - 1;
+    m_openImage->move(imageLeft, 1);
+    m_closeImage->move(imageLeft, 1);
     m_content->setGeometry(0, kHeaderHeight, width(), qMax(0, height() - kHeaderHeight));
 }
 
@@ -72,7 +94,13 @@ void NotePane::paintEvent(QPaintEvent *)
 
 bool NotePane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_caption && event->type() == QEvent::MouseButtonRelease)
-        Q_EMIT captionClicked();
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_caption)
+            Q_EMIT captionClicked();
+        else if (watched == m_closeImage)
+            Q_EMIT closeRequested();
+        else if (watched == m_openImage)
+            Q_EMIT openRequested();
+    }
     return QWidget::eventFilter(watched, event);
 }

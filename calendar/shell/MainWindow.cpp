@@ -4,16 +4,23 @@
 #include "calendar/core/MonthGridWidget.h"
 #include "calendar/core/MonthView.h"
 #include "calendar/core/NotePane.h"
+#include "calendar/shell/MainLayout.h"
+#include "calendar/shell/ToolBar.h"
+#include "calendar/shell/WordPalette.h"
 #include "common/DateText.h"
 #include "platform/Clock.h"
+#include "platform/Launcher.h"
 #include "platform/Prompt.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QTimer>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -23,8 +30,6 @@ namespace {
 
 constexpr int kDesignWidth = 698;
 constexpr int kDesignHeight = 595;
-constexpr int kPaletteHeight = 97;
-constexpr int kMonthFrameBorder = 226;
 
 QString versionCaption()
 {
@@ -93,7 +98,9 @@ void Form1::buildWindow()
         m_text[i]->setFont(noteFont);
         m_text[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_text[i]->setTabChangesFocus(true);
-        m_pane[i] = new NotePane(i, paneColours[i], m_text[i], this);
+        m_pane[i] = new NotePane(i, paneColours[i], m_text[i], i, i + 2, this);
+        connect(m_pane[i], &NotePane::openRequested, this, [this, i] { OpenNotePane(i); });
+        connect(m_pane[i], &NotePane::closeRequested, this, [this, i] { CloseNotePane(i); });
         connect(m_text[i], &NoteEdit::gotFocus, this, [this, i] { paneGotFocus(i); });
         connect(m_text[i], &NoteEdit::lostFocus, this, [this, i] { paneLostFocus(i); });
         connect(m_text[i], &QPlainTextEdit::textChanged, this, &Form1::updateTypingMarks);
@@ -102,10 +109,51 @@ void Form1::buildWindow()
 
     m_fileSub = new QListWidget;
     m_fileSub->setObjectName(u"FileSub"_s);
-    m_pane[2] = new NotePane(2, Colours::kSubPage, m_fileSub, this);
+    m_fileSub->setMouseTracking(true);
+    m_fileSub->installEventFilter(this);
+    m_pane[2] = new NotePane(2, Colours::kSubPage, m_fileSub, 4, 5, this);
     connect(m_pane[2], &NotePane::captionClicked, this, [this] { m_fileSub->setFocus(Qt::MouseFocusReason); });
+    connect(m_pane[2], &NotePane::openRequested, this, &Form1::OpenSubPageList);
+    connect(m_pane[2], &NotePane::closeRequested, this, &Form1::CloseSubPageList);
 
+    m_check1 = new QCheckBox(u"Windows起動時にMireloを起動する"_s, this);
+    m_check1->setObjectName(u"Check1"_s);
+    m_check1->setGeometry(424, 66, 233, 12);
+    m_check1->setChecked(true);
+    m_check1->setFocusPolicy(Qt::ClickFocus);
+    QFont smallFont = m_check1->font();
+    smallFont.setPointSizeF(8);
+    m_check1->setFont(smallFont);
+
+    m_palette = new WordPalette(this);
+    m_palette->hide();
+    connect(m_palette, &WordPalette::wordPressed, this, [this](int index, Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            InsertPaletteWord(index);
+        else if (button == Qt::RightButton)
+            EditPaletteWord(index);
+    });
+
+    // The print panels get their contents with printing.
+    m_printPanel = new QFrame(this);
+    m_printPanel->setObjectName(u"PicturePrt"_s);
+    m_printPanel->setFixedSize(569, 385);
+    m_positionPanel = new QFrame(this);
+    m_positionPanel->setObjectName(u"PictureIchi"_s);
+    m_positionPanel->setFixedSize(313, 265);
+    for (QFrame *panel : {m_printPanel, m_positionPanel}) {
+        panel->setFrameShape(QFrame::Box);
+        panel->setAutoFillBackground(true);
+        panel->hide();
+    }
+
+    buildToolBar();
     m_monthView->raise();
+    m_positionPanel->raise();
+    m_printPanel->raise();
+    setMouseTracking(true);
+    m_band->setMouseTracking(true);
+    m_band->installEventFilter(this);
 
     connect(m_monthView, &MonthView::yearStep, this, [this](int years) {
         moveDate(CurrentDate.addYears(years));
@@ -172,21 +220,195 @@ void Form1::closeEvent(QCloseEvent *event)
 void Form1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    layOut();
+    LayoutMainWindow();
 }
 
-void Form1::layOut()
+void Form1::LayoutMainWindow()
 {
-    const int w = width();
-    const int h = height();
-    m_band->setGeometry(0, 0, w, 65);
-    m_strip->setGeometry(0, 64, w, 17);
-    const int top = kMonthFrameBorder + 22;
-    const int paneHeight = qMax(NotePane::kHeaderHeight, h - top - 17 - kPaletteHeight);
-    const int paneWidth = qMax(0, (w - 72) / 2);
-    m_pane[0]->setGeometry(24, top, paneWidth, paneHeight);
-    m_pane[1]->setGeometry(24 + paneWidth + 24, top, paneWidth, paneHeight);
-    m_pane[2]->setGeometry(264, 96, qMax(0, w - 264 - 24), NotePane::kHeaderHeight + 107);
+    if (!MainLayout::applies(frameGeometry().size()) || isMinimized())
+        return;
+    const QSize client = size();
+    m_printPanel->move(MainLayout::centred(m_printPanel->size(), client).topLeft());
+    m_positionPanel->move(MainLayout::centred(m_positionPanel->size(), client).topLeft());
+    m_band->setGeometry(0, 0, client.width(), 65);
+    m_strip->setGeometry(0, 64, client.width(), 17);
+    const QRect palette = MainLayout::palette(client);
+    m_palette->setGeometry(palette);
+    m_palette->layOutWords(MainLayout::paletteWordWidth(palette.width()));
+    for (int i = 0; i < 2; ++i) {
+        const bool open = m_pane[i]->isOpen();
+        m_pane[i]->setGeometry(MainLayout::notePane(i, client, true));
+        if (!open)
+            CloseNotePane(i);
+    }
+    m_pane[2]->setGeometry(MainLayout::subPagePane(client, m_pane[2]->isOpen()));
+    if (m_pane[2]->isOpen())
+        OpenSubPageList();
+    else
+        CloseSubPageList();
+    update();
+}
+
+void Form1::OpenNotePane(int pane)
+{
+    m_pane[pane]->setCloseImageShown(true);
+    m_pane[pane]->setGeometry(MainLayout::notePane(pane, size(), true));
+    m_palette->show();
+    m_palette->raise();
+    m_text[pane]->setFocus(Qt::OtherFocusReason);
+    update();
+}
+
+void Form1::CloseNotePane(int pane)
+{
+    const QRect open = m_pane[pane]->geometry();
+    m_pane[pane]->setCloseImageShown(false);
+    m_pane[pane]->setGeometry(open.left(), open.bottom() + 1 - NotePane::kHeaderHeight, open.width(),
+                              NotePane::kHeaderHeight);
+    if (isVisible()) {
+        if (pane == 0)
+            m_text[1]->setFocus(Qt::OtherFocusReason);
+        else
+            m_monthView->grid()->setFocus(Qt::OtherFocusReason);
+    }
+    update();
+}
+
+void Form1::OpenSubPageList()
+{
+    QRect pane = m_pane[2]->geometry();
+    pane.setHeight(NotePane::kHeaderHeight + MainLayout::kSubListHeight);
+    m_pane[2]->setGeometry(pane);
+    m_pane[2]->setCloseImageShown(true);
+    m_fileSub->setFocus(Qt::OtherFocusReason);
+    update();
+}
+
+void Form1::CloseSubPageList()
+{
+    QRect pane = m_pane[2]->geometry();
+    pane.setHeight(NotePane::kHeaderHeight);
+    m_pane[2]->setGeometry(pane);
+    m_pane[2]->setCloseImageShown(false);
+    if (isVisible())
+        m_text[0]->setFocus(Qt::OtherFocusReason);
+    update();
+}
+
+void Form1::buildToolBar()
+{
+    struct Tool
+    {
+        int index;
+        QPoint place;
+        QString tip;
+    };
+    const Tool tools[] = {
+        {4, {264, 16}, u"印刷"_s},
+        {0, {312, 16}, u"検索"_s},
+        {7, {360, 16}, u"サブページ追加"_s},
+        {5, {448, 16}, u"Pellamを起動し人物をリンクする"_s},
+        {3, {632, 16}, u"Ombrelホームページへアクセスします"_s},
+        {2, {680, 16}, u"説明書"_s},
+    };
+    for (const Tool &tool : tools) {
+        auto *image = new ToolImage(tool.index, tool.tip, this);
+        image->setGeometry(QRect(tool.place, tool.index == 5 ? QSize(94, 48) : QSize(48, 48)));
+        connect(image, &ToolImage::hovered, this, &Form1::ShowHoverMask);
+        connect(image, &ToolImage::clicked, this, [this](int index) {
+            HideHoverMask();
+            runTool(index);
+        });
+        m_tools.append(image);
+    }
+    m_masks[0] = new HoverMask(0, this);
+    m_masks[1] = new HoverMask(1, m_printPanel);
+    m_masks[2] = new HoverMask(2, m_positionPanel);
+}
+
+void Form1::ShowHoverMask(int image)
+{
+    HoverMaskIndex = image == 6 ? 1 : image == 8 ? 2 : 0;
+    for (ToolImage *tool : std::as_const(m_tools)) {
+        if (tool->index() == image)
+            m_masks[HoverMaskIndex]->cover(tool);
+    }
+}
+
+void Form1::HideHoverMask()
+{
+    m_masks[HoverMaskIndex]->hide();
+}
+
+void Form1::runTool(int index)
+{
+    switch (index) {
+    case 4:
+        SelectDay();
+        if (m_printPanel->isHidden()) {
+            m_printPanel->show();
+            m_printPanel->raise();
+            m_printPanel->setFocus(Qt::OtherFocusReason);
+        } else {
+            m_printPanel->hide();
+        }
+        break;
+    case 0:
+        m_store->WriteMonth();
+        break;
+    case 3:
+        m_services.launcher.openUrl(QUrl(QString::fromUtf8(MIRELO_HOME_PAGE)));
+        break;
+    case 2:
+        m_services.launcher.openUrl(QUrl::fromLocalFile(m_locations.programFolder + u"/tavo.htm"_s));
+        break;
+    default:
+        // Adding a sub-page and the address book arrive with their own work.
+        break;
+    }
+}
+
+void Form1::paintEvent(QPaintEvent *)
+{
+    // The pane frames: 7-pixel lines on the panes' rectangles.
+    QPainter painter(this);
+    painter.setPen(QPen(Colours::kFocus, 7));
+    painter.setBrush(Qt::NoBrush);
+    for (NotePane *pane : m_pane)
+        painter.drawRect(pane->geometry().adjusted(0, 0, -1, -1));
+}
+
+void Form1::mouseMoveEvent(QMouseEvent *event)
+{
+    HideHoverMask();
+    QWidget::mouseMoveEvent(event);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && (watched == m_band || watched == m_fileSub))
+        HideHoverMask();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::InsertPaletteWord(int index)
+{
+    const QString word = m_palette->word(index);
+    NoteEdit *pane = m_text[ActivePane];
+    QTextCursor cursor = pane->textCursor();
+    const int p = cursor.selectionStart();
+    cursor.clearSelection();
+    cursor.setPosition(p);
+    cursor.insertText(word);
+    cursor.setPosition(p + int(word.size()));
+    pane->setTextCursor(cursor);
+}
+
+void Form1::EditPaletteWord(int index)
+{
+    // Cancel empties the slot as well.
+    const auto answer = m_services.prompt.input(u"登録"_s, kCaption, m_palette->word(index));
+    m_palette->setWord(index, answer.value_or(QString()));
 }
 
 void Form1::moveDate(const QDate &date)
@@ -272,11 +494,16 @@ void Form1::paneGotFocus(int pane)
     ActivePane = pane;
     m_pane[pane]->setLit(true);
     m_monthView->setLit(false);
+    if (m_pane[pane]->isOpen()) {
+        m_palette->show();
+        m_palette->raise();
+    }
 }
 
 void Form1::paneLostFocus(int pane)
 {
     m_pane[pane]->setLit(false);
+    m_palette->hide();
     if (!m_store || m_shutDown)
         return;
     m_store->storePanes(m_text[0]->toPlainText(), m_text[1]->toPlainText());

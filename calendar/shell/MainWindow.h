@@ -12,12 +12,17 @@
 class Clock;
 class Launcher;
 class Prompt;
+class QCheckBox;
+class QFrame;
 class QLabel;
 class QListWidget;
 class QTimer;
+class HoverMask;
 class MonthView;
 class NoteEdit;
 class NotePane;
+class ToolImage;
+class WordPalette;
 
 // What the calendar window gets from the system; tests hand in their own.
 struct TavoServices
@@ -46,10 +51,21 @@ public:
     void DrawMonth();
     void SelectDay();
 
+    void LayoutMainWindow();
+    void OpenNotePane(int pane);
+    void CloseNotePane(int pane);
+    void OpenSubPageList();
+    void CloseSubPageList();
+    void ShowHoverMask(int image);
+    void HideHoverMask();
+    void InsertPaletteWord(int index);
+    void EditPaletteWord(int index);
+
     QDate CurrentDate;
     int WeekStart = 1;
     int ActivePane = 0;
     QString DayPattern;
+    int HoverMaskIndex = 0;
 
     const DataLocations &locations() const { return m_locations; }
     MonthStore &store() { return *m_store; }
@@ -57,10 +73,15 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildWindow();
-    void layOut();
+    void buildToolBar();
+    void runTool(int index);
+    void applyPictures();
     void moveDate(const QDate &date);
     void selectByPointer(int x, int y, Qt::MouseButton button);
     void askWeekStart(int index);
@@ -88,6 +109,12 @@ private:
 
     QLabel *m_band = nullptr;
     QLabel *m_strip = nullptr;
+    QCheckBox *m_check1 = nullptr;
+    QFrame *m_printPanel = nullptr;
+    QFrame *m_positionPanel = nullptr;
+    WordPalette *m_palette = nullptr;
+    QList<ToolImage *> m_tools;
+    HoverMask *m_masks[3] = {};
     MonthView *m_monthView = nullptr;
     NoteEdit *m_text[2] = {};
     NotePane *m_pane[3] = {};

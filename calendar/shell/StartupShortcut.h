@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The entry that starts tavo at log-on: an XDG autostart entry in the autostart folder.
+namespace StartupShortcut {
+
+// "Mirelo" and the major version in full-width digits, "Mirelo２３"; versions keep their own entries apart.
+QString shortcutName(int majorVersion);
+
+// Removes "Mirelo.*" (the name without version) and "<shortcutName>.*" from the folder, then, when ticked, writes
+// "<shortcutName>.desktop" that starts the executable. Returns false when a file could not be removed or written;
+// the rest is still done.
+bool UpdateStartupShortcut(const QString &startupFolder, const QString &executable, bool ticked, int majorVersion);
+
+} // namespace StartupShortcut
