@@ -20,8 +20,8 @@ bool removeMatching(const QDir &folder, const QString &name)
     return removed;
 }
 
-// An Exec argument per the Desktop Entry spec: always quoted, so spaces and shell characters in the program folder
-// are harmless; "%" is doubled so it is not taken for a field code.
+// One Exec argument as desktop launchers unquote it: always quoted, so spaces and shell characters in the program
+// folder are harmless; "%" is doubled so it is not taken for a field code.
 QString quotedArgument(const QString &argument)
 {
     QString quoted = u"\""_s;
@@ -52,6 +52,16 @@ QString escapedValue(const QString &value)
             escaped += c;
     }
     return escaped;
+}
+
+// Launchers look for the program named first before they turn "%%" back into "%", so a program path holding "%"
+// would never be found; such a path goes to sh as data instead.
+QString execValue(const QString &executable)
+{
+    QString command = quotedArgument(executable);
+    if (executable.contains(u'%'))
+        command = u"sh -c "_s + quotedArgument(u"exec \"$0\""_s) + u' ' + command;
+    return escapedValue(command);
 }
 
 } // namespace
@@ -87,7 +97,7 @@ bool UpdateStartupShortcut(const QString &startupFolder, const QString &executab
                           u"Type=Application\n"
                           u"Name=Mirelo\n"
                           u"Exec="_s +
-                          escapedValue(quotedArgument(executable)) +
+                          execValue(executable) +
                           u"\n"
                           u"Terminal=false\n"
                           u"X-GNOME-Autostart-enabled=true\n"_s;

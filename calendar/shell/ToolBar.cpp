@@ -15,7 +15,8 @@ ToolImage::ToolImage(int index, const QString &toolTip, QWidget *parent) : QLabe
 
 void ToolImage::mouseMoveEvent(QMouseEvent *event)
 {
-    QLabel::mouseMoveEvent(event);
+    // Kept here: the window behind would take the move as leaving the picture.
+    event->accept();
     Q_EMIT hovered(m_index);
 }
 
@@ -50,7 +51,7 @@ void HoverMask::paintEvent(QPaintEvent *)
     {
         QPainter source(&picture);
         if (m_image)
-            m_image->render(&source);
+            m_image->render(&source, QPoint(), QRegion(), QWidget::DrawChildren);
         // Pen AND destination: every channel keeps at most what the yellow lets through.
         source.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         source.fillRect(QRect(QPoint(0, 0), size()), QColor(255, 255, 128));

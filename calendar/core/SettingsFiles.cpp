@@ -1,0 +1,194 @@
+#include "calendar/core/SettingsFiles.h"
+
+#include "calendar/core/FieldEscape.h"
+#include "common/TextFields.h"
+#include "common/TextFile.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kHighestCaption = 63;
+constexpr int kSpareIniLines = 8;
+constexpr int kSparePaletteLines = 20;
+
+// A number as the old program wrote a text box or check box value: its decimal text, no spaces.
+QString textValue(double value)
+{
+    if (value == 0.0)
+        value = 0.0; // no "-0"
+    return QString::number(value, 'g', 15).toUpper();
+}
+
+QString printed(bool open)
+{
+    return TextFields::printedNumber(open ? 1 : 0);
+}
+
+double fieldNumber(const QString &line)
+{
+    return TextFields::leadingNumber(TextFields::firstField(line));
+}
+
+int fieldInteger(const QString &line)
+{
+    return TextFields::roundHalfEven(fieldNumber(line));
+}
+
+// A check box takes unticked, ticked and greyed; any other state would be refused by the control.
+void takeCheckState(const QString &line, int &state)
+{
+    const int value = fieldInteger(line);
+    if (value >= 0 && value <= 2)
+        state = value;
+}
+
+// "Val" gives 0 for text without a number, so the palette's count needs its own test for one.
+bool hasLeadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    if (i < text.size() && text[i] == u'.')
+        ++i;
+    return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
+}
+
+} // namespace
+
+namespace SettingsFiles {
+
+PaletteWords defaultPaletteWords()
+{
+    PaletteWords words;
+    words[0] = u"☆"_s;
+    words[1] = u"午前"_s;
+    words[2] = u"午後"_s;
+    for (int hour = 1; hour <= 12; ++hour) {
+        QString digits = QString::number(hour);
+        for (QChar &c : digits)
+            c = QChar(c.unicode() - u'0' + u'０');
+        words[2 + hour] = digits + u"：００"_s;
+    }
+    const QStringList row2 = {u"から"_s, u"電話"_s, u"携帯"_s, u"FAX"_s,  u"住所"_s, u"〆切"_s,
+                              u"資料"_s, u"銀行"_s, u"工事"_s, u"会議"_s, u"商談"_s, u"営業"_s,
+                              u"講習"_s, u"講義"_s, u"出張"_s, u"準備"_s, u"用意"_s};
+    for (qsizetype i = 0; i < row2.size(); ++i)
+        words[15 + i] = row2[i];
+    const QStringList row4 = {u"レポート"_s,   u"打ち合わせ"_s, u"ミーティング"_s,
+                              u"待ち合わせ"_s, u"イベント"_s,   u"メンテナンス"_s};
+    for (qsizetype i = 0; i < row4.size(); ++i)
+        words[48 + i] = row4[i];
+    return words;
+}
+
+void readTavoIni(const QString &path, TavoSettings &settings)
+{
+    const std::optional<QStringList> read = TextFile::readLines(path);
+    if (!read)
+        return;
+    const QStringList &lines = *read;
+    // Each line is applied as it comes, so a file that ends early leaves the rest as it was.
+    const auto has = [&](int lineNumber) { return lines.size() >= lineNumber; };
+    const auto line = [&](int lineNumber) { return lines[lineNumber - 1]; };
+
+    if (!has(1))
+        return;
+    takeCheckState(line(1), settings.check1);
+    if (!has(2))
+        return;
+    // Loading only closes panes; they start open.
+    if (fieldInteger(line(2)) == 0)
+        settings.schedulePaneOpen = false;
+    if (!has(3))
+        return;
+    if (fieldInteger(line(3)) == 0)
+        settings.diaryPaneOpen = false;
+    if (!has(4))
+        return;
+    settings.textIchi0 = textValue(fieldNumber(line(4)));
+    if (!has(5))
+        return;
+    settings.textIchi1 = textValue(fieldNumber(line(5)));
+    if (!has(6))
+        return;
+    if (const int index = fieldInteger(line(6)); index >= 0 && index <= 8)
+        settings.printColourIndex = index;
+    if (!has(7))
+        return;
+    if (!TextFields::firstField(line(7)).isEmpty())
+        takeCheckState(line(7), settings.checkstrData);
+    if (!has(8))
+        return;
+    if (!TextFields::firstField(line(8)).isEmpty()) {
+        // A first weekday outside the week cannot be drawn; it means Sunday.
+        const int weekStart = fieldInteger(line(8));
+        settings.weekStart = weekStart >= 1 && weekStart <= 7 ? weekStart : 1;
+    }
+    if (!has(9))
+        return;
+    if (fieldInteger(line(9)) == 0)
+        settings.subPaneOpen = false;
+    // The print offsets are read as whole lines, not as fields.
+    for (int paper = 0; paper < 4; ++paper) {
+        const int lineT = 10 + 2 * paper;
+        if (!has(lineT))
+            return;
+        settings.textT[paper] = textValue(TextFields::leadingNumber(line(lineT)));
+        if (!has(lineT + 1))
+            return;
+        settings.textL[paper] = textValue(TextFields::leadingNumber(line(lineT + 1)));
+    }
+}
+
+bool writeTavoIni(const QString &path, const TavoSettings &settings, QString *error)
+{
+    QStringList lines;
+    lines << QString::number(settings.check1) << printed(settings.schedulePaneOpen) << printed(settings.diaryPaneOpen)
+          << TextFields::printedNumber(TextFields::leadingNumber(settings.textIchi0))
+          << TextFields::printedNumber(TextFields::leadingNumber(settings.textIchi1))
+          << TextFields::printedNumber(settings.printColourIndex) << QString::number(settings.checkstrData)
+          << QString::number(settings.weekStart) << printed(settings.subPaneOpen);
+    for (int paper = 0; paper < 4; ++paper) {
+        lines << textValue(TextFields::leadingNumber(settings.textT[paper]));
+        lines << textValue(TextFields::leadingNumber(settings.textL[paper]));
+    }
+    for (int i = 0; i < kSpareIniLines; ++i)
+        lines << QString();
+    return TextFile::writeLines(path, lines, error);
+}
+
+void readPalette(const QString &path, PaletteWords &words)
+{
+    const std::optional<QStringList> read = TextFile::readLines(path);
+    if (!read || read->isEmpty())
+        return;
+    const QStringList &lines = *read;
+    // The count is always written as 63; anything that is not an index from 0 to 63 is taken as that.
+    const QString count = TextFields::firstField(lines[0]);
+    int highest = kHighestCaption;
+    if (hasLeadingNumber(count)) {
+        const int number = TextFields::roundHalfEven(TextFields::leadingNumber(count));
+        if (number >= 0 && number <= kHighestCaption)
+            highest = number;
+    }
+    for (int i = 0; i <= highest && i + 1 < lines.size(); ++i)
+        words[i] = FieldEscape::commasToPlain(lines[i + 1]);
+}
+
+bool writePalette(const QString &path, const PaletteWords &words, QString *error)
+{
+    QStringList lines;
+    lines << QString::number(kHighestCaption);
+    for (const QString &word : words)
+        lines << FieldEscape::commasToStored(word);
+    for (int i = 0; i < kSparePaletteLines; ++i)
+        lines << QString();
+    return TextFile::writeLines(path, lines, error);
+}
+
+} // namespace SettingsFiles

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// What "tavo.ini" holds. The defaults are what the controls hold at a first start, before any file is read.
+struct TavoSettings
+{
+    int check1 = 1; // start at log-on; a check box also takes the greyed state 2
+    bool schedulePaneOpen = true;
+    bool diaryPaneOpen = true;
+    // Text box contents: they are saved as their leading number and come back as that number's text.
+    QString textIchi0 = QStringLiteral("0");
+    QString textIchi1 = QStringLiteral("0");
+    int printColourIndex = 3; // 0 to 8
+    int checkstrData = 1;
+    int weekStart = 1; // 1 Sunday to 7 Saturday
+    bool subPaneOpen = true;
+    std::array<QString, 4> textT{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    std::array<QString, 4> textL{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+
+    bool operator==(const TavoSettings &) const = default;
+};
+
+// The 64 captions of the word palette, "tavoub.ini".
+using PaletteWords = std::array<QString, 64>;
+
+// The two settings files in the layout the Windows version reads and writes, so either can be carried over.
+namespace SettingsFiles {
+
+PaletteWords defaultPaletteWords();
+
+// Reading only ever changes what the file spells out: a missing file, a file that ends early and a value its
+// control could not take leave the values as they were.
+void readTavoIni(const QString &path, TavoSettings &settings);
+bool writeTavoIni(const QString &path, const TavoSettings &settings, QString *error = nullptr);
+
+void readPalette(const QString &path, PaletteWords &words);
+bool writePalette(const QString &path, const PaletteWords &words, QString *error = nullptr);
+
+} // namespace SettingsFiles

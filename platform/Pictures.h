@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+// Tool-bar, pane and dialog pictures: white glyphs from the bundled icon set on a coloured ground.
+namespace Pictures {
+
+// Glyph names: the files in resources/icons without ".svg".
+inline const QString kPrint = QStringLiteral("printer");
+inline const QString kSearch = QStringLiteral("search");
+inline const QString kAddSubPage = QStringLiteral("browser-plus");
+inline const QString kAddressBook = QStringLiteral("address-book");
+inline const QString kHomePage = QStringLiteral("home");
+inline const QString kManual = QStringLiteral("question-mark");
+inline const QString kClose = QStringLiteral("circle-x");
+inline const QString kPaneOpen = QStringLiteral("layout-navbar");
+inline const QString kPaneClose = QStringLiteral("arrow-bar-to-down");
+inline const QString kSubPage = QStringLiteral("app-window");
+inline const QString kNetAddress = QStringLiteral("world");
+inline const QString kMail = QStringLiteral("mail");
+inline const QString kPerson = QStringLiteral("user");
+
+// The pane images' ground: darker than the focus green so that the white glyph stays readable on it.
+inline const QColor kPaneGround{0, 160, 64};
+
+// The glyph's SVG with its drawing colour set to white; empty for an unknown name.
+QByteArray whiteSvg(const QString &name);
+
+// The glyph in white, glyphSize pixels square, centred on a ground of the given colour filling a pixmap of
+// the given logical size; radius > 0 rounds the ground's corners. Drawn at the screen's pixel ratio.
+QPixmap glyph(const QString &name, const QSize &size, const QColor &background, int glyphSize, qreal radius = 0);
+
+// The glyph at the left of the pixmap with a word in white beside it (the address book's button).
+QPixmap labelledGlyph(const QString &name, const QString &word, const QSize &size, const QColor &background,
+                      int glyphSize);
+
+// A 21 x 21 pane image: white on a green rounded square.
+QPixmap paneImage(const QString &name);
+
+} // namespace Pictures

@@ -1,0 +1,170 @@
+#include "platform/TitledWindow.h"
+
+#include "platform/RuntimeFolder.h"
+#include "platform/WindowFinder.h"
+#include "platform/WindowWire.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+#include <QWidget>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The runtime folder keeps others out already; this also holds if its mode is ever loosened.
+bool sameUser(QLocalSocket *socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           size == sizeof peer && peer.uid == ::getuid();
+}
+
+void drop(QLocalSocket *socket)
+{
+    socket->abort();
+    socket->deleteLater();
+}
+
+// Whether a live listener holds the socket. A file nobody listens on refuses the connection and is stale.
+bool held(const QString &path)
+{
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    if (probe.state() == QLocalSocket::ConnectingState)
+        probe.waitForConnected(200);
+    const bool live = probe.state() != QLocalSocket::UnconnectedState;
+    probe.abort();
+    return live;
+}
+
+} // namespace
+
+TitledWindow::TitledWindow(QWidget *window, Handler handler, QObject *parent)
+    : QObject(parent), m_window(window), m_handler(std::move(handler))
+{}
+
+TitledWindow::~TitledWindow() = default;
+
+bool TitledWindow::listen(const QString &title, QString *error)
+{
+    if (m_server && m_title == title)
+        return true;
+    if (!RuntimeFolder::ensure(error))
+        return false;
+    const QString path = WindowFinder::socketPath(title);
+    if (held(path)) {
+        if (error)
+            *error = u"another window is already titled \"%1\""_s.arg(title);
+        return false;
+    }
+    QLocalServer::removeServer(path);
+    auto *server = new QLocalServer(this);
+    if (!server->listen(path)) {
+        if (error)
+            *error = u"%1: %2"_s.arg(path, server->errorString());
+        delete server;
+        return false;
+    }
+    connect(server, &QLocalServer::newConnection, this, [this, server] { accept(server); });
+    close();
+    m_server = server;
+    m_title = title;
+    return true;
+}
+
+void TitledWindow::close()
+{
+    if (!m_server)
+        return;
+    m_server->close(); // removes the socket file now
+    // Later: this may run inside a handler that the server's own signal started.
+    m_server->deleteLater();
+    m_server = nullptr;
+    m_title.clear();
+}
+
+QString TitledWindow::title() const
+{
+    return m_title;
+}
+
+bool TitledWindow::isListening() const
+{
+    return m_server != nullptr;
+}
+
+void TitledWindow::accept(QLocalServer *server)
+{
+    while (QLocalSocket *socket = server->nextPendingConnection()) {
+        if (!sameUser(socket)) {
+            drop(socket);
+            continue;
+        }
+        // Owned by this object, so that a rename does not cut off requests in flight.
+        socket->setParent(this);
+        socket->setReadBufferSize(WindowWire::MaxRequest + 1);
+        auto *deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, socket, [socket] { drop(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, deadline] { read(socket, deadline); });
+        // A peer that only looked whether the title exists closes without a request.
+        connect(socket, &QLocalSocket::disconnected, this, [socket] { socket->deleteLater(); });
+        deadline->start(m_requestBound);
+    }
+}
+
+void TitledWindow::read(QLocalSocket *socket, QTimer *deadline)
+{
+    WindowWire::Request request;
+    switch (WindowWire::parse(socket->peek(socket->bytesAvailable()), &request)) {
+    case WindowWire::Status::Incomplete:
+        return;
+    case WindowWire::Status::Malformed:
+        drop(socket);
+        return;
+    case WindowWire::Status::Complete:
+        break;
+    }
+    deadline->stop();
+    // The handler may wait for answers itself and so run the event loop: no second read of this request, and the
+    // socket stays until the answer is written even if the peer has given up meanwhile.
+    disconnect(socket, nullptr, this, nullptr);
+    const QPointer<QLocalSocket> alive(socket);
+    const quint32 value = perform(request);
+    if (!alive)
+        return; // this object went away during the handler
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->write(WindowWire::answer(value));
+    socket->disconnectFromServer();
+    if (socket->state() == QLocalSocket::UnconnectedState)
+        socket->deleteLater();
+}
+
+quint32 TitledWindow::perform(const WindowWire::Request &request)
+{
+    switch (request.operation) {
+    case WindowWire::DeliverText: {
+        // A copy: the handler may destroy this object.
+        const Handler handler = m_handler;
+        return handler ? handler(request.text) : 0;
+    }
+    case WindowWire::Activate:
+        if (!m_window)
+            return 0;
+        // Restores a minimised window; a maximised one stays maximised.
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+        return 1;
+    case WindowWire::IsForeground:
+        return m_window && m_window->isActiveWindow() ? 1 : 0;
+    }
+    return 0;
+}

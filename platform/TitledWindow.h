@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QLocalServer;
+class QLocalSocket;
+class QTimer;
+class QWidget;
+namespace WindowWire {
+struct Request;
+}
+
+// Makes a top-level window reachable under its exact title, by this program and the others: they deliver texts to
+// it, bring it to the front and ask whether it is in front. Requests are served on the event loop, also while this
+// program itself waits for an answer (see WindowFinder).
+class TitledWindow : public QObject
+{
+    Q_OBJECT
+public:
+    // Runs a delivered text at once; its result (1 done, 0 not) is the sender's answer.
+    using Handler = std::function<quint32(const QString &text)>;
+
+    // window: the one that is activated and asked about; it may be null (then both answer 0).
+    TitledWindow(QWidget *window, Handler handler, QObject *parent = nullptr);
+    ~TitledWindow() override;
+
+    // Registers under title, replacing an earlier title. Fails when a live window already has the title or the
+    // runtime folder is not safe; the earlier title then stays registered.
+    bool listen(const QString &title, QString *error = nullptr);
+    // Unregisters; requests already being served are still answered.
+    void close();
+    QString title() const;
+    bool isListening() const;
+
+    // How long a peer may take to send its whole request before it is dropped.
+    void setRequestBound(int milliseconds) { m_requestBound = milliseconds; }
+
+private:
+    void accept(QLocalServer *server);
+    void read(QLocalSocket *socket, QTimer *deadline);
+    quint32 perform(const WindowWire::Request &request);
+
+    QPointer<QWidget> m_window;
+    Handler m_handler;
+    QLocalServer *m_server = nullptr;
+    QString m_title;
+    int m_requestBound = 3000;
+};

@@ -1,0 +1,112 @@
+#include "platform/WindowFinder.h"
+
+#include "platform/RuntimeFolder.h"
+#include "platform/WindowWire.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QLocalSocket>
+#include <QTimer>
+#include <QtEndian>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One connection to a titled window. Waits run a local event loop so that requests to our own windows are still
+// served, as Windows delivers sent messages to a thread blocked in SendMessage.
+class Connection
+{
+public:
+    explicit Connection(int timeoutMs) : m_deadline(timeoutMs)
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_loop, &QEventLoop::quit);
+        QObject::connect(&m_socket, &QLocalSocket::connected, &m_loop, &QEventLoop::quit);
+        QObject::connect(&m_socket, &QLocalSocket::readyRead, &m_loop, &QEventLoop::quit);
+        QObject::connect(&m_socket, &QLocalSocket::disconnected, &m_loop, &QEventLoop::quit);
+        QObject::connect(&m_socket, &QLocalSocket::errorOccurred, &m_loop, &QEventLoop::quit);
+    }
+
+    bool open(const QString &title)
+    {
+        if (!RuntimeFolder::ensure())
+            return false;
+        m_socket.connectToServer(WindowFinder::socketPath(title));
+        return waitFor([this] { return m_socket.state() == QLocalSocket::ConnectedState; });
+    }
+
+    std::optional<quint32> ask(const QByteArray &request)
+    {
+        m_socket.write(request);
+        m_socket.flush();
+        if (!waitFor([this] { return m_socket.bytesAvailable() >= WindowWire::AnswerSize; }))
+            return std::nullopt;
+        const QByteArray answer = m_socket.read(WindowWire::AnswerSize);
+        return qFromLittleEndian<quint32>(answer.constData());
+    }
+
+    void close() { m_socket.abort(); }
+
+private:
+    bool waitFor(const std::function<bool()> &done)
+    {
+        while (!done()) {
+            if (m_socket.state() == QLocalSocket::UnconnectedState || m_deadline.hasExpired())
+                return false;
+            if (const qint64 left = m_deadline.remainingTime(); left >= 0)
+                m_timer.start(int(left));
+            m_loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        return true;
+    }
+
+    QDeadlineTimer m_deadline;
+    QLocalSocket m_socket;
+    QEventLoop m_loop;
+    QTimer m_timer;
+};
+
+std::optional<quint32> exchange(const QString &title, const QByteArray &request, int timeoutMs)
+{
+    if (request.isEmpty())
+        return std::nullopt;
+    Connection connection(timeoutMs);
+    if (!connection.open(title))
+        return std::nullopt;
+    return connection.ask(request);
+}
+
+} // namespace
+
+bool WindowFinder::FindWindow(const QString &title, int timeoutMs)
+{
+    Connection connection(timeoutMs);
+    const bool found = connection.open(title);
+    connection.close();
+    return found;
+}
+
+bool WindowFinder::SetForegroundWindow(const QString &title, int timeoutMs)
+{
+    return exchange(title, WindowWire::request(WindowWire::Activate), timeoutMs) == 1u;
+}
+
+bool WindowFinder::IsForegroundWindow(const QString &title, int timeoutMs)
+{
+    return exchange(title, WindowWire::request(WindowWire::IsForeground), timeoutMs) == 1u;
+}
+
+std::optional<quint32> WindowFinder::SendText(const QString &title, const QString &text, int timeoutMs)
+{
+    return exchange(title, WindowWire::textRequest(text), timeoutMs);
+}
+
+QString WindowFinder::socketPath(const QString &title)
+{
+    const QByteArray hash = QCryptographicHash::hash(title.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return RuntimeFolder::path() + u"/"_s + QString::fromLatin1(hash);
+}

@@ -1,0 +1,44 @@
+// A window titled by the first argument that sends every text it receives back to the window titled by the second
+// argument and answers with that window's answer. "wait" answers only after 700 ms; "quit" ends it.
+#include "platform/TitledWindow.h"
+#include "platform/WindowFinder.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() != 3)
+        return 2;
+    const QString replyTo = arguments[2];
+    QWidget window;
+    window.setWindowTitle(arguments[1]);
+    window.show();
+    TitledWindow titled(&window, [&app, replyTo](const QString &text) -> quint32 {
+        if (text == u"quit"_s) {
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+            return 1;
+        }
+        if (text == u"wait"_s) {
+            QEventLoop pause;
+            QTimer::singleShot(700, &pause, &QEventLoop::quit);
+            pause.exec();
+            return 1;
+        }
+        return WindowFinder::SendText(replyTo, text).value_or(0);
+    });
+    QString error;
+    if (!titled.listen(arguments[1], &error)) {
+        QTextStream(stderr) << error << Qt::endl;
+        return 1;
+    }
+    QTextStream(stdout) << "ready" << Qt::endl;
+    return app.exec();
+}
