@@ -1,15 +1,18 @@
 #include "calendar/shell/MainWindow.h"
 
 #include "calendar/core/Colours.h"
+#include "calendar/core/DaySettingDialog.h"
 #include "calendar/core/MonthGridWidget.h"
 #include "calendar/core/MonthView.h"
 #include "calendar/core/NotePane.h"
 #include "calendar/shell/MainLayout.h"
+#include "calendar/shell/StartupShortcut.h"
 #include "calendar/shell/ToolBar.h"
 #include "calendar/shell/WordPalette.h"
 #include "common/DateText.h"
 #include "platform/Clock.h"
 #include "platform/Launcher.h"
+#include "platform/Pictures.h"
 #include "platform/Prompt.h"
 
 #include <QApplication>
@@ -321,9 +324,24 @@ void Form1::buildToolBar()
         });
         m_tools.append(image);
     }
+    applyPictures();
     m_masks[0] = new HoverMask(0, this);
     m_masks[1] = new HoverMask(1, m_printPanel);
     m_masks[2] = new HoverMask(2, m_positionPanel);
+}
+
+void Form1::applyPictures()
+{
+    const QString glyphs[] = {Pictures::kSearch, QString(), Pictures::kManual, Pictures::kHomePage,
+                              Pictures::kPrint,  QString(), Pictures::kClose,  Pictures::kAddSubPage};
+    for (ToolImage *tool : std::as_const(m_tools)) {
+        if (tool->index() == 5)
+            tool->setPixmap(Pictures::labelledGlyph(Pictures::kAddressBook, u"Pellam"_s, {94, 48}, Colours::kBand, 30));
+        else
+            tool->setPixmap(Pictures::glyph(glyphs[tool->index()], {48, 48}, Colours::kBand, 30));
+    }
+    for (NotePane *pane : m_pane)
+        pane->setImages(Pictures::paneImage(Pictures::kPaneOpen), Pictures::paneImage(Pictures::kPaneClose));
 }
 
 void Form1::ShowHoverMask(int image)
@@ -532,20 +550,49 @@ void Form1::fillPrinterList()
 
 void Form1::LoadSettings()
 {
-    // The settings files arrive with the main window shell.
+    SettingsFiles::readTavoIni(m_locations.AppDataFolder + u"/tavo.ini"_s, m_settings);
+    m_check1->setCheckState(m_settings.check1 == 2   ? Qt::PartiallyChecked
+                            : m_settings.check1 == 1 ? Qt::Checked
+                                                     : Qt::Unchecked);
+    if (!m_settings.schedulePaneOpen)
+        CloseNotePane(0);
+    if (!m_settings.diaryPaneOpen)
+        CloseNotePane(1);
+    WeekStart = m_settings.weekStart;
+    if (!m_settings.subPaneOpen)
+        CloseSubPageList();
+
+    PaletteWords words = SettingsFiles::defaultPaletteWords();
+    SettingsFiles::readPalette(m_locations.settingsFolder() + u"/tavoub.ini"_s, words);
+    m_palette->setWords(words);
 }
 
 void Form1::SaveSettings()
 {
-    // The settings files arrive with the main window shell.
+    TavoSettings settings = m_settings;
+    settings.check1 = m_check1->checkState() == Qt::PartiallyChecked ? 2 : m_check1->isChecked() ? 1 : 0;
+    settings.schedulePaneOpen = m_pane[0]->isOpen();
+    settings.diaryPaneOpen = m_pane[1]->isOpen();
+    settings.weekStart = WeekStart;
+    settings.subPaneOpen = m_pane[2]->isOpen();
+    QString error;
+    if (!SettingsFiles::writeTavoIni(m_locations.AppDataFolder + u"/tavo.ini"_s, settings, &error))
+        m_services.prompt.tell(kCaption, error, BoxIcon::Error);
+    if (!SettingsFiles::writePalette(m_locations.settingsFolder() + u"/tavoub.ini"_s, m_palette->words(), &error))
+        m_services.prompt.tell(kCaption, error, BoxIcon::Error);
 }
 
 void Form1::editDaySetting()
 {
-    // The day-setting dialog arrives with the main window shell.
+    if (!m_form2)
+        m_form2 = new DaySettingDialog(this);
+    QString &entry = m_store->tables.DayMarkText[CurrentDate.day()];
+    entry = m_form2->edit(entry, CurrentDate);
+    DrawMonth();
 }
 
 void Form1::UpdateStartupShortcut()
 {
-    // The autostart entry arrives with the main window shell.
+    StartupShortcut::UpdateStartupShortcut(m_locations.StartupFolder, m_locations.programFolder + u"/tavo"_s,
+                                           m_check1->isChecked(), MIRELO_VERSION_MAJOR);
 }

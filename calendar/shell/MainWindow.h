@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/core/MonthStore.h"
+#include "calendar/core/SettingsFiles.h"
 #include "common/DataLocations.h"
 #include "platform/SystemFolders.h"
 
@@ -17,6 +18,7 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QTimer;
+class DaySettingDialog;
 class HoverMask;
 class MonthView;
 class NoteEdit;
@@ -101,6 +103,9 @@ private:
     void UpdateStartupShortcut();
 
     TavoServices m_services;
+    // Values of "tavo.ini" that belong to printing; kept and written back as read.
+    TavoSettings m_settings;
+    DaySettingDialog *m_form2 = nullptr;
     DataLocations m_locations;
     std::unique_ptr<MonthStore> m_store;
     bool m_started = false;

@@ -2,15 +2,20 @@
 #include "calendar/core/NotePane.h"
 #include "calendar/shell/MainWindow.h"
 #include "calendar/shell/WordPalette.h"
+#include "common/TextFile.h"
 #include "support/TestDoubles.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +47,10 @@ private Q_SLOTS:
     void printImageStoresNotesAndTogglesThePanel();
     void addressesOpenThroughTheLauncher();
     void hoverMaskFollowsThePointer();
+    void settingsSurviveARestart();
+    void autostartEntryFollowsTheBoxAtClose_data();
+    void autostartEntryFollowsTheBoxAtClose();
+    void rightClickEditsTheDaySetting();
 
 private:
     std::unique_ptr<Form1> start();
@@ -224,6 +233,83 @@ void MainWindowShellTest::hoverMaskFollowsThePointer()
     QTRY_COMPARE(mask->geometry(), QRect(448, 16, 94, 48));
     hover(child(u"LabelVVer(0)"_s), QPoint(100, 30));
     QTRY_VERIFY(mask->isHidden());
+}
+
+void MainWindowShellTest::settingsSurviveARestart()
+{
+    const QString ini = m_dir->path() + u"/config/Mirelo/tavo.ini"_s;
+    const QString palette = m_dir->path() + u"/home/Mirelo_Data/Settings/tavoub.ini"_s;
+    m_window->close();
+    // A first start and a close with nothing changed.
+    QCOMPARE(*TextFile::readLines(ini),
+             (QStringList{u"1"_s, u" 1 "_s, u" 1 "_s, u" 0 "_s, u" 0 "_s, u" 3 "_s, u"1"_s, u"1"_s, u" 1 "_s, u"0"_s,
+                          u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}
+              << QStringList(8)));
+    const auto words = TextFile::readLines(palette);
+    QCOMPARE(words->size(), 85);
+    QCOMPARE(words->at(0), u"63"_s);
+    QCOMPARE(words->at(50), u"打ち合わせ"_s);
+
+    start();
+    m_prompt.answers.enqueue(BoxAnswer::Yes);
+    QTest::mousePress(child(u"LabelTavoVweek(1)"_s), Qt::RightButton);
+    QTest::mouseClick(child(u"Image1(3)"_s), Qt::LeftButton);
+    m_prompt.inputs.enqueue(u"会議室,Ａ"_s);
+    QTest::mouseClick(child(u"LabelUB(32)"_s), Qt::RightButton);
+    m_window->close();
+
+    start();
+    QCOMPARE(m_window->WeekStart, 2);
+    QCOMPARE(m_window->findChild<MonthGridWidget *>()->picture().gridStart.dayOfWeek(), int(Qt::Monday));
+    QVERIFY(!paneFrame(1)->isOpen());
+    QVERIFY(paneFrame(0)->isOpen());
+    QCOMPARE(paneFrame(1)->height(), 24);
+    QCOMPARE(m_window->findChild<WordPalette *>()->word(32), u"会議室,Ａ"_s);
+    QCOMPARE(m_window->findChild<WordPalette *>()->word(1), u"午前"_s);
+}
+
+void MainWindowShellTest::autostartEntryFollowsTheBoxAtClose_data()
+{
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("ticked") << true;
+    QTest::newRow("cleared") << false;
+}
+
+void MainWindowShellTest::autostartEntryFollowsTheBoxAtClose()
+{
+    QFETCH(bool, ticked);
+    const QString entry = m_dir->path() + u"/config/autostart/Mirelo２３.desktop"_s;
+    m_window->findChild<QCheckBox *>(u"Check1"_s)->setChecked(ticked);
+    QVERIFY(!QFile::exists(entry)); // nothing happens before the close
+    m_window->close();
+    QCOMPARE(QFile::exists(entry), ticked);
+    start();
+    QCOMPARE(m_window->findChild<QCheckBox *>(u"Check1"_s)->isChecked(), ticked);
+    m_window->findChild<QCheckBox *>(u"Check1"_s)->setChecked(false);
+    m_window->close();
+    QVERIFY(!QFile::exists(entry));
+}
+
+void MainWindowShellTest::rightClickEditsTheDaySetting()
+{
+    auto *grid = m_window->findChild<MonthGridWidget *>();
+    // The dialog is modal: answer it once it is up.
+    QTimer::singleShot(0, this, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLabel *>(u"Label1"_s)->text(), u"2026/12/16"_s);
+        dialog->findChild<QLineEdit *>(u"Text1"_s)->setText(u"記念日,祝"_s);
+        dialog->findChild<QComboBox *>(u"Combo1"_s)->setCurrentIndex(4);
+        dialog->close();
+    });
+    QTest::mouseClick(grid, Qt::RightButton, {}, QPoint(3 * 32 + 10, 2 * 24 + 10));
+    QCOMPARE(m_window->CurrentDate, QDate(2026, 12, 16));
+    QCOMPARE(m_window->store().tables.DayMarkText[16], u"記念日,祝《4《"_s);
+    QCOMPARE(m_window->findChild<QLabel *>(u"LabelTavoVdate"_s)->text(), u"2026/12/16(水) \n記念日,祝"_s);
+    QCOMPARE(grid->picture().cells[2 * 7 + 3].numberColour, QColor(255, 0, 0));
+    m_window->close();
+    const auto lines = TextFile::readLines(m_dir->path() + u"/home/Mirelo_Data/202612"_s);
+    QCOMPARE(lines->at(64 + 2 * 15), u"記念日#$%&祝《4《"_s);
 }
 
 QTEST_MAIN(MainWindowShellTest)

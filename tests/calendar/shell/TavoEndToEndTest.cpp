@@ -46,7 +46,8 @@ void TavoEndToEndTest::init()
     m_home = root + u"/home"_s;
     for (const QString &folder : {u"home"_s, u"config"_s, u"runtime"_s})
         QDir().mkpath(root + u'/' + folder);
-    QFile::setPermissions(root + u"/runtime"_s, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(root + u"/runtime"_s,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_env = QProcessEnvironment::systemEnvironment();
     m_env.insert(u"HOME"_s, m_home);
     m_env.insert(u"XDG_CONFIG_HOME"_s, root + u"/config"_s);
