@@ -27,7 +27,6 @@ NotePane::NotePane(int index, const QColor &colour, QWidget *content, int openIm
 {
     setObjectName(u"PictureB(%1)"_s.arg(index));
     setAutoFillBackground(true);
-    setLit(false);
 
     m_caption = new QLabel(this);
     m_caption->setObjectName(u"Label1(%1)"_s.arg(index));
@@ -38,6 +37,7 @@ NotePane::NotePane(int index, const QColor &colour, QWidget *content, int openIm
     m_caption->setFont(captionFont);
     m_caption->setCursor(Qt::PointingHandCursor);
     m_caption->installEventFilter(this);
+    setLit(false);
 
     m_content->setParent(this);
     m_content->move(0, kHeaderHeight);

@@ -31,7 +31,7 @@ const QString Form1::kCaption = u"Mirelo[Ombrelアプリ]"_s;
 
 namespace {
 
-constexpr int kDesignWidth = 698;
+constexpr int kDesignWidth = 737;
 constexpr int kDesignHeight = 595;
 
 QString versionCaption()
@@ -73,7 +73,7 @@ void Form1::buildWindow()
     m_band = new QLabel(this);
     m_band->setObjectName(u"LabelVVer(0)"_s);
     m_band->setAutoFillBackground(true);
-    m_band->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_band->setAlignment(Qt::AlignRight | Qt::AlignTop);
     QPalette bandPalette = m_band->palette();
     bandPalette.setColor(QPalette::Window, Colours::kBand);
     bandPalette.setColor(QPalette::WindowText, Colours::kBandText);
@@ -112,8 +112,8 @@ void Form1::buildWindow()
 
     m_fileSub = new QListWidget;
     m_fileSub->setObjectName(u"FileSub"_s);
-    m_fileSub->setMouseTracking(true);
-    m_fileSub->installEventFilter(this);
+    m_fileSub->viewport()->setMouseTracking(true);
+    m_fileSub->viewport()->installEventFilter(this);
     m_pane[2] = new NotePane(2, Colours::kSubPage, m_fileSub, 4, 5, this);
     connect(m_pane[2], &NotePane::captionClicked, this, [this] { m_fileSub->setFocus(Qt::MouseFocusReason); });
     connect(m_pane[2], &NotePane::openRequested, this, &Form1::OpenSubPageList);
@@ -404,7 +404,7 @@ void Form1::mouseMoveEvent(QMouseEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove && (watched == m_band || watched == m_fileSub))
+    if (event->type() == QEvent::MouseMove && (watched == m_band || watched == m_fileSub->viewport()))
         HideHoverMask();
     return QWidget::eventFilter(watched, event);
 }

@@ -14,6 +14,10 @@ WordPalette::WordPalette(QWidget *parent) : QWidget(parent)
     QPalette strip = palette();
     strip.setColor(QPalette::Window, strip.color(QPalette::ToolTipBase));
     setPalette(strip);
+    // Small enough that the default words fit their 12-pixel rows.
+    QFont wordFont(QStringLiteral("IPAPGothic"));
+    wordFont.setPixelSize(10);
+    setFont(wordFont);
     for (int i = 0; i < kWords; ++i) {
         auto *label = new QLabel(this);
         label->setObjectName(u"LabelUB(%1)"_s.arg(i));

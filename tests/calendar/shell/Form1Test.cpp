@@ -258,6 +258,12 @@ void Form1Test::marksFollowTyping()
 void Form1Test::focusLightsThePane()
 {
     auto w = start(QDate(2026, 12, 16));
+    auto captionColour = [&](int i) {
+        return w->findChild<QLabel *>(u"Label1(%1)"_s.arg(i))->palette().color(QPalette::WindowText);
+    };
+    // Captions of panes without the focus are white from the start.
+    QCOMPARE(captionColour(0), QColor(255, 255, 255));
+    QCOMPARE(captionColour(2), QColor(255, 255, 255));
     auto background = [&](const QString &name) {
         return w->findChild<QWidget *>(name)->palette().color(QPalette::Window);
     };

@@ -39,8 +39,8 @@ void MainLayoutTest::panes_data()
     QTest::addColumn<QRect>("diaryClosed");
     QTest::addColumn<QRect>("subPage");
     QTest::addColumn<QRect>("subPageClosed");
-    QTest::newRow("design") << QSize(698, 595) << QRect(24, 248, 313, 233) << QRect(361, 457, 313, 24)
-                            << QRect(264, 96, 410, 131) << QRect(264, 96, 410, 24);
+    QTest::newRow("design") << QSize(737, 595) << QRect(24, 248, 332, 233) << QRect(380, 457, 332, 24)
+                            << QRect(264, 96, 449, 131) << QRect(264, 96, 449, 24);
     QTest::newRow("larger") << QSize(1000, 800) << QRect(24, 248, 464, 438) << QRect(512, 662, 464, 24)
                             << QRect(264, 96, 712, 131) << QRect(264, 96, 712, 24);
 }

@@ -98,7 +98,7 @@ void MainWindowShellTest::closingPanesMovesTheFocus()
     QVERIFY(m_window->findChild<MonthGridWidget *>()->hasFocus());
     QTest::mouseClick(child(u"Image1(5)"_s), Qt::LeftButton);
     QVERIFY(pane(0)->hasFocus());
-    QCOMPARE(paneFrame(2)->geometry(), QRect(264, 96, 410, 24));
+    QCOMPARE(paneFrame(2)->geometry(), QRect(264, 96, 449, 24));
     QTest::mouseClick(child(u"Image1(4)"_s), Qt::LeftButton);
     QCOMPARE(paneFrame(2)->height(), 131);
     QVERIFY(child(u"FileSub"_s)->hasFocus());
