@@ -9,6 +9,9 @@ enum class BoxIcon { None, Information, Warning, Error, Question };
 enum class BoxButtons { Ok, OkCancel, YesNo };
 enum class BoxAnswer { Ok, Cancel, Yes, No };
 
+// What an outward action is about; the confirmation shows its picture.
+enum class LinkKind : qint16 { SubPage = 0, NetAddress = 1, MailAddress = 2, Person = 9 };
+
 struct MessageBoxText
 {
     QString title;
@@ -25,6 +28,8 @@ public:
     virtual ~Prompt() = default;
     virtual BoxAnswer ask(const MessageBoxText &box) = 0;
     virtual std::optional<QString> input(const QString &prompt, const QString &title, const QString &proposed) = 0;
+    // Confirms an outward action: true for OK (or a click on the picture).
+    virtual bool confirm(LinkKind kind, const QString &message) = 0;
 
     void tell(const QString &title, const QString &text, BoxIcon icon) { ask({title, text, icon}); }
 };

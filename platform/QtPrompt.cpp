@@ -80,3 +80,8 @@ std::optional<QString> QtPrompt::input(const QString &prompt, const QString &tit
         return std::nullopt;
     return text;
 }
+
+bool QtPrompt::confirm(LinkKind, const QString &message)
+{
+    return ask({QString(), message, BoxIcon::Question, BoxButtons::OkCancel, BoxAnswer::Ok}) == BoxAnswer::Ok;
+}

@@ -12,6 +12,12 @@ std::optional<QString> ScriptedPrompt::input(const QString &prompt, const QStrin
     return inputs.isEmpty() ? std::nullopt : inputs.dequeue();
 }
 
+bool ScriptedPrompt::confirm(LinkKind kind, const QString &message)
+{
+    confirmations.append({kind, message});
+    return confirmAnswers.isEmpty() ? true : confirmAnswers.dequeue();
+}
+
 bool RecordingLauncher::startProgram(const QString &program, const QStringList &arguments)
 {
     starts.append({program, arguments});

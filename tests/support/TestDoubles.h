@@ -15,9 +15,18 @@ public:
     QQueue<BoxAnswer> answers;             // taken in order; when empty, the box's default answer
     QQueue<std::optional<QString>> inputs; // likewise for input boxes; when empty, cancelled
     QStringList inputPrompts;
+    struct Confirmation
+    {
+        LinkKind kind;
+        QString message;
+    };
+    QList<Confirmation> confirmations;
+    QQueue<bool> confirmAnswers; // when empty, yes
+
 
     BoxAnswer ask(const MessageBoxText &box) override;
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &proposed) override;
+    bool confirm(LinkKind kind, const QString &message) override;
 };
 
 // Records program starts and opened addresses instead of carrying them out.
