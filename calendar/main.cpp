@@ -1,7 +1,7 @@
 #include "calendar/shell/MainWindow.h"
+#include "messaging/DesktopPrompt.h"
 #include "platform/Clock.h"
 #include "platform/Launcher.h"
-#include "platform/QtPrompt.h"
 #include "platform/ShutdownSignals.h"
 #include "platform/SingleInstance.h"
 
@@ -23,13 +23,13 @@ int main(int argc, char *argv[])
     case SingleInstance::AlreadyRunning:
         return 0;
     case SingleInstance::Refused: {
-        QtPrompt prompt;
+        DesktopPrompt prompt;
         prompt.tell(Form1::kCaption, error, BoxIcon::Error);
         return 1;
     }
     }
 
-    QtPrompt prompt;
+    DesktopPrompt prompt;
     DesktopLauncher launcher;
     SystemClock clock;
     Form1 window({prompt, launcher, clock, SystemFolders::fromSystem()});

@@ -10,6 +10,8 @@
 #include "calendar/shell/ToolBar.h"
 #include "calendar/shell/WordPalette.h"
 #include "common/DateText.h"
+#include "messaging/AddressBook.h"
+#include "messaging/RemoteKeyReceiver.h"
 #include "platform/Clock.h"
 #include "platform/Launcher.h"
 #include "platform/Pictures.h"
@@ -19,6 +21,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -54,10 +57,15 @@ Form1::Form1(const TavoServices &services, QWidget *parent) : QWidget(parent), m
     m_timer1->setSingleShot(true);
     m_timer1->setInterval(100);
     connect(m_timer1, &QTimer::timeout, this, &Form1::SelectDay);
+
+    m_receiver = new RemoteKeyReceiver(this, [this](int keyCode, int shiftMask) { handleKey(keyCode, shiftMask); });
+    // The window sees every key of its controls first.
+    qApp->installEventFilter(this);
 }
 
 Form1::~Form1()
 {
+    qApp->removeEventFilter(this);
     // Children still lose their focus while the window is torn down; nothing may reach it then.
     for (NoteEdit *text : m_text)
         text->disconnect(this);
@@ -192,6 +200,9 @@ void Form1::startUp()
     m_locations.createDataFolders();
     m_band->setText(versionCaption());
     m_store = std::make_unique<MonthStore>(m_locations.DataFolder, m_services.prompt, kCaption);
+    m_addressBook = std::make_unique<AddressBook>(
+        AddressBook::Setup{m_services.prompt, m_services.launcher, m_locations.programFolder, m_locations.AppDataFolder,
+                           QString::fromUtf8(MIRELO_HOME_PAGE), MIRELO_VERSION_MAJOR, kCaption});
     LoadSettings();
     CurrentDate = m_services.clock.today();
     m_started = true;
@@ -380,8 +391,11 @@ void Form1::runTool(int index)
     case 2:
         m_services.launcher.openUrl(QUrl::fromLocalFile(m_locations.programFolder + u"/tavo.htm"_s));
         break;
+    case 5:
+        m_addressBook->PasteAddress();
+        break;
     default:
-        // Adding a sub-page and the address book arrive with their own work.
+        // Adding a sub-page arrives with the sub-page list.
         break;
     }
 }
@@ -404,22 +418,63 @@ void Form1::mouseMoveEvent(QMouseEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int code = key->key() == Qt::Key_F11 ? RemoteKey::kF11 : key->key() == Qt::Key_F12 ? RemoteKey::kF12 : 0;
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        const int mask = (mods & Qt::ShiftModifier ? RemoteKey::kShift : 0) |
+                         (mods & Qt::ControlModifier ? RemoteKey::kCtrl : 0) |
+                         (mods & Qt::AltModifier ? RemoteKey::kAlt : 0);
+        if (code && handleKey(code, mask))
+            return true;
+    }
     if (event->type() == QEvent::MouseMove && (watched == m_band || watched == m_fileSub->viewport()))
         HideHoverMask();
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::InsertPaletteWord(int index)
+void Form1::insertAtCaret(const QString &text)
 {
-    const QString word = m_palette->word(index);
+    // A selection is not replaced: it follows the inserted text.
     NoteEdit *pane = m_text[ActivePane];
     QTextCursor cursor = pane->textCursor();
     const int p = cursor.selectionStart();
     cursor.clearSelection();
     cursor.setPosition(p);
-    cursor.insertText(word);
-    cursor.setPosition(p + int(word.size()));
+    cursor.insertText(text);
+    cursor.setPosition(p + int(text.size()));
     pane->setTextCursor(cursor);
+}
+
+void Form1::InsertPaletteWord(int index)
+{
+    insertAtCaret(m_palette->word(index));
+}
+
+bool Form1::handleKey(int keyCode, int shiftMask)
+{
+    if (keyCode == RemoteKey::kF12 && shiftMask == RemoteKey::kShift) {
+        const auto person = m_addressBook->pickedPerson();
+        if (!person) {
+            MessageBoxText box;
+            box.title = kCaption;
+            box.text = u"データ受け取り障害"_s;
+            m_services.prompt.ask(box);
+        }
+        if (isMinimized())
+            showNormal();
+        if (person && !person->isEmpty())
+            insertAtCaret(u"＜"_s + *person + u"＞"_s);
+        return true;
+    }
+    if (keyCode == RemoteKey::kF11 && shiftMask == RemoteKey::kCtrl) {
+        refreshSubPageList();
+        DrawMonth();
+        m_fileSub->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
 }
 
 void Form1::EditPaletteWord(int index)
@@ -535,12 +590,14 @@ void Form1::updateTypingMarks()
 
 void Form1::AttachRemoteKeyReceiver()
 {
-    // The remote-key receiver arrives with the inter-program messages.
+    QString error;
+    if (!m_receiver->AttachRemoteKeyReceiver(kCaption, &error))
+        m_services.prompt.tell(kCaption, error, BoxIcon::Error);
 }
 
 void Form1::DetachRemoteKeyReceiver()
 {
-    // The remote-key receiver arrives with the inter-program messages.
+    m_receiver->DetachRemoteKeyReceiver();
 }
 
 void Form1::fillPrinterList()

@@ -18,7 +18,9 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QTimer;
+class AddressBook;
 class DaySettingDialog;
+class RemoteKeyReceiver;
 class HoverMask;
 class MonthView;
 class NoteEdit;
@@ -61,6 +63,10 @@ public:
     void ShowHoverMask(int image);
     void HideHoverMask();
     void InsertPaletteWord(int index);
+    // The window's key handler: real key presses and remote keys alike.
+    bool handleKey(int keyCode, int shiftMask);
+    AddressBook &addressBook() { return *m_addressBook; }
+    RemoteKeyReceiver *receiver() const { return m_receiver; }
     void EditPaletteWord(int index);
 
     QDate CurrentDate;
@@ -84,6 +90,7 @@ private:
     void buildToolBar();
     void runTool(int index);
     void applyPictures();
+    void insertAtCaret(const QString &text);
     void moveDate(const QDate &date);
     void selectByPointer(int x, int y, Qt::MouseButton button);
     void askWeekStart(int index);
@@ -106,6 +113,8 @@ private:
     // Values of "tavo.ini" that belong to printing; kept and written back as read.
     TavoSettings m_settings;
     DaySettingDialog *m_form2 = nullptr;
+    RemoteKeyReceiver *m_receiver = nullptr;
+    std::unique_ptr<AddressBook> m_addressBook;
     DataLocations m_locations;
     std::unique_ptr<MonthStore> m_store;
     bool m_started = false;

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void signalEndsThroughShutdown();
     void secondStartExitsSilently();
     void notesOnDiskSurviveARun();
+    void answersARefreshFromAnotherProcess();
 
 private:
     std::unique_ptr<QProcess> startTavo();
@@ -30,6 +31,7 @@ private:
     QString monthFile() const { return m_home + u"/Mirelo_Data/"_s + DateText::monthKey(QDate::currentDate()); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_runtime;
     QString m_program;
     QString m_home;
     QProcessEnvironment m_env;
@@ -51,7 +53,9 @@ void TavoEndToEndTest::init()
     m_env = QProcessEnvironment::systemEnvironment();
     m_env.insert(u"HOME"_s, m_home);
     m_env.insert(u"XDG_CONFIG_HOME"_s, root + u"/config"_s);
-    m_env.insert(u"XDG_RUNTIME_DIR"_s, root + u"/runtime"_s);
+    // Socket paths must stay short: the runtime folder lives directly in /tmp.
+    m_runtime = std::make_unique<QTemporaryDir>(u"/tmp/mr-XXXXXX"_s);
+    m_env.insert(u"XDG_RUNTIME_DIR"_s, m_runtime->path());
 }
 
 void TavoEndToEndTest::cleanup()
@@ -139,6 +143,21 @@ void TavoEndToEndTest::notesOnDiskSurviveARun()
     QFile backup(m_home + u"/Mirelo_Data/Bak/"_s + DateText::monthKey(QDate::currentDate()));
     QVERIFY(backup.open(QIODevice::ReadOnly));
     QCOMPARE(backup.readAll(), bytes);
+}
+
+void TavoEndToEndTest::answersARefreshFromAnotherProcess()
+{
+    auto tavo = startTavo();
+    QVERIFY(waitUntilReady());
+    QProcess sender;
+    sender.setProcessEnvironment(m_env);
+    sender.start(qEnvironmentVariable("MIRELO_STAND_INS") + u"/send_remote_key"_s,
+                 {u"Mirelo[Ombrelアプリ]"_s, u"122_2"_s});
+    QVERIFY(sender.waitForFinished(30000));
+    // Delivered and answered after the calendar's handler ran.
+    QCOMPARE(sender.exitCode(), 0);
+    QCOMPARE(tavo->state(), QProcess::Running);
+    m_processes.push_back(std::move(tavo));
 }
 
 QTEST_GUILESS_MAIN(TavoEndToEndTest)

@@ -1,0 +1,124 @@
+#include "messaging/AddressBook.h"
+
+#include "common/TextFile.h"
+#include "messaging/RemoteKeyReceiver.h"
+#include "platform/Launcher.h"
+#include "platform/Prompt.h"
+#include "platform/WindowFinder.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+const QString AddressBook::kTitle = u"Pellam[Ombrelアプリ]"_s;
+const QString AddressBook::kProgram = u"pelm"_s;
+const QString AddressBook::kSelectFile = u"pSelect.sys"_s;
+const QString AddressBook::kTitleFile = u"pSelectTP.sys"_s;
+const QString AddressBook::kRequestFile = u"pSelectTPreq.sys"_s;
+
+namespace {
+
+const QString kPickHint = u"Pellamでアドレスデータを選び、Mireloに登録 をクリックして下さい"_s;
+
+// Polls while this program's own windows keep answering remote keys and repainting.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        loop.processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(30);
+    }
+    return true;
+}
+
+} // namespace
+
+AddressBook::AddressBook(const Setup &setup) : m_setup(setup)
+{}
+
+QString AddressBook::path(const QString &file) const
+{
+    return m_setup.appDataFolder + u'/' + file;
+}
+
+std::optional<QString> AddressBook::pickedPerson() const
+{
+    const QString file = path(kSelectFile);
+    if (!QFileInfo::exists(file))
+        return std::nullopt;
+    const auto lines = TextFile::readLines(file);
+    if (!lines)
+        return std::nullopt;
+    return lines->isEmpty() ? QString() : lines->first();
+}
+
+void AddressBook::installPrompt()
+{
+    MessageBoxText box;
+    box.title = u"[Ombrelアプリ]"_s;
+    box.text = u"PellamVer%1 がインストールされていません\nPellamはOmbrelホームページからダウンロードしていただけます\n"
+               u"インストールしますか？"_s.arg(m_setup.majorVersion);
+    box.icon = BoxIcon::Warning;
+    box.buttons = BoxButtons::YesNo;
+    box.defaultAnswer = BoxAnswer::Yes;
+    if (m_setup.prompt.ask(box) == BoxAnswer::Yes)
+        m_setup.launcher.openUrl(QUrl(m_setup.homePage));
+}
+
+bool AddressBook::startAndWait()
+{
+    const QString program = m_setup.programFolder + u'/' + kProgram;
+    if (!m_setup.launcher.startProgram(program, {})) {
+        m_setup.prompt.tell(m_setup.messageTitle, u"Pellamを起動できませんでした\n"_s + program, BoxIcon::Error);
+        return false;
+    }
+    if (!waitUntil([] { return WindowFinder::FindWindow(kTitle, 500); }, startTimeoutMs)) {
+        m_setup.prompt.tell(m_setup.messageTitle, u"Pellamのウィンドウが見つかりませんでした"_s, BoxIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+bool AddressBook::request(const QString &confirmation, const QString &remoteKey)
+{
+    if (!QFileInfo::exists(m_setup.programFolder + u'/' + kProgram)) {
+        installPrompt();
+        return false;
+    }
+    // Started every time: a running address book takes it as a call to the front.
+    if (!startAndWait())
+        return false;
+    if (!m_setup.prompt.confirm(LinkKind::Person, confirmation))
+        return false;
+    // The user may have closed the address book while the question was open.
+    if (!WindowFinder::FindWindow(kTitle, 500) && !startAndWait())
+        return false;
+    WindowFinder::SetForegroundWindow(kTitle);
+    waitUntil([] { return WindowFinder::IsForegroundWindow(kTitle, 500); }, frontTimeoutMs);
+    if (!SendRemoteKey(kTitle, remoteKey)) {
+        m_setup.prompt.tell(m_setup.messageTitle, u"Pellamが応答しませんでした"_s, BoxIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+void AddressBook::PasteAddress()
+{
+    request(u"アドレス情報貼り付け\r\n\r\n"_s + kPickHint, u"122_1"_s);
+}
+
+void AddressBook::OpenPersonInAddressBook(const QString &person)
+{
+    // Written first; it stays even when the user then declines.
+    TextFile::writeLines(path(kRequestFile), {person});
+    request(u"Pellamで\r\n"_s + person + u"を開きます"_s, u"122_4"_s);
+}

@@ -1,0 +1,99 @@
+#include "messaging/RemoteKeyReceiver.h"
+
+#include "platform/TitledWindow.h"
+#include "platform/WindowFinder.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QThread>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kResting = u"SEND"_s;
+
+// Waits in small steps, keeping this program's own windows answering meanwhile.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        loop.processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+} // namespace
+
+RemoteKeyReceiver::RemoteKeyReceiver(QWidget *window, KeyHandler keyHandler)
+    : QObject(window), m_window(window), m_keyHandler(std::move(keyHandler))
+{
+    m_slot = new QLabel(kResting, window);
+    m_slot->setObjectName(u"LabelSEND"_s);
+    m_slot->hide();
+}
+
+RemoteKeyReceiver::~RemoteKeyReceiver()
+{
+    DetachRemoteKeyReceiver();
+}
+
+bool RemoteKeyReceiver::AttachRemoteKeyReceiver(const QString &title, QString *error)
+{
+    if (!m_titled) {
+        m_titled = new TitledWindow(
+            m_window,
+            [this](const QString &text) {
+                receive(text);
+                return 1u;
+            },
+            this);
+    }
+    return m_titled->listen(title, error);
+}
+
+void RemoteKeyReceiver::DetachRemoteKeyReceiver()
+{
+    if (m_titled)
+        m_titled->close();
+}
+
+bool RemoteKeyReceiver::isAttached() const
+{
+    return m_titled && m_titled->isListening();
+}
+
+void RemoteKeyReceiver::receive(const QString &text)
+{
+    m_slot->setText(text);
+    dispatch(text);
+    m_slot->setText(kResting);
+}
+
+void RemoteKeyReceiver::dispatch(const QString &text)
+{
+    if (text == kResting)
+        return;
+    const RemoteKey key = RemoteKey::parse(text);
+    if (m_keyHandler)
+        m_keyHandler(key.keyCode, key.shiftMask);
+}
+
+bool SendRemoteKey(const QString &title, const QString &text, int findTimeoutMs)
+{
+    if (!waitFor([&] { return WindowFinder::FindWindow(title, 500); }, findTimeoutMs))
+        return false;
+    // Bring it to the front, but go on after a while even if the desktop will not let it come.
+    for (int attempt = 0; attempt < 10 && !WindowFinder::IsForegroundWindow(title, 500); ++attempt) {
+        WindowFinder::SetForegroundWindow(title, 500);
+        waitFor([] { return false; }, 30);
+    }
+    const auto answer = WindowFinder::SendText(title, text);
+    return answer.has_value();
+}

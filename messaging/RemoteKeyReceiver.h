@@ -1,0 +1,44 @@
+#pragma once
+
+#include "messaging/RemoteKey.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QLabel;
+class QWidget;
+class TitledWindow;
+
+// Turns texts sent to a main window's title into presses of that window's key handler.
+class RemoteKeyReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    using KeyHandler = std::function<void(int keyCode, int shiftMask)>;
+
+    RemoteKeyReceiver(QWidget *window, KeyHandler keyHandler);
+    ~RemoteKeyReceiver() override;
+
+    // Registers the window under its title; false (with a reason) when the title cannot be taken.
+    bool AttachRemoteKeyReceiver(const QString &title, QString *error = nullptr);
+    void DetachRemoteKeyReceiver();
+    bool isAttached() const;
+
+    // The message slot: a received text passes through it on its way to the key handler.
+    QLabel *LabelSEND() const { return m_slot; }
+    // What a delivered text does; also the way in for tests.
+    void receive(const QString &text);
+
+private:
+    void dispatch(const QString &text);
+
+    QWidget *m_window;
+    KeyHandler m_keyHandler;
+    QLabel *m_slot = nullptr;
+    TitledWindow *m_titled = nullptr;
+};
+
+// Finds the window titled title, brings it to the front and hands it the text; returns when the receiver has
+// handled it. Every wait is bounded: false when the window is not found or does not answer.
+bool SendRemoteKey(const QString &title, const QString &text, int findTimeoutMs = 3000);

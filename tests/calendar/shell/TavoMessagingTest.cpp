@@ -1,0 +1,211 @@
+#include "calendar/core/MonthGridWidget.h"
+#include "calendar/shell/MainWindow.h"
+#include "common/Cp932.h"
+#include "common/DateText.h"
+#include "common/TextFile.h"
+#include "messaging/RemoteKeyReceiver.h"
+#include "platform/Launcher.h"
+#include "support/TestDoubles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The calendar window talking to the address book stand-in and to other processes.
+class TavoMessagingTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void pickedPersonLandsInTheLastActivePane();
+    void installPromptWithoutAddressBook_data();
+    void installPromptWithoutAddressBook();
+    void refreshFromAnotherProcess();
+    void pastingFromTheExchangeFile_data();
+    void pastingFromTheExchangeFile();
+    void missingExchangeFileIsReported();
+
+private:
+    void start(Launcher &launcher);
+    QPlainTextEdit *pane(int i) { return m_window->findChild<QPlainTextEdit *>(u"Text1(%1)"_s.arg(i)); }
+    QString appData() const { return m_config + u"/Mirelo"_s; }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_programFolder;
+    QString m_config;
+    ScriptedPrompt m_prompt;
+    RecordingLauncher m_recorder;
+    DesktopLauncher m_desktop;
+    FixedClock m_clock{QDate::currentDate()};
+    std::unique_ptr<Form1> m_window;
+};
+
+void TavoMessagingTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_programFolder = m_dir->path() + u"/Mirelo"_s;
+    QDir().mkpath(m_programFolder);
+    QDir().mkpath(m_dir->path() + u"/home"_s);
+    // The stand-in works out the same exchange folder from the environment it inherits.
+    m_config = m_dir->path() + u"/config"_s;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config));
+    m_prompt = ScriptedPrompt();
+    m_recorder = RecordingLauncher();
+}
+
+void TavoMessagingTest::cleanup()
+{
+    if (QFile::exists(m_programFolder + u"/pelm"_s))
+        SendRemoteKey(u"Pellam[Ombrelアプリ]"_s, u"quit"_s, 500);
+    m_window.reset();
+}
+
+void TavoMessagingTest::start(Launcher &launcher)
+{
+    m_window = std::make_unique<Form1>(TavoServices{
+        m_prompt, launcher, m_clock, {m_programFolder, m_dir->path() + u"/home"_s, m_config, m_dir->path()}});
+    m_window->startUp();
+    m_window->show();
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        qWarning("window not active");
+}
+
+void TavoMessagingTest::pickedPersonLandsInTheLastActivePane()
+{
+    QVERIFY(QFile::copy(qEnvironmentVariable("MIRELO_STAND_INS") + u"/pelm"_s, m_programFolder + u"/pelm"_s));
+    const QString person = u"山田 太郎   [株式会社ＡＢＣ:営業部]"_s;
+    QVERIFY(TextFile::writeLines(m_programFolder + u"/pelm-person.txt"_s, {person}));
+    start(m_desktop);
+
+    pane(1)->setFocus();
+    QTest::keyClicks(pane(1), u"call "_s);
+    QTest::keyClicks(pane(1), u" today"_s);
+    QTextCursor caret = pane(1)->textCursor();
+    caret.setPosition(5);
+    pane(1)->setTextCursor(caret);
+    m_window->findChild<MonthGridWidget *>()->setFocus();
+
+    QTest::mouseClick(m_window->findChild<QWidget *>(u"CommandOption(5)"_s), Qt::LeftButton);
+    QCOMPARE(m_prompt.confirmations.size(), 1);
+    QCOMPARE(m_prompt.confirmations[0].kind, LinkKind::Person);
+    QCOMPARE(m_prompt.confirmations[0].message,
+             u"アドレス情報貼り付け\r\n\r\nPellamでアドレスデータを選び、Mireloに登録 をクリックして下さい"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(pane(1)->toPlainText(), u"call ＜"_s + person + u"＞ today"_s, 20000);
+    QCOMPARE(pane(1)->textCursor().position(), 5 + int(person.size()) + 2);
+    QCOMPARE(pane(0)->toPlainText(), QString());
+
+    pane(1)->setFocus();
+    m_window->findChild<MonthGridWidget *>()->setFocus();
+    const QString month = m_dir->path() + u"/home/Mirelo_Data/"_s + DateText::monthKey(m_clock.date);
+    const auto lines = TextFile::readLines(month);
+    QCOMPARE(lines->at(2 + 2 * (m_clock.date.day() - 1)), u"call ＜山田 太郎   [株式会社ＡＢＣ:営業部]＞ today"_s);
+}
+
+void TavoMessagingTest::installPromptWithoutAddressBook_data()
+{
+    QTest::addColumn<BoxAnswer>("answer");
+    QTest::addColumn<int>("opened");
+    QTest::newRow("yes opens the home page") << BoxAnswer::Yes << 1;
+    QTest::newRow("no does nothing") << BoxAnswer::No << 0;
+}
+
+void TavoMessagingTest::installPromptWithoutAddressBook()
+{
+    QFETCH(BoxAnswer, answer);
+    QFETCH(int, opened);
+    start(m_recorder);
+    m_prompt.answers.enqueue(answer);
+    QTest::mouseClick(m_window->findChild<QWidget *>(u"CommandOption(5)"_s), Qt::LeftButton);
+    QCOMPARE(m_prompt.shown.size(), 1);
+    const MessageBoxText &box = m_prompt.shown[0];
+    QCOMPARE(box.title, u"[Ombrelアプリ]"_s);
+    QCOMPARE(box.text,
+             u"PellamVer23 がインストールされていません\nPellamはOmbrelホームページからダウンロードしていただけます\n"
+             u"インストールしますか？"_s);
+    QCOMPARE(box.icon, BoxIcon::Warning);
+    QCOMPARE(box.buttons, BoxButtons::YesNo);
+    QCOMPARE(m_recorder.urls.size(), opened);
+    QVERIFY(m_recorder.starts.isEmpty());
+    QVERIFY(m_prompt.confirmations.isEmpty());
+}
+
+void TavoMessagingTest::refreshFromAnotherProcess()
+{
+    start(m_recorder);
+    const QString name = DateText::dayPattern(m_clock.date) + u"_--時--分_サブページ"_s;
+    QVERIFY(TextFile::writeLines(m_dir->path() + u"/home/Mirelo_Data/Sub/"_s + name, QStringList(22)));
+    QVERIFY(m_window->findChild<QListWidget *>(u"FileSub"_s)->findItems(name, Qt::MatchExactly).isEmpty());
+
+    QProcess sender;
+    sender.start(qEnvironmentVariable("MIRELO_STAND_INS") + u"/send_remote_key"_s,
+                 {u"Mirelo[Ombrelアプリ]"_s, u"122_2"_s});
+    // Our own window must keep answering while the other process waits for it.
+    QTRY_COMPARE_WITH_TIMEOUT(sender.state(), QProcess::NotRunning, 20000);
+    QCOMPARE(sender.exitCode(), 0);
+    auto *list = m_window->findChild<QListWidget *>(u"FileSub"_s);
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), name);
+    QVERIFY(list->hasFocus());
+    const auto &picture = m_window->findChild<MonthGridWidget *>()->picture();
+    QVERIFY(picture.cells[picture.SelectedRow * 7 + picture.SelectedColumn].subPageMark);
+}
+
+void TavoMessagingTest::pastingFromTheExchangeFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("person");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("message, caret at start") << u"message"_s << 0 << u"A   [b:c]"_s << u"＜A   [b:c]＞abc"_s;
+    QTest::newRow("key press, caret at end") << u"key"_s << 3 << u"A   [b:c]"_s << u"abc＜A   [b:c]＞"_s;
+    QTest::newRow("brackets kept as they are") << u"message"_s << 1 << u"＜x＞"_s << u"a＜＜x＞＞bc"_s;
+    QTest::newRow("empty first line pastes nothing") << u"message"_s << 1 << QString() << u"abc"_s;
+    QTest::newRow("trailing text after the shift mask") << u"123_1_9"_s << 1 << u"P"_s << u"a＜P＞bc"_s;
+}
+
+void TavoMessagingTest::pastingFromTheExchangeFile()
+{
+    QFETCH(QString, how);
+    QFETCH(int, caret);
+    QFETCH(QString, person);
+    QFETCH(QString, text);
+    start(m_recorder);
+    QVERIFY(TextFile::writeLines(appData() + u"/pSelect.sys"_s, {person, u"ignored"_s}));
+    pane(0)->setFocus();
+    pane(0)->setPlainText(u"abc"_s);
+    QTextCursor cursor = pane(0)->textCursor();
+    cursor.setPosition(caret);
+    pane(0)->setTextCursor(cursor);
+    m_window->findChild<MonthGridWidget *>()->setFocus();
+    if (how == u"key"_s)
+        QTest::keyClick(m_window->findChild<MonthGridWidget *>(), Qt::Key_F12, Qt::ShiftModifier);
+    else
+        m_window->receiver()->receive(how == u"message"_s ? u"123_1"_s : how);
+    QCOMPARE(pane(0)->toPlainText(), text);
+    QVERIFY(m_prompt.shown.isEmpty());
+    QVERIFY(QFile::exists(appData() + u"/pSelect.sys"_s));
+}
+
+void TavoMessagingTest::missingExchangeFileIsReported()
+{
+    start(m_recorder);
+    m_window->receiver()->receive(u"123_1"_s);
+    m_window->receiver()->receive(u"SEND"_s);
+    m_window->receiver()->receive(u"123_1"_s);
+    QCOMPARE(m_prompt.shown.size(), 2);
+    QCOMPARE(m_prompt.shown[0].text, u"データ受け取り障害"_s);
+    QCOMPARE(m_prompt.shown[0].icon, BoxIcon::None);
+    QCOMPARE(m_prompt.shown[0].title, u"Mirelo[Ombrelアプリ]"_s);
+    QCOMPARE(pane(0)->toPlainText(), QString());
+}
+
+QTEST_MAIN(TavoMessagingTest)
+#include "TavoMessagingTest.moc"

@@ -1,0 +1,13 @@
+// Sends one remote key from a process of its own: send_remote_key <title> <text>. Exit code 0 when delivered.
+#include "messaging/RemoteKeyReceiver.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3)
+        return 2;
+    return SendRemoteKey(args.at(1), args.at(2)) ? 0 : 1;
+}
