@@ -61,17 +61,24 @@ std::optional<QString> AddressBook::pickedPerson() const
     return lines->isEmpty() ? QString() : lines->first();
 }
 
-void AddressBook::installPrompt()
+void AddressBook::askToInstall(Prompt &prompt, Launcher &launcher, const QString &product, int majorVersion,
+                               const QString &homePage)
 {
     MessageBoxText box;
     box.title = u"[Ombrelアプリ]"_s;
-    box.text = u"PellamVer%1 がインストールされていません\nPellamはOmbrelホームページからダウンロードしていただけます\n"
-               u"インストールしますか？"_s.arg(m_setup.majorVersion);
+    box.text = u"%1Ver%2 がインストールされていません\n%1はOmbrelホームページからダウンロードしていただけます\n"
+               u"インストールしますか？"_s.arg(product)
+                   .arg(majorVersion);
     box.icon = BoxIcon::Warning;
     box.buttons = BoxButtons::YesNo;
     box.defaultAnswer = BoxAnswer::Yes;
-    if (m_setup.prompt.ask(box) == BoxAnswer::Yes)
-        m_setup.launcher.openUrl(QUrl(m_setup.homePage));
+    if (prompt.ask(box) == BoxAnswer::Yes)
+        launcher.openUrl(QUrl(homePage));
+}
+
+void AddressBook::installPrompt()
+{
+    askToInstall(m_setup.prompt, m_setup.launcher, u"Pellam"_s, m_setup.majorVersion, m_setup.homePage);
 }
 
 bool AddressBook::startAndWait()

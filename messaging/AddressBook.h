@@ -33,6 +33,9 @@ public:
     void OpenPersonInAddressBook(const QString &person);
     // Asks whether to install the missing address book; Yes opens the maker's home page.
     void installPrompt();
+    // The same question for any of the maker's programs ("Pellam", "Ferrow").
+    static void askToInstall(Prompt &prompt, Launcher &launcher, const QString &product, int majorVersion,
+                             const QString &homePage);
 
     // The first line of "pSelect.sys"; nullopt when the file is missing.
     std::optional<QString> pickedPerson() const;

@@ -22,6 +22,9 @@ inline const QString kSubPage = QStringLiteral("app-window");
 inline const QString kNetAddress = QStringLiteral("world");
 inline const QString kMail = QStringLiteral("mail");
 inline const QString kPerson = QStringLiteral("user");
+inline const QString kCsv = QStringLiteral("file-type-csv");
+inline const QString kAlbum = QStringLiteral("photo");
+inline const QString kDelete = QStringLiteral("trash");
 
 // The pane images' ground: darker than the focus green so that the white glyph stays readable on it.
 inline const QColor kPaneGround{0, 160, 64};

@@ -7,7 +7,6 @@
 #include "calendar/core/NotePane.h"
 #include "calendar/shell/MainLayout.h"
 #include "calendar/shell/StartupShortcut.h"
-#include "calendar/shell/ToolBar.h"
 #include "calendar/shell/WordPalette.h"
 #include "common/DateText.h"
 #include "messaging/AddressBook.h"
@@ -16,11 +15,14 @@
 #include "platform/Launcher.h"
 #include "platform/Pictures.h"
 #include "platform/Prompt.h"
+#include "platform/ToolBar.h"
+#include "platform/WindowFinder.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -120,6 +122,12 @@ void Form1::buildWindow()
 
     m_fileSub = new QListWidget;
     m_fileSub->setObjectName(u"FileSub"_s);
+    m_fileSub->setFont(noteFont);
+    connect(m_fileSub, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        if (item && !item->text().isEmpty())
+            OpenSubPage(item->text());
+    });
+    m_fileSub->installEventFilter(this);
     m_fileSub->viewport()->setMouseTracking(true);
     m_fileSub->viewport()->installEventFilter(this);
     m_pane[2] = new NotePane(2, Colours::kSubPage, m_fileSub, 4, 5, this);
@@ -394,8 +402,10 @@ void Form1::runTool(int index)
     case 5:
         m_addressBook->PasteAddress();
         break;
+    case 7:
+        AddSubPage();
+        break;
     default:
-        // Adding a sub-page arrives with the sub-page list.
         break;
     }
 }
@@ -431,7 +441,56 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseMove && (watched == m_band || watched == m_fileSub->viewport()))
         HideHoverMask();
+    if (watched == m_fileSub && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool in = event->type() == QEvent::FocusIn;
+        m_pane[2]->setLit(in);
+        if (in)
+            m_monthView->setLit(false);
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void Form1::OpenSubPage(const QString &name)
+{
+    if (WindowFinder::FindWindow(name, 1000)) {
+        WindowFinder::SetForegroundWindow(name);
+        return;
+    }
+    const QString program = m_locations.programFolder + u"/tavopage"_s;
+    // The name is the editor's whole command line, handed over as one argument: never through a shell.
+    if (!QFileInfo(program).isExecutable() || !m_services.launcher.startProgram(program, {name}))
+        m_services.prompt.tell(kCaption, u"サブページエディタを起動できませんでした\n"_s + program, BoxIcon::Error);
+}
+
+QString Form1::FindSubPage(const QString &dayPattern, const QString &title) const
+{
+    if (m_fileSub->count() == 0)
+        return QString();
+    const QStringList names =
+        QDir(m_locations.subFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names) {
+        if (name.startsWith(dayPattern) && name.endsWith(title) && name.size() >= dayPattern.size() + title.size())
+            return name;
+    }
+    return QString();
+}
+
+void Form1::AddSubPage()
+{
+    if (!m_services.prompt.confirm(LinkKind::SubPage, u"サブページを追加しますか？"_s))
+        return;
+    const QStringList files = QDir(m_locations.subFolder()).entryList(QDir::Files);
+    auto taken = [&](const QString &title) {
+        for (const QString &name : files) {
+            if (name.startsWith(DayPattern) && name.endsWith(title) && name.size() >= DayPattern.size() + title.size())
+                return true;
+        }
+        return false;
+    };
+    QString title = u"サブページ"_s;
+    for (int n = 1; taken(title); ++n)
+        title = u"サブページ(%1)"_s.arg(n);
+    OpenSubPage(DayPattern + u"_--時--分_"_s + title);
 }
 
 void Form1::insertAtCaret(const QString &text)

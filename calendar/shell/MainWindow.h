@@ -63,6 +63,9 @@ public:
     void ShowHoverMask(int image);
     void HideHoverMask();
     void InsertPaletteWord(int index);
+    void OpenSubPage(const QString &name);
+    QString FindSubPage(const QString &dayPattern, const QString &title) const;
+    void AddSubPage();
     // The window's key handler: real key presses and remote keys alike.
     bool handleKey(int keyCode, int shiftMask);
     AddressBook &addressBook() { return *m_addressBook; }

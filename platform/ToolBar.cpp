@@ -1,4 +1,4 @@
-#include "calendar/shell/ToolBar.h"
+#include "platform/ToolBar.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,0 +1,178 @@
+#include "calendar/core/MonthGridWidget.h"
+#include "calendar/core/NotePane.h"
+#include "calendar/shell/MainWindow.h"
+#include "common/TextFile.h"
+#include "support/TestDoubles.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The day's sub-page list in the calendar: listing, naming and opening pages.
+class SubPageListTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void addSubPageTakesTheFirstFreeTitle_data();
+    void addSubPageTakesTheFirstFreeTitle();
+    void declinedAddStartsNothing();
+    void doubleClickOpensTheEntry();
+    void emptyListDoubleClickDoesNothing();
+    void missingEditorIsReported();
+    void listFollowsTheDay();
+    void findSubPage();
+    void focusLightsTheSubPagePane();
+
+private:
+    void makePage(const QString &name) { QVERIFY(TextFile::writeLines(m_sub + u'/' + name, QStringList(22))); }
+    void makeEditor();
+    QListWidget *list() { return m_window->findChild<QListWidget *>(u"FileSub"_s); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_sub;
+    QString m_program;
+    ScriptedPrompt m_prompt;
+    RecordingLauncher m_launcher;
+    FixedClock m_clock{QDate(2026, 12, 12)};
+    std::unique_ptr<Form1> m_window;
+};
+
+void SubPageListTest::init()
+{
+    m_window.reset();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_program = m_dir->path() + u"/Mirelo"_s;
+    m_sub = m_dir->path() + u"/home/Mirelo_Data/Sub"_s;
+    QDir().mkpath(m_sub);
+    QDir().mkpath(m_program);
+    m_prompt = ScriptedPrompt();
+    m_launcher = RecordingLauncher();
+    makePage(u"2026年12月11日_--時--分_サブページ"_s);
+    m_window = std::make_unique<Form1>(
+        TavoServices{m_prompt,
+                     m_launcher,
+                     m_clock,
+                     {m_program, m_dir->path() + u"/home"_s, m_dir->path() + u"/config"_s, m_dir->path()}});
+    m_window->startUp();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void SubPageListTest::makeEditor()
+{
+    QFile editor(m_program + u"/tavopage"_s);
+    QVERIFY(editor.open(QIODevice::WriteOnly));
+    editor.setPermissions(editor.permissions() | QFileDevice::ExeOwner);
+}
+
+void SubPageListTest::addSubPageTakesTheFirstFreeTitle_data()
+{
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("none yet") << QStringList() << u"サブページ"_s;
+    QTest::newRow("first taken") << QStringList{u"2026年12月12日_--時--分_サブページ"_s} << u"サブページ(1)"_s;
+    QTest::newRow("two taken") << QStringList{u"2026年12月12日_--時--分_サブページ"_s,
+                                              u"2026年12月12日_--時--分_サブページ(1)"_s}
+                               << u"サブページ(2)"_s;
+    QTest::newRow("one with a time counts")
+        << QStringList{u"2026年12月12日_09時30分_サブページ"_s} << u"サブページ(1)"_s;
+}
+
+void SubPageListTest::addSubPageTakesTheFirstFreeTitle()
+{
+    QFETCH(QStringList, pages);
+    QFETCH(QString, title);
+    for (const QString &page : pages)
+        makePage(page);
+    makeEditor();
+    QTest::mouseClick(m_window->findChild<QWidget *>(u"CommandOption(7)"_s), Qt::LeftButton);
+    QCOMPARE(m_prompt.confirmations.size(), 1);
+    QCOMPARE(m_prompt.confirmations[0].kind, LinkKind::SubPage);
+    QCOMPARE(m_prompt.confirmations[0].message, u"サブページを追加しますか？"_s);
+    QCOMPARE(m_launcher.starts.size(), 1);
+    QCOMPARE(m_launcher.starts[0].program, m_program + u"/tavopage"_s);
+    QCOMPARE(m_launcher.starts[0].arguments, QStringList{u"2026年12月12日_--時--分_"_s + title});
+}
+
+void SubPageListTest::declinedAddStartsNothing()
+{
+    makeEditor();
+    m_prompt.confirmAnswers.enqueue(false);
+    QTest::mouseClick(m_window->findChild<QWidget *>(u"CommandOption(7)"_s), Qt::LeftButton);
+    QVERIFY(m_launcher.starts.isEmpty());
+}
+
+void SubPageListTest::doubleClickOpensTheEntry()
+{
+    makeEditor();
+    makePage(u"2026年12月12日_10時00分_会議 メモ"_s);
+    m_window->DrawMonth();
+    QCOMPARE(list()->count(), 1);
+    const QRect item = list()->visualItemRect(list()->item(0));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(m_launcher.starts.size(), 1);
+    QCOMPARE(m_launcher.starts[0].arguments, QStringList{u"2026年12月12日_10時00分_会議 メモ"_s});
+}
+
+void SubPageListTest::emptyListDoubleClickDoesNothing()
+{
+    makeEditor();
+    QCOMPARE(list()->count(), 0);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(m_launcher.starts.isEmpty());
+    QVERIFY(m_prompt.shown.isEmpty());
+}
+
+void SubPageListTest::missingEditorIsReported()
+{
+    m_window->OpenSubPage(u"2026年12月12日_--時--分_サブページ"_s);
+    QVERIFY(m_launcher.starts.isEmpty());
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QCOMPARE(m_prompt.shown[0].icon, BoxIcon::Error);
+    QVERIFY(m_window->isVisible());
+}
+
+void SubPageListTest::listFollowsTheDay()
+{
+    QCOMPARE(list()->count(), 0);
+    auto *grid = m_window->findChild<MonthGridWidget *>();
+    QTest::keyClick(grid, Qt::Key_Left);
+    QCOMPARE(list()->count(), 1);
+    QCOMPARE(list()->item(0)->text(), u"2026年12月11日_--時--分_サブページ"_s);
+    QVERIFY(grid->picture().cells[grid->picture().SelectedRow * 7 + grid->picture().SelectedColumn].subPageMark);
+    // Deleting the last page of the day drops the entry and the mark at the next drawing.
+    QVERIFY(QFile::remove(m_sub + u"/2026年12月11日_--時--分_サブページ"_s));
+    m_window->DrawMonth();
+    QCOMPARE(list()->count(), 0);
+    QVERIFY(!grid->picture().cells[grid->picture().SelectedRow * 7 + grid->picture().SelectedColumn].subPageMark);
+}
+
+void SubPageListTest::findSubPage()
+{
+    QCOMPARE(m_window->FindSubPage(u"2026年12月12日"_s, u"メモ"_s), QString()); // empty list
+    makePage(u"2026年12月12日_10時00分_会議メモ"_s);
+    m_window->DrawMonth();
+    QCOMPARE(m_window->FindSubPage(u"2026年12月12日"_s, u"メモ"_s), u"2026年12月12日_10時00分_会議メモ"_s);
+    QCOMPARE(m_window->FindSubPage(u"2026年12月12日"_s, u"議事録"_s), QString());
+}
+
+void SubPageListTest::focusLightsTheSubPagePane()
+{
+    list()->setFocus();
+    auto *pane = m_window->findChild<NotePane *>(u"PictureB(2)"_s);
+    QCOMPARE(pane->palette().color(QPalette::Window), QColor(128, 255, 128));
+    QCOMPARE(pane->caption()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    m_window->findChild<MonthGridWidget *>()->setFocus();
+    QCOMPARE(pane->palette().color(QPalette::Window), QColor(192, 255, 192));
+    QCOMPARE(pane->caption()->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+}
+
+QTEST_MAIN(SubPageListTest)
+#include "SubPageListTest.moc"
