@@ -1,0 +1,120 @@
+#include "subpage/SubPageFile.h"
+
+#include "common/TextFile.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace SubPageFile {
+
+namespace {
+
+const QString kHeader = u"omTavo SubFile Ver.17"_s;
+// Sections 7 to A are kept for later versions; each is written as one empty line and never read.
+constexpr char16_t kReservedTail[] = {u'7', u'8', u'9', u'A'};
+
+QChar textSection(int index)
+{
+    return QChar(char16_t(u'1' + index));
+}
+
+// The text box may hand over CR LF or a lone CR; each is one line break, as it reads back from the file.
+QStringList textLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    // Written whole and followed by a line break: an empty text is one empty line, a text ending in a break
+    // one more.
+    lines.append(text.sliced(start));
+    return lines;
+}
+
+} // namespace
+
+QString marker(QChar section)
+{
+    return u"----------<"_s + section + u">----------"_s;
+}
+
+QStringList toLines(const SubPage &page)
+{
+    QStringList lines{kHeader, marker(u'0')};
+    lines += page.persons;
+    lines.append(marker(u'1'));
+    lines += textLines(page.text);
+    for (int i = 0; i < kReservedSections; ++i) {
+        lines.append(marker(textSection(i + 1)));
+        lines += textLines(page.reserved[i]);
+    }
+    for (const char16_t section : kReservedTail) {
+        lines.append(marker(section));
+        lines.append(QString());
+    }
+    return lines;
+}
+
+SubPage fromLines(const QStringList &lines)
+{
+    SubPage page;
+    // The header and the <0> marker are skipped whatever they hold.
+    qsizetype next = 2;
+    const auto readUntil = [&](const QString &end, const auto &take) {
+        while (next < lines.size()) {
+            const QString &line = lines[next++];
+            if (line == end)
+                return;
+            take(line);
+        }
+    };
+
+    readUntil(marker(u'1'), [&](const QString &line) {
+        if (!line.isEmpty())
+            page.persons.append(line);
+    });
+    for (int i = 0; i <= kReservedSections; ++i) {
+        QString &field = i == 0 ? page.text : page.reserved[i - 1];
+        readUntil(marker(textSection(i + 1)), [&](const QString &line) {
+            // Joining to an empty field starts it afresh, which drops the text's leading empty lines.
+            field = field.isEmpty() ? line : field + u'\n' + line;
+        });
+    }
+    return page;
+}
+
+std::optional<SubPage> load(const QString &path, QString *error, LoadStatus *status)
+{
+    const auto lines = TextFile::readLines(path, error);
+    if (!lines) {
+        if (status)
+            *status = LoadStatus::Unreadable;
+        return std::nullopt;
+    }
+    if (lines->size() < 2) {
+        if (error)
+            *error = u"ファイル %1 はサブページのファイルではありません（%2行しかありません）"_s.arg(
+                QDir::toNativeSeparators(path), QString::number(lines->size()));
+        if (status)
+            *status = LoadStatus::TooShort;
+        return std::nullopt;
+    }
+    if (status)
+        *status = LoadStatus::Loaded;
+    return fromLines(*lines);
+}
+
+bool save(const QString &path, const SubPage &page, QString *error)
+{
+    return TextFile::writeLines(path, toLines(page), error);
+}
+
+} // namespace SubPageFile

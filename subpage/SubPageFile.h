@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+// One sub-page as the editor holds it. Texts are in the text box's form: lines joined by "\n".
+struct SubPage
+{
+    QStringList persons;
+    QString text;
+    // Sections <2> to <6>: never shown, carried from loading to saving unchanged.
+    std::array<QString, 5> reserved;
+
+    bool operator==(const SubPage &) const = default;
+};
+
+// The sub-page file: a header, then sections each opened by a marker line such as "----------<1>----------".
+namespace SubPageFile {
+
+inline constexpr int kReservedSections = 5;
+
+// "----------<c>----------"
+QString marker(QChar section);
+
+QStringList toLines(const SubPage &page);
+// Reads lines as the Windows version did: the first two lines are skipped unread, a missing marker lets the
+// section before it run to the end, a marker out of order is text, and a text loses its leading empty lines.
+SubPage fromLines(const QStringList &lines);
+
+enum class LoadStatus {
+    Loaded,
+    Unreadable, // the file could not be opened or read
+    TooShort,   // fewer than the two lines every page file starts with
+};
+
+// Reads a page file. Returns std::nullopt with a message in *error, and the reason in *status, when the file
+// cannot be read or is too short to be a page.
+std::optional<SubPage> load(const QString &path, QString *error = nullptr, LoadStatus *status = nullptr);
+// Writes the whole file; on failure the old file stays and *error says why.
+bool save(const QString &path, const SubPage &page, QString *error = nullptr);
+
+} // namespace SubPageFile

@@ -1,0 +1,392 @@
+#include "subpage/SubPageWindow.h"
+
+#include "messaging/AddressBook.h"
+#include "messaging/RemoteKeyReceiver.h"
+#include "platform/Launcher.h"
+#include "platform/Pictures.h"
+#include "platform/Prompt.h"
+#include "platform/ToolBar.h"
+#include "platform/WindowFinder.h"
+#include "subpage/SubPageName.h"
+#include "subpage/SubPageStore.h"
+#include "subpage/TitleDialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+const QString SubPageWindow::kAlbumTitleSuffix = u" - Ferrow[Ombrelアプリ]"_s;
+
+namespace {
+
+const QString kTavoTitle = u"Mirelo[Ombrelアプリ]"_s;
+const QColor kBackground{192, 255, 192};
+const QColor kBand{64, 64, 64};
+
+QFont pGothic(qreal points)
+{
+    QFont font(u"IPAPGothic"_s);
+    font.setPointSizeF(points);
+    return font;
+}
+
+} // namespace
+
+SubPageWindow::SubPageWindow(const SubPageServices &services, QWidget *parent) : QWidget(parent), m_services(services)
+{
+    setObjectName(u"Form1"_s);
+    buildWindow();
+    resize(730, 516);
+    m_receiver = new RemoteKeyReceiver(this, [this](int keyCode, int shiftMask) { handleKey(keyCode, shiftMask); });
+}
+
+SubPageWindow::~SubPageWindow() = default;
+
+void SubPageWindow::buildWindow()
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    setPalette(palette);
+    setMouseTracking(true);
+
+    m_band = new QLabel(this);
+    m_band->setObjectName(u"LabelVVer(0)"_s);
+    m_band->setAutoFillBackground(true);
+    QPalette bandPalette = m_band->palette();
+    bandPalette.setColor(QPalette::Window, kBand);
+    m_band->setPalette(bandPalette);
+    m_band->setGeometry(0, 0, 705, 65);
+    m_band->setMouseTracking(true);
+    m_band->installEventFilter(this);
+
+    struct Tool
+    {
+        int index;
+        QRect place;
+        QString tip;
+    };
+    const Tool tools[] = {
+        {4, {8, 16, 48, 48}, u"印刷"_s},
+        {1, {64, 16, 48, 48}, u"CSV出力"_s},
+        {3, {168, 16, 109, 48}, u"Pellamを起動し人物をリンクする"_s},
+        {6, {288, 16, 162, 48}, QString()},
+        {5, {488, 16, 48, 48}, u"サブページ削除"_s},
+    };
+    for (const Tool &tool : tools) {
+        auto *image = new ToolImage(tool.index, tool.tip, this);
+        image->setGeometry(tool.place);
+        connect(image, &ToolImage::hovered, this, &SubPageWindow::ShowHoverMask);
+        connect(image, &ToolImage::clicked, this, [this](int index) {
+            m_mask->hide();
+            runTool(index);
+        });
+        m_tools.append(image);
+    }
+    for (ToolImage *tool : std::as_const(m_tools)) {
+        const QSize size = tool->size();
+        switch (tool->index()) {
+        case 4:
+            tool->setPixmap(Pictures::glyph(Pictures::kPrint, size, kBand, 30));
+            break;
+        case 1:
+            tool->setPixmap(Pictures::glyph(Pictures::kCsv, size, kBand, 30));
+            break;
+        case 3:
+            tool->setPixmap(Pictures::labelledGlyph(Pictures::kAddressBook, u"Pellam"_s, size, kBand, 30));
+            break;
+        case 6:
+            tool->setPixmap(Pictures::labelledGlyph(Pictures::kAlbum, u"Ferrow"_s, size, kBand, 30));
+            break;
+        case 5:
+            tool->setPixmap(Pictures::glyph(Pictures::kDelete, size, kBand, 30));
+            break;
+        }
+    }
+    m_mask = new HoverMask(0, this);
+
+    auto addLabel = [this](const QString &name, const QString &text, const QPoint &at) {
+        auto *label = new QLabel(text, this);
+        label->setObjectName(name);
+        label->move(at);
+        label->adjustSize();
+        return label;
+    };
+    addLabel(u"Label1(0)"_s, u"タイトル"_s, {16, 84});
+    addLabel(u"Label1(1)"_s, u"関係者リスト"_s, {16, 128});
+    addLabel(u"Label1(2)"_s, u"テキスト"_s, {224, 128});
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(u"LabelTitle"_s);
+    m_title->setGeometry(64, 80, 561, 25);
+    m_title->setFrameShape(QFrame::Box);
+    m_title->setAutoFillBackground(true);
+    QPalette titlePalette = m_title->palette();
+    titlePalette.setColor(QPalette::Window, QColor(128, 255, 128));
+    m_title->setPalette(titlePalette);
+    m_title->setFont(pGothic(14.25));
+
+    m_rename = new QPushButton(u"変更"_s, this);
+    m_rename->setObjectName(u"CommandReName"_s);
+    m_rename->setGeometry(632, 80, 49, 25);
+    connect(m_rename, &QPushButton::clicked, this, &SubPageWindow::renamePage);
+
+    m_persons = new QListWidget(this);
+    m_persons->setObjectName(u"List1"_s);
+    m_persons->setGeometry(16, 144, 193, 214);
+    m_persons->setFont(pGothic(11.25));
+
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(u"Text1"_s);
+    m_text->setGeometry(224, 144, 457, 233);
+    m_text->setFont(pGothic(11.25));
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    qApp->installEventFilter(this);
+}
+
+QString SubPageWindow::SubPageFile() const
+{
+    return m_locations.subFolder() + u'/' + m_name;
+}
+
+bool SubPageWindow::startUp(const QString &commandLine)
+{
+    if (commandLine.isEmpty()) {
+        m_services.prompt.tell(u"Mirelo"_s, u"ファイル指定がありません"_s, BoxIcon::Error);
+        return false;
+    }
+    QString reason;
+    // The name becomes a file name, a window title and album paths: only a plain file name will do.
+    if (!SubPageName::isSafe(commandLine, &reason)) {
+        m_services.prompt.tell(u"Mirelo"_s, u"サブページ名が正しくありません\n"_s + reason, BoxIcon::Error);
+        return false;
+    }
+    m_name = commandLine;
+    setWindowTitle(m_name);
+    QApplication::setApplicationDisplayName(m_name);
+    if (!m_receiver->AttachRemoteKeyReceiver(m_name, &reason)) {
+        // Another editor holds this page; two editors of one file would lose each other's changes.
+        m_services.prompt.tell(m_name, u"このサブページはすでに開かれています\n"_s + reason, BoxIcon::Warning);
+        return false;
+    }
+    m_locations =
+        DataLocations::resolve(m_services.folders.programFolder, m_services.folders.home, m_services.folders.config);
+    m_locations.createAppDataFolder();
+    PageDeleted = false;
+    m_title->setText(m_name);
+    ClearSubPage();
+    LoadSubPage();
+    m_started = true;
+    return true;
+}
+
+void SubPageWindow::ClearSubPage()
+{
+    m_persons->clear();
+    m_text->clear();
+    m_reserved.fill(QString());
+}
+
+void SubPageWindow::fill(const SubPage &page)
+{
+    m_persons->addItems(page.persons);
+    m_text->setPlainText(page.text);
+    m_reserved = page.reserved;
+    m_text->document()->setModified(false);
+}
+
+SubPage SubPageWindow::page() const
+{
+    SubPage page;
+    for (int i = 0; i < m_persons->count(); ++i)
+        page.persons << m_persons->item(i)->text();
+    page.text = m_text->toPlainText();
+    page.reserved = m_reserved;
+    return page;
+}
+
+void SubPageWindow::LoadSubPage()
+{
+    const QString file = SubPageFile();
+    if (!QFileInfo::exists(file)) {
+        SaveSubPage();
+        NotifyTavo();
+        return;
+    }
+    QString error;
+    const auto loaded = SubPageFile::load(file, &error);
+    if (!loaded) {
+        m_keepUnreadFile = true;
+        m_services.prompt.tell(m_name, u"サブページファイルを読み込めませんでした\n"_s + error, BoxIcon::Warning);
+        return;
+    }
+    fill(*loaded);
+}
+
+bool SubPageWindow::SaveSubPage()
+{
+    QString error;
+    if (SubPageFile::save(SubPageFile(), page(), &error))
+        return true;
+    m_services.prompt.tell(m_name, u"サブページファイルを保存できませんでした\n"_s + error, BoxIcon::Error);
+    return false;
+}
+
+void SubPageWindow::NotifyTavo()
+{
+    if (!QFileInfo::exists(m_locations.programFolder + u"/tavo"_s))
+        return;
+    if (!WindowFinder::FindWindow(kTavoTitle, 1000))
+        return;
+    SendRemoteKey(kTavoTitle, u"122_2"_s, 1000);
+}
+
+void SubPageWindow::shutDown()
+{
+    if (m_shutDown || !m_started)
+        return;
+    m_shutDown = true;
+    m_receiver->DetachRemoteKeyReceiver();
+    if (PageDeleted)
+        return;
+    if (m_keepUnreadFile && !m_text->document()->isModified() && m_persons->count() == 0)
+        return;
+    SaveSubPage();
+}
+
+void SubPageWindow::closeEvent(QCloseEvent *event)
+{
+    shutDown();
+    event->accept();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void SubPageWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QSize outer = frameGeometry().size();
+    if (outer.width() * 15 < 11190 || outer.height() * 15 < 8310)
+        return;
+    m_band->resize(width(), m_band->height());
+    m_text->resize(width() - m_text->x() - 16, height() - m_text->y() - 16);
+    m_persons->resize(m_persons->width(), height() - m_persons->y() - 16);
+}
+
+void SubPageWindow::ShowHoverMask(int index)
+{
+    for (ToolImage *tool : std::as_const(m_tools)) {
+        if (tool->index() == index)
+            m_mask->cover(tool);
+    }
+}
+
+void SubPageWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    m_mask->hide();
+    QWidget::mouseMoveEvent(event);
+}
+
+bool SubPageWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && watched == m_band)
+        m_mask->hide();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool SubPageWindow::handleKey(int, int)
+{
+    // The related-persons list answers "123_1" once it lands.
+    return false;
+}
+
+void SubPageWindow::runTool(int index)
+{
+    switch (index) {
+    case 6:
+        OpenAlbum();
+        break;
+    case 5:
+        DeleteSubPage();
+        break;
+    default:
+        // Printing, CSV export and related persons arrive with their own work.
+        break;
+    }
+}
+
+void SubPageWindow::OpenAlbum()
+{
+    const QString program = m_locations.programFolder + u"/ferw"_s;
+    if (!QFileInfo::exists(program)) {
+        AddressBook::askToInstall(m_services.prompt, m_services.launcher, u"Ferrow"_s, MIRELO_VERSION_MAJOR,
+                                  QString::fromUtf8(MIRELO_HOME_PAGE));
+        return;
+    }
+    const QString albumTitle = m_name + kAlbumTitleSuffix;
+    if (!WindowFinder::FindWindow(albumTitle, 1000)) {
+        if (!m_services.launcher.startProgram(program, {m_name})) {
+            m_services.prompt.tell(m_name, u"Ferrowを起動できませんでした\n"_s + program, BoxIcon::Error);
+            return;
+        }
+    }
+    // A freshly started album comes up by itself; no wait for its window.
+    WindowFinder::SetForegroundWindow(albumTitle, 1000);
+}
+
+void SubPageWindow::DeleteSubPage()
+{
+    MessageBoxText box;
+    box.title = m_name;
+    box.text = u"このサブページを削除しますか?"_s;
+    box.buttons = BoxButtons::YesNo;
+    box.defaultAnswer = BoxAnswer::No;
+    if (m_services.prompt.ask(box) != BoxAnswer::Yes)
+        return;
+    PageDeleted = true;
+    SubPageStore store(m_locations.subFolder(), AlbumDataFolder());
+    const QStringList failures = store.remove(m_name);
+    if (!failures.isEmpty())
+        m_services.prompt.tell(m_name, u"削除できなかったものがあります\n"_s + failures.join(u'\n'), BoxIcon::Error);
+    NotifyTavo();
+    m_shutDown = true;
+    m_receiver->DetachRemoteKeyReceiver();
+    Q_EMIT deleted();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void SubPageWindow::renamePage()
+{
+    if (WindowFinder::FindWindow(m_name + kAlbumTitleSuffix, 1000)) {
+        m_services.prompt.tell(m_name, u"Ferrowを終了してから変更ボタンをクリックして下さい"_s, BoxIcon::Warning);
+        return;
+    }
+    TitleDialog dialog(m_name, m_locations.subFolder(), m_services.prompt, this);
+    dialog.exec();
+    const QString newName = dialog.newName();
+    if (newName.isEmpty())
+        return;
+    SubPageStore store(m_locations.subFolder(), AlbumDataFolder());
+    QString error;
+    if (!store.rename(m_name, newName, &error)) {
+        m_services.prompt.tell(m_name, u"名前を変更できませんでした\n"_s + error, BoxIcon::Error);
+        return;
+    }
+    m_name = newName;
+    setWindowTitle(m_name);
+    QApplication::setApplicationDisplayName(m_name);
+    m_title->setText(m_name);
+    m_receiver->AttachRemoteKeyReceiver(m_name);
+    NotifyTavo();
+    raise();
+    activateWindow();
+}

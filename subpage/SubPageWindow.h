@@ -1,0 +1,89 @@
+#pragma once
+
+#include "common/DataLocations.h"
+#include "platform/SystemFolders.h"
+#include "subpage/SubPageFile.h"
+
+#include <QWidget>
+
+class Launcher;
+class Prompt;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class HoverMask;
+class RemoteKeyReceiver;
+class ToolImage;
+
+struct SubPageServices
+{
+    Prompt &prompt;
+    Launcher &launcher;
+    SystemFolders folders;
+};
+
+// The sub-page editor's window: one page, named by its whole command line.
+class SubPageWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    static const QString kAlbumTitleSuffix; // " - Ferrow[Ombrelアプリ]"
+
+    SubPageWindow(const SubPageServices &services, QWidget *parent = nullptr);
+    ~SubPageWindow() override;
+
+    // Everything the window does while it loads; false when the program must end at once.
+    bool startUp(const QString &commandLine);
+    // Runs once, whatever asks for the close.
+    void shutDown();
+
+    void LoadSubPage();
+    bool SaveSubPage();
+    void ClearSubPage();
+    void NotifyTavo();
+    void OpenAlbum();
+    void DeleteSubPage();
+    void renamePage();
+
+    QString SubPageName() const { return m_name; }
+    QString SubPageFile() const;
+    QString AlbumDataFolder() const { return m_locations.DataRoot + QStringLiteral("Ferrow_Data"); }
+    bool PageDeleted = false;
+    SubPage page() const;
+
+Q_SIGNALS:
+    // The page is gone; the program ends without the closing steps.
+    void deleted();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    void runTool(int index);
+    void ShowHoverMask(int index);
+    bool handleKey(int keyCode, int shiftMask);
+    void fill(const SubPage &page);
+
+    SubPageServices m_services;
+    DataLocations m_locations;
+    QString m_name;
+    bool m_started = false;
+    bool m_shutDown = false;
+    // The file on disk could not be read as a page: it is kept unless the user changes the page.
+    bool m_keepUnreadFile = false;
+    std::array<QString, 5> m_reserved;
+
+    QLabel *m_band = nullptr;
+    QLabel *m_title = nullptr;
+    QPushButton *m_rename = nullptr;
+    QListWidget *m_persons = nullptr;
+    QPlainTextEdit *m_text = nullptr;
+    QList<ToolImage *> m_tools;
+    HoverMask *m_mask = nullptr;
+    RemoteKeyReceiver *m_receiver = nullptr;
+};

@@ -1,0 +1,272 @@
+#include "subpage/SubPageFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kHeader = u"omTavo SubFile Ver.17"_s;
+
+QString marker(char section)
+{
+    return u"----------<"_s + QChar::fromLatin1(section) + u">----------"_s;
+}
+
+// Everything from marker <2> on, for a page whose reserved sections are empty.
+QStringList emptyTail()
+{
+    QStringList lines;
+    for (char section : {'2', '3', '4', '5', '6', '7', '8', '9', 'A'})
+        lines << marker(section) << QString();
+    return lines;
+}
+
+SubPage pageWithText(const QString &text)
+{
+    SubPage page;
+    page.text = text;
+    return page;
+}
+
+} // namespace
+
+// Shown by QCOMPARE when two pages differ.
+char *toString(const SubPage &page)
+{
+    QStringList fields{u"persons: "_s + page.persons.join(u" | "_s), u"text: "_s + page.text};
+    for (const QString &reserved : page.reserved)
+        fields.append(u"reserved: "_s + reserved);
+    return QTest::toString(fields.join(u"; "_s).replace(u'\n', u"\\n"_s));
+}
+
+class SubPageFileTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newPageIsTwentyTwoLines();
+    void fullPageLayout();
+    void readBack_data();
+    void readBack();
+    void reading_data();
+    void reading();
+    void sectionSevenIsGoneAfterOneSave();
+    void savedBytesAreCp932WithCrLf();
+    void loadRefuses_data();
+    void loadRefuses();
+    void saveIntoMissingFolderFails();
+};
+
+void SubPageFileTest::newPageIsTwentyTwoLines()
+{
+    const QStringList expected = QStringList{kHeader, marker('0'), marker('1'), QString()} + emptyTail();
+    QCOMPARE(expected.size(), 22);
+    QCOMPARE(SubPageFile::toLines(SubPage{}), expected);
+}
+
+void SubPageFileTest::fullPageLayout()
+{
+    SubPage page;
+    page.persons = QStringList{u"山田太郎 [会社:営業]"_s, u"鈴木花子 [友人:大学]"_s};
+    page.text = u"一行目\n\n三行目"_s;
+    page.reserved = {u"二"_s, QString(), u"四\n"_s, QString(), u"六"_s};
+
+    const QStringList expected{kHeader,
+                               marker('0'),
+                               u"山田太郎 [会社:営業]"_s,
+                               u"鈴木花子 [友人:大学]"_s,
+                               marker('1'),
+                               u"一行目"_s,
+                               QString(),
+                               u"三行目"_s,
+                               marker('2'),
+                               u"二"_s,
+                               marker('3'),
+                               QString(),
+                               marker('4'),
+                               u"四"_s,
+                               QString(),
+                               marker('5'),
+                               QString(),
+                               marker('6'),
+                               u"六"_s,
+                               marker('7'),
+                               QString(),
+                               marker('8'),
+                               QString(),
+                               marker('9'),
+                               QString(),
+                               marker('A'),
+                               QString()};
+    QCOMPARE(SubPageFile::toLines(page), expected);
+    QCOMPARE(SubPageFile::fromLines(expected), page);
+}
+
+// What the editor holds, written and read back.
+void SubPageFileTest::readBack_data()
+{
+    QTest::addColumn<SubPage>("written");
+    QTest::addColumn<SubPage>("read");
+
+    const auto same = [](const QString &name, const SubPage &page) { QTest::newRow(qPrintable(name)) << page << page; };
+    same(u"empty middle line kept"_s, pageWithText(u"a\n\nc"_s));
+    same(u"trailing line break kept"_s, pageWithText(u"a\nb\n"_s));
+    same(u"two trailing line breaks kept"_s, pageWithText(u"a\n\n"_s));
+    same(u"blank-only line is not empty"_s, pageWithText(u" \nb"_s));
+
+    QTest::newRow("leading empty line dropped") << pageWithText(u"\nb"_s) << pageWithText(u"b"_s);
+    QTest::newRow("only line breaks read back empty") << pageWithText(u"\n\n"_s) << SubPage{};
+    QTest::newRow("CR LF from outside is one break") << pageWithText(u"a\r\nb\rc"_s) << pageWithText(u"a\nb\nc"_s);
+
+    SubPage marked = pageWithText(u"before\n----------<2>----------\nafter\nlast"_s);
+    SubPage split = pageWithText(u"before"_s);
+    // The real marker <2> is now out of order: it stays in section <2> as a line of text.
+    split.reserved[0] = u"after\nlast\n----------<2>----------\n"_s;
+    QTest::newRow("text line equal to marker <2>") << marked << split;
+
+    SubPage persons;
+    persons.persons = QStringList{u"山田太郎 [会社:営業]"_s, QString(), u"鈴木花子 [友人:大学]"_s};
+    SubPage personsRead;
+    personsRead.persons = QStringList{u"山田太郎 [会社:営業]"_s, u"鈴木花子 [友人:大学]"_s};
+    QTest::newRow("empty person dropped") << persons << personsRead;
+
+    SubPage reserved;
+    reserved.reserved = {u"\nx"_s, u"y\n"_s, u"z"_s, QString(), u"w"_s};
+    SubPage reservedRead = reserved;
+    reservedRead.reserved[0] = u"x"_s;
+    QTest::newRow("reserved sections as texts") << reserved << reservedRead;
+}
+
+void SubPageFileTest::readBack()
+{
+    QFETCH(SubPage, written);
+    QFETCH(SubPage, read);
+    QCOMPARE(SubPageFile::fromLines(SubPageFile::toLines(written)), read);
+}
+
+// Files not as this program writes them.
+void SubPageFileTest::reading_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<SubPage>("page");
+
+    QTest::newRow("header and marker <0> only") << QStringList{kHeader, marker('0')} << SubPage{};
+
+    SubPage persons;
+    persons.persons = QStringList{u"p1"_s, u"p2"_s};
+    QTest::newRow("no marker <1>: persons run to the end")
+        << QStringList{kHeader, marker('0'), u"p1"_s, QString(), u"p2"_s} << persons;
+
+    SubPage runOn = pageWithText(u"t"_s);
+    runOn.reserved[0] = u"two\n"_s + marker('4') + u"\nfour"_s;
+    QTest::newRow("no marker <3>: <2> takes the rest, later markers as text")
+        << QStringList{kHeader, marker('0'), marker('1'), u"t"_s, marker('2'), u"two"_s, marker('4'), u"four"_s}
+        << runOn;
+
+    QTest::newRow("marker out of order in the text")
+        << QStringList{kHeader, marker('0'), marker('1'), u"a"_s, marker('3'), u"b"_s, marker('2')}
+        << pageWithText(u"a\n"_s + marker('3') + u"\nb"_s);
+
+    QTest::newRow("header content plays no part")
+        << QStringList{u"omTavo SubFile Ver.99"_s, u"anything"_s, marker('1'), u"t"_s} << pageWithText(u"t"_s);
+
+    SubPage headless;
+    headless.persons = QStringList{u"p2"_s};
+    headless.text = u"t"_s;
+    QTest::newRow("header missing loses two lines")
+        << QStringList{marker('0'), u"p1"_s, u"p2"_s, marker('1'), u"t"_s} << headless;
+
+    QTest::newRow("marker with trailing blank is text")
+        << QStringList{kHeader, marker('0'), marker('1') + u" "_s, u"t"_s} << [] {
+               SubPage page;
+               page.persons = QStringList{marker('1') + u" "_s, u"t"_s};
+               return page;
+           }();
+}
+
+void SubPageFileTest::reading()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(SubPage, page);
+    QCOMPARE(SubPageFile::fromLines(lines), page);
+}
+
+void SubPageFileTest::sectionSevenIsGoneAfterOneSave()
+{
+    QStringList lines = SubPageFile::toLines(pageWithText(u"t"_s));
+    const QStringList written = lines;
+    for (char section : {'7', '8', '9', 'A'})
+        lines.insert(lines.indexOf(marker(section)) + 1, u"from elsewhere "_s + QChar::fromLatin1(section));
+    lines.append(u"after <A>"_s);
+    QCOMPARE(SubPageFile::toLines(SubPageFile::fromLines(lines)), written);
+}
+
+void SubPageFileTest::savedBytesAreCp932WithCrLf()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"2026年05月03日_--時--分_日記"_s);
+    SubPage page;
+    page.persons = QStringList{u"山田太郎 [会社:営業]"_s};
+    page.text = u"日記です\n"_s;
+    QString error;
+    QVERIFY2(SubPageFile::save(path, page, &error), qPrintable(error));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray expected = "omTavo SubFile Ver.17\r\n----------<0>----------\r\n"
+                          "\x8e\x52\x93\x63\x91\xbe\x98\x59 [\x89\xef\x8e\xd0:\x89\x63\x8b\xc6]\r\n"
+                          "----------<1>----------\r\n"
+                          "\x93\xfa\x8b\x4c\x82\xc5\x82\xb7\r\n\r\n";
+    for (const QString &line : emptyTail())
+        expected += line.toLatin1() + "\r\n";
+    QCOMPARE(file.readAll(), expected);
+
+    const auto loaded = SubPageFile::load(path, &error);
+    QVERIFY2(loaded, qPrintable(error));
+    QCOMPARE(*loaded, page);
+}
+
+void SubPageFileTest::loadRefuses_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // no file at all when null
+    QTest::addColumn<SubPageFile::LoadStatus>("status");
+
+    QTest::newRow("missing file") << QByteArray() << SubPageFile::LoadStatus::Unreadable;
+    QTest::newRow("empty file") << QByteArray("") << SubPageFile::LoadStatus::TooShort;
+    QTest::newRow("header only") << QByteArray("omTavo SubFile Ver.17\r\n") << SubPageFile::LoadStatus::TooShort;
+    QTest::newRow("one line without break") << QByteArray("omTavo") << SubPageFile::LoadStatus::TooShort;
+}
+
+void SubPageFileTest::loadRefuses()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(SubPageFile::LoadStatus, status);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page"_s);
+    if (!bytes.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QString error;
+    SubPageFile::LoadStatus given = SubPageFile::LoadStatus::Loaded;
+    QVERIFY(!SubPageFile::load(path, &error, &given));
+    QCOMPARE(given, status);
+    QVERIFY(error.contains(path));
+}
+
+void SubPageFileTest::saveIntoMissingFolderFails()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Sub/page"_s);
+    QString error;
+    QVERIFY(!SubPageFile::save(path, SubPage{}, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_GUILESS_MAIN(SubPageFileTest)
+#include "SubPageFileTest.moc"
