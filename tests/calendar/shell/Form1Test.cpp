@@ -261,9 +261,10 @@ void Form1Test::focusLightsThePane()
     auto captionColour = [&](int i) {
         return w->findChild<QLabel *>(u"Label1(%1)"_s.arg(i))->palette().color(QPalette::WindowText);
     };
-    // Captions of panes without the focus are white from the start.
+    // Captions of panes without the focus are white from the start; the sub-page list has it.
     QCOMPARE(captionColour(0), QColor(255, 255, 255));
-    QCOMPARE(captionColour(2), QColor(255, 255, 255));
+    QCOMPARE(captionColour(1), QColor(255, 255, 255));
+    QCOMPARE(captionColour(2), QColor(0, 0, 0));
     auto background = [&](const QString &name) {
         return w->findChild<QWidget *>(name)->palette().color(QPalette::Window);
     };
