@@ -4,6 +4,7 @@
 #include "subpage/SubPageWindow.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QSessionManager>
 
 int main(int argc, char *argv[])
@@ -27,6 +28,8 @@ int main(int argc, char *argv[])
         QCoreApplication::quit();
     });
 
+    if (const QScreen *screen = window.screen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
     return app.exec();
 }
