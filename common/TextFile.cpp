@@ -32,7 +32,11 @@ std::optional<QStringList> TextFile::readLines(const QString &path, QString *err
     }
 
     // CR and LF are never part of a CP932 double-byte character, so the decoded text splits as the bytes would.
-    const QString text = Cp932::decode(bytes);
+    return splitLines(Cp932::decode(bytes));
+}
+
+QStringList TextFile::splitLines(const QString &text, bool keepLast)
+{
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -44,7 +48,7 @@ std::optional<QStringList> TextFile::readLines(const QString &path, QString *err
             ++i;
         start = i + 1;
     }
-    if (start < text.size())
+    if (keepLast || start < text.size())
         lines.append(text.sliced(start));
     return lines;
 }

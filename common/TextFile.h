@@ -17,4 +17,7 @@ public:
     // Writes every line in CP932, each followed by CR LF, into a temporary file in the same folder that then
     // replaces the old file. On failure the old file stays as it was and false is returned with *error set.
     static bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+    // Splits text at CR LF, lone CR and lone LF. What follows the last break is a line when it is not empty,
+    // or always with keepLast (then an empty text is one empty line, and a closing break adds one).
+    static QStringList splitLines(const QString &text, bool keepLast = false);
 };

@@ -7,10 +7,7 @@
 #include "platform/WindowFinder.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QThread>
 #include <QUrl>
 #include <QWidget>
 
@@ -25,20 +22,6 @@ const QString AddressBook::kRequestFile = u"pSelectTPreq.sys"_s;
 namespace {
 
 const QString kPickHint = u"Pellamでアドレスデータを選び、Mireloに登録 をクリックして下さい"_s;
-
-// Polls while this program's own windows keep answering remote keys and repainting.
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop loop;
-        loop.processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        QThread::msleep(30);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -88,7 +71,7 @@ bool AddressBook::startAndWait()
         m_setup.prompt.tell(m_setup.messageTitle, u"Pellamを起動できませんでした\n"_s + program, BoxIcon::Error);
         return false;
     }
-    if (!waitUntil([] { return WindowFinder::FindWindow(kTitle, 500); }, startTimeoutMs)) {
+    if (!WindowFinder::waitUntil([] { return WindowFinder::FindWindow(kTitle, 500); }, startTimeoutMs)) {
         m_setup.prompt.tell(m_setup.messageTitle, u"Pellamのウィンドウが見つかりませんでした"_s, BoxIcon::Warning);
         return false;
     }
@@ -110,7 +93,7 @@ bool AddressBook::request(const QString &confirmation, const QString &remoteKey)
     if (!WindowFinder::FindWindow(kTitle, 500) && !startAndWait())
         return false;
     WindowFinder::SetForegroundWindow(kTitle);
-    waitUntil([] { return WindowFinder::IsForegroundWindow(kTitle, 500); }, frontTimeoutMs);
+    WindowFinder::waitUntil([] { return WindowFinder::IsForegroundWindow(kTitle, 500); }, frontTimeoutMs);
     if (!SendRemoteKey(kTitle, remoteKey)) {
         m_setup.prompt.tell(m_setup.messageTitle, u"Pellamが応答しませんでした"_s, BoxIcon::Warning);
         return false;

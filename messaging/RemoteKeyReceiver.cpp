@@ -3,10 +3,7 @@
 #include "platform/TitledWindow.h"
 #include "platform/WindowFinder.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QLabel>
-#include <QThread>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -14,20 +11,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kResting = u"SEND"_s;
-
-// Waits in small steps, keeping this program's own windows answering meanwhile.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop loop;
-        loop.processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -87,12 +70,12 @@ void RemoteKeyReceiver::dispatch(const QString &text)
 
 bool SendRemoteKey(const QString &title, const QString &text, int findTimeoutMs)
 {
-    if (!waitFor([&] { return WindowFinder::FindWindow(title, 500); }, findTimeoutMs))
+    if (!WindowFinder::waitUntil([&] { return WindowFinder::FindWindow(title, 500); }, findTimeoutMs))
         return false;
     // Bring it to the front, but go on after a while even if the desktop will not let it come.
     for (int attempt = 0; attempt < 10 && !WindowFinder::IsForegroundWindow(title, 500); ++attempt) {
         WindowFinder::SetForegroundWindow(title, 500);
-        waitFor([] { return false; }, 30);
+        WindowFinder::waitUntil([] { return false; }, 30);
     }
     const auto answer = WindowFinder::SendText(title, text);
     return answer.has_value();

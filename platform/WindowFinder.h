@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 #include <optional>
@@ -21,5 +23,9 @@ std::optional<quint32> SendText(const QString &title, const QString &text, int t
 
 // <runtime folder>/<SHA-256 of the UTF-8 title in lower-case hex>.
 QString socketPath(const QString &title);
+
+// Polls condition until it holds or timeoutMs has passed, while this program's own windows keep answering
+// requests and repainting; user input waits.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
 
 } // namespace WindowFinder

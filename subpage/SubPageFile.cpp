@@ -20,23 +20,10 @@ QChar textSection(int index)
 }
 
 // The text box may hand over CR LF or a lone CR; each is one line break, as it reads back from the file.
+// Written whole and followed by a line break: an empty text is one empty line, a text ending in a break one more.
 QStringList textLines(const QString &text)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    // Written whole and followed by a line break: an empty text is one empty line, a text ending in a break
-    // one more.
-    lines.append(text.sliced(start));
-    return lines;
+    return TextFile::splitLines(text, true);
 }
 
 } // namespace
