@@ -1,11 +1,11 @@
 // Sends one remote key from a process of its own: send_remote_key <title> <text>. Exit code 0 when delivered.
 #include "messaging/RemoteKeyReceiver.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3)
         return 2;
