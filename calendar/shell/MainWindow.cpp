@@ -574,8 +574,8 @@ void Form1::DrawMonth()
     if (!m_store)
         return;
     CurrentDate = MonthGrid::bounded(CurrentDate);
+    // SelectDay has just read the sub-page folder; the marks use that reading.
     SelectDay();
-    m_subPageNames = QDir(m_locations.subFolder()).entryList(QDir::Files);
     const QDate today = m_services.clock.today();
     const MonthPicture picture = MonthPicture::compose(CurrentDate, today, WeekStart, m_store->tables,
                                                        [this](const QDate &d) { return hasSubPage(d); });
@@ -596,9 +596,12 @@ bool Form1::hasSubPage(const QDate &date) const
 
 void Form1::refreshSubPageList()
 {
-    const QStringList names = QDir(m_locations.subFolder()).entryList({DayPattern + u"*"_s}, QDir::Files, QDir::Name);
+    m_subPageNames = QDir(m_locations.subFolder()).entryList(QDir::Files, QDir::Name);
     m_fileSub->clear();
-    m_fileSub->addItems(names);
+    for (const QString &name : std::as_const(m_subPageNames)) {
+        if (name.startsWith(DayPattern))
+            m_fileSub->addItem(name);
+    }
 }
 
 void Form1::selectByPointer(int x, int y, Qt::MouseButton button)
