@@ -47,11 +47,6 @@ void RemoteKeyReceiver::DetachRemoteKeyReceiver()
         m_titled->close();
 }
 
-bool RemoteKeyReceiver::isAttached() const
-{
-    return m_titled && m_titled->isListening();
-}
-
 void RemoteKeyReceiver::receive(const QString &text)
 {
     m_slot->setText(text);

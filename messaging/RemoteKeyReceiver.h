@@ -23,7 +23,6 @@ public:
     // Registers the window under its title; false (with a reason) when the title cannot be taken.
     bool AttachRemoteKeyReceiver(const QString &title, QString *error = nullptr);
     void DetachRemoteKeyReceiver();
-    bool isAttached() const;
 
     // The message slot: a received text passes through it on its way to the key handler.
     QLabel *LabelSEND() const { return m_slot; }

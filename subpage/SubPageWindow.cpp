@@ -360,7 +360,6 @@ void SubPageWindow::DeleteSubPage()
     NotifyTavo();
     m_shutDown = true;
     m_receiver->DetachRemoteKeyReceiver();
-    Q_EMIT deleted();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 

@@ -52,10 +52,6 @@ public:
     bool PageDeleted = false;
     SubPage page() const;
 
-Q_SIGNALS:
-    // The page is gone; the program ends without the closing steps.
-    void deleted();
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

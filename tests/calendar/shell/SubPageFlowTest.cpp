@@ -51,6 +51,7 @@ private Q_SLOTS:
     void deletedPageLeavesTheList();
 
 private:
+    void startTavo(Launcher &launcher);
     std::unique_ptr<SubPageWindow> openEditor(const QString &name);
     QListWidget *list() { return m_tavo->findChild<QListWidget *>(u"FileSub"_s); }
     QStringList listed()
@@ -96,6 +97,14 @@ void SubPageFlowTest::cleanup()
     m_tavo.reset();
 }
 
+void SubPageFlowTest::startTavo(Launcher &launcher)
+{
+    m_tavo = std::make_unique<Form1>(
+        TavoServices{m_prompt, launcher, m_clock, {m_program, m_home, m_dir->path() + u"/config"_s, m_dir->path()}});
+    m_tavo->startUp();
+    m_tavo->show();
+}
+
 std::unique_ptr<SubPageWindow> SubPageFlowTest::openEditor(const QString &name)
 {
     auto editor = std::make_unique<SubPageWindow>(
@@ -108,10 +117,7 @@ std::unique_ptr<SubPageWindow> SubPageFlowTest::openEditor(const QString &name)
 
 void SubPageFlowTest::addedPageIsListedAndItsEditorReused()
 {
-    m_tavo = std::make_unique<Form1>(
-        TavoServices{m_prompt, m_processes, m_clock, {m_program, m_home, m_dir->path() + u"/config"_s, m_dir->path()}});
-    m_tavo->startUp();
-    m_tavo->show();
+    startTavo(m_processes);
 
     QTest::mouseClick(m_tavo->findChild<QWidget *>(u"CommandOption(7)"_s), Qt::LeftButton);
     QCOMPARE(m_processes.pids.size(), 1);
@@ -137,10 +143,7 @@ void SubPageFlowTest::addedPageIsListedAndItsEditorReused()
 
 void SubPageFlowTest::renameToAnotherDayMovesTheEntry()
 {
-    m_tavo = std::make_unique<Form1>(
-        TavoServices{m_prompt, m_recorder, m_clock, {m_program, m_home, m_dir->path() + u"/config"_s, m_dir->path()}});
-    m_tavo->startUp();
-    m_tavo->show();
+    startTavo(m_recorder);
     const QString name = u"2026年12月12日_--時--分_会議"_s;
     auto editor = openEditor(name);
     QVERIFY(editor);
@@ -164,10 +167,7 @@ void SubPageFlowTest::renameToAnotherDayMovesTheEntry()
 
 void SubPageFlowTest::deletedPageLeavesTheList()
 {
-    m_tavo = std::make_unique<Form1>(
-        TavoServices{m_prompt, m_recorder, m_clock, {m_program, m_home, m_dir->path() + u"/config"_s, m_dir->path()}});
-    m_tavo->startUp();
-    m_tavo->show();
+    startTavo(m_recorder);
     const QString name = u"2026年12月12日_--時--分_旅行"_s;
     auto editor = openEditor(name);
     QVERIFY(TextFile::writeLines(m_album + u'/' + name, {u"album"_s}));
