@@ -1,6 +1,7 @@
 #include "calendar/shell/MainWindow.h"
 #include "messaging/DesktopPrompt.h"
 #include "platform/Clock.h"
+#include "platform/DesktopApplication.h"
 #include "platform/Launcher.h"
 #include "platform/ShutdownSignals.h"
 #include "platform/SingleInstance.h"
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(u"tavo"_s);
+    DesktopApplication::setUp(app);
 
     SingleInstance instance(u"tavo"_s);
     QString error;

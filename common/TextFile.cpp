@@ -1,38 +1,42 @@
 #include "TextFile.h"
 
 #include "Cp932.h"
+#include "FileIo.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-void setError(QString *error, const QString &message, const QString &path, const QString &reason)
+bool isBreak(QChar c)
 {
-    if (error)
-        *error = message.arg(QDir::toNativeSeparators(path), reason);
+    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
 } // namespace
 
 std::optional<QStringList> TextFile::readLines(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, u"ファイル %1 を開けません: %2"_s, path, file.errorString());
+    const std::optional<QByteArray> bytes = FileIo::readAll(path, error);
+    if (!bytes)
         return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setError(error, u"ファイル %1 を読み込めません: %2"_s, path, file.errorString());
-        return std::nullopt;
-    }
 
     // CR and LF are never part of a CP932 double-byte character, so the decoded text splits as the bytes would.
-    return splitLines(Cp932::decode(bytes));
+    const QString text = Cp932::decode(*bytes);
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r')
+            continue;
+        lines.append(text.sliced(start, i - start));
+        if (i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.sliced(start));
+    return lines;
 }
 
 QStringList TextFile::splitLines(const QString &text, bool keepLast)
@@ -53,18 +57,39 @@ QStringList TextFile::splitLines(const QString &text, bool keepLast)
     return lines;
 }
 
+QString TextFile::firstLine(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isBreak(text[i]))
+            return text.first(i);
+    }
+    return text;
+}
+
+QString TextFile::withoutBreaks(const QString &line)
+{
+    if (std::none_of(line.begin(), line.end(), isBreak))
+        return line;
+    QString clean;
+    clean.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (!isBreak(line[i])) {
+            clean += line[i];
+            continue;
+        }
+        clean += u' ';
+        if (line[i] == u'\r' && i + 1 < line.size() && line[i + 1] == u'\n')
+            ++i;
+    }
+    return clean;
+}
+
 bool TextFile::writeLines(const QString &path, const QStringList &lines, QString *error)
 {
     QByteArray bytes;
     for (const QString &line : lines) {
-        bytes += Cp932::encode(line);
+        bytes += Cp932::encode(withoutBreaks(line));
         bytes += "\r\n";
     }
-    // QSaveFile never falls back to writing over the old file in place: a failed save leaves it untouched.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error, u"ファイル %1 を保存できません: %2"_s, path, file.errorString());
-        return false;
-    }
-    return true;
+    return FileIo::writeAll(path, bytes, error);
 }

@@ -97,4 +97,11 @@ QPixmap paneImage(const QString &name)
     return glyph(name, QSize(21, 21), kPaneGround, 17, 4);
 }
 
+QIcon applicationIcon()
+{
+    static const bool loaded = (initPictureResources(), true);
+    Q_UNUSED(loaded);
+    return QIcon(u":/icons/mirelo.svg"_s);
+}
+
 } // namespace Pictures

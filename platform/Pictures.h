@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -39,6 +40,9 @@ QPixmap glyph(const QString &name, const QSize &size, const QColor &background, 
 // The glyph at the left of the pixmap with a word in white beside it (the address book's button).
 QPixmap labelledGlyph(const QString &name, const QString &word, const QSize &size, const QColor &background,
                       int glyphSize);
+
+// The program's icon, for every window of both programs.
+QIcon applicationIcon();
 
 // A 21 x 21 pane image: white on a green rounded square.
 QPixmap paneImage(const QString &name);

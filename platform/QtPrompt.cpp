@@ -1,7 +1,14 @@
 #include "platform/QtPrompt.h"
 
+#include "common/TextFile.h"
+#include "platform/SingleLine.h"
+
+#include <QAbstractButton>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+
+using namespace Qt::StringLiterals;
 
 QtPrompt::QtPrompt(QWidget *parent) : m_parent(parent)
 {}
@@ -56,6 +63,15 @@ BoxAnswer QtPrompt::ask(const MessageBoxText &box)
         buttons = QMessageBox::Yes | QMessageBox::No;
 
     QMessageBox dialog(toIcon(box.icon), box.title, box.text, buttons, m_parent);
+    // The standard buttons as a Japanese desktop labels them, whether or not Qt's translation is installed.
+    const std::pair<QMessageBox::StandardButton, QString> labels[] = {{QMessageBox::Ok, u"OK"_s},
+                                                                      {QMessageBox::Cancel, u"キャンセル"_s},
+                                                                      {QMessageBox::Yes, u"はい(&Y)"_s},
+                                                                      {QMessageBox::No, u"いいえ(&N)"_s}};
+    for (const auto &[button, label] : labels) {
+        if (QAbstractButton *shown = dialog.button(button))
+            shown->setText(label);
+    }
     dialog.setDefaultButton(toButton(box.defaultAnswer));
     switch (dialog.exec()) {
     case QMessageBox::Cancel:
@@ -74,11 +90,19 @@ BoxAnswer QtPrompt::ask(const MessageBoxText &box)
 
 std::optional<QString> QtPrompt::input(const QString &prompt, const QString &title, const QString &proposed)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, proposed, &ok);
-    if (!ok)
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(proposed);
+    dialog.setOkButtonText(u"OK"_s);
+    dialog.setCancelButtonText(u"キャンセル"_s);
+    if (auto *edit = dialog.findChild<QLineEdit *>())
+        SingleLine::keepFirstLine(edit);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    // The answer is one line of a line-based file.
+    return TextFile::firstLine(dialog.textValue());
 }
 
 bool QtPrompt::confirm(LinkKind, const QString &message)

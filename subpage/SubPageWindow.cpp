@@ -173,7 +173,6 @@ bool SubPageWindow::startUp(const QString &commandLine)
     }
     m_name = commandLine;
     setWindowTitle(m_name);
-    QApplication::setApplicationDisplayName(m_name);
     if (!m_receiver->AttachRemoteKeyReceiver(m_name, &reason)) {
         // Another editor holds this page; two editors of one file would lose each other's changes.
         m_services.prompt.tell(m_name, u"このサブページはすでに開かれています\n"_s + reason, BoxIcon::Warning);
@@ -382,7 +381,6 @@ void SubPageWindow::renamePage()
     }
     m_name = newName;
     setWindowTitle(m_name);
-    QApplication::setApplicationDisplayName(m_name);
     m_title->setText(m_name);
     m_receiver->AttachRemoteKeyReceiver(m_name);
     NotifyTavo();

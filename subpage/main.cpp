@@ -1,4 +1,5 @@
 #include "messaging/DesktopPrompt.h"
+#include "platform/DesktopApplication.h"
 #include "platform/Launcher.h"
 #include "platform/ShutdownSignals.h"
 #include "subpage/SubPageWindow.h"
@@ -10,6 +11,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    DesktopApplication::setUp(app);
     // The whole command line is the page's name, blanks included.
     const QString name = app.arguments().mid(1).join(QLatin1Char(' '));
 

@@ -201,7 +201,6 @@ void Form1::startUp()
     AttachRemoteKeyReceiver();
     m_locations =
         DataLocations::resolve(m_services.folders.programFolder, m_services.folders.home, m_services.folders.config);
-    QApplication::setApplicationDisplayName(kCaption);
     WeekStart = 1;
     m_locations.createAppDataFolder();
     fillPrinterList();

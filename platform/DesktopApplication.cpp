@@ -1,0 +1,23 @@
+#include "platform/DesktopApplication.h"
+
+#include "platform/Pictures.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+using namespace Qt::StringLiterals;
+
+namespace DesktopApplication {
+
+void setUp(QApplication &app)
+{
+    // The user reads Japanese whatever the system locale: Qt's dialogs and buttons follow.
+    auto *translator = new QTranslator(&app);
+    if (translator->load(u"qtbase_ja"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    QApplication::setWindowIcon(Pictures::applicationIcon());
+}
+
+} // namespace DesktopApplication
