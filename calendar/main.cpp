@@ -4,6 +4,7 @@
 #include "platform/DesktopApplication.h"
 #include "platform/Launcher.h"
 #include "platform/ShutdownSignals.h"
+#include "platform/ShutdownState.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -39,13 +40,19 @@ int main(int argc, char *argv[])
 
     // Logging out, SIGTERM and SIGHUP all take the ordinary way out, which saves the notes.
     ShutdownSignals signalsToClose;
-    QObject::connect(&signalsToClose, &ShutdownSignals::shutdownRequested, &window, &QWidget::close);
+    QObject::connect(&signalsToClose, &ShutdownSignals::shutdownRequested, &window, &Form1::requestShutdown);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager &) {
-        window.shutDown();
+        ShutdownState::setPending();
+        window.shutDown(Form1::CloseCause::System);
         QCoreApplication::quit();
     });
 
     window.startUp();
+    // A signal that came while start-up showed a message ends the program now, with everything saved.
+    if (ShutdownState::pending()) {
+        window.shutDown(Form1::CloseCause::System);
+        return 0;
+    }
     window.show();
     return app.exec();
 }

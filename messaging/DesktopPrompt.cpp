@@ -1,8 +1,11 @@
 #include "messaging/DesktopPrompt.h"
 
 #include "messaging/ConfirmDialog.h"
+#include "platform/ShutdownState.h"
 
 bool DesktopPrompt::confirm(LinkKind kind, const QString &message)
 {
+    if (ShutdownState::pending())
+        return false;
     return Confirm(kind, message, parentWindow());
 }

@@ -1,6 +1,7 @@
 #include "platform/QtPrompt.h"
 
 #include "common/TextFile.h"
+#include "platform/ShutdownState.h"
 #include "platform/SingleLine.h"
 
 #include <QAbstractButton>
@@ -56,6 +57,8 @@ QMessageBox::Icon toIcon(BoxIcon icon)
 
 BoxAnswer QtPrompt::ask(const MessageBoxText &box)
 {
+    if (ShutdownState::pending())
+        return box.defaultAnswer;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     if (box.buttons == BoxButtons::OkCancel)
         buttons = QMessageBox::Ok | QMessageBox::Cancel;
@@ -73,7 +76,11 @@ BoxAnswer QtPrompt::ask(const MessageBoxText &box)
             shown->setText(label);
     }
     dialog.setDefaultButton(toButton(box.defaultAnswer));
-    switch (dialog.exec()) {
+    const int pressed = dialog.exec();
+    // Closed by the end of the session: nobody answered.
+    if (ShutdownState::pending())
+        return box.defaultAnswer;
+    switch (pressed) {
     case QMessageBox::Cancel:
         return BoxAnswer::Cancel;
     case QMessageBox::Yes:
@@ -90,6 +97,8 @@ BoxAnswer QtPrompt::ask(const MessageBoxText &box)
 
 std::optional<QString> QtPrompt::input(const QString &prompt, const QString &title, const QString &proposed)
 {
+    if (ShutdownState::pending())
+        return std::nullopt;
     QInputDialog dialog(m_parent);
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
@@ -99,7 +108,7 @@ std::optional<QString> QtPrompt::input(const QString &prompt, const QString &tit
     dialog.setCancelButtonText(u"キャンセル"_s);
     if (auto *edit = dialog.findChild<QLineEdit *>())
         SingleLine::keepFirstLine(edit);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || ShutdownState::pending())
         return std::nullopt;
     // The answer is one line of a line-based file.
     return TextFile::firstLine(dialog.textValue());

@@ -3,6 +3,7 @@
 #include "calendar/core/Colours.h"
 #include "calendar/core/DayMark.h"
 #include "common/DateText.h"
+#include "platform/SingleLine.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -49,6 +50,7 @@ DaySettingDialog::DaySettingDialog(QWidget *parent)
     m_text->setObjectName(u"Text1"_s);
     m_text->setGeometry(16, 96, 265, 18);
     m_text->setMaxLength(kMaxText);
+    SingleLine::keepFirstLine(m_text);
     QLabel *note = caption(u"Label2(3)"_s, u"※20文字まで"_s, {216, 120}, this);
     QFont noteFont = dialogFont;
     noteFont.setPointSizeF(8.25);
@@ -100,6 +102,8 @@ void DaySettingDialog::load(const QString &entry, const QDate &date)
     // A longer text from the file stays whole; it may be shortened but not lengthened.
     m_text->setMaxLength(qMax<qsizetype>(kMaxText, m_loadedText.size()));
     m_text->setText(m_loadedText);
+    // What the box shows of it: a hand-made entry with a line break shows its first line only.
+    m_shownText = m_text->text();
     m_colour->setCurrentIndex(m_loadedColour);
     m_date->setText(DateText::shortDate(date));
     m_text->setFocus(Qt::OtherFocusReason);
@@ -112,7 +116,7 @@ QString DaySettingDialog::result() const
     const QString text = m_text->text();
     const int colour = m_colour->currentIndex();
     // Untouched, the entry goes back as it came, hand-edited or not.
-    if (text == m_loadedText && colour == m_loadedColour)
+    if (text == m_shownText && colour == m_loadedColour)
         return m_loadedEntry;
     return DayMark::compose(text, colour);
 }

@@ -36,6 +36,7 @@ private:
 
     QString m_loadedEntry;
     QString m_loadedText;
+    QString m_shownText;
     int m_loadedColour = 0;
     bool m_removed = false;
 };

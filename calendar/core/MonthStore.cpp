@@ -2,37 +2,34 @@
 
 #include "calendar/core/FieldEscape.h"
 #include "common/DateText.h"
+#include "common/FileIo.h"
 #include "common/TextFile.h"
 #include "platform/Prompt.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kDamaged = u"データファイルが破損しています"_s;
+const QString kMissing = u"データファイルが見つかりません"_s;
 const QString kFromBackup = u"直近のバックアップファイルから読み込みます"_s;
 const QString kSystemError = u"*** シ ス テ ム エ ラ ー で す ***"_s;
 const QString kWriteFailed = u"データファイルを保存できませんでした"_s;
+const QString kBackupFailed = u"バックアップファイルを保存できませんでした"_s;
+const QString kAsideFailed =
+    u"破損したデータファイルをBakフォルダーに残せないため、このファイルには保存しません"_s;
 
-// Copies bytes through a temporary file, so a half-written copy never carries the real name.
-bool copyWhole(const QString &from, const QString &to)
+bool holdsNothing(const MonthTables &tables)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return false;
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    target.write(bytes);
-    return target.commit();
+    for (int d = 0; d < MonthTables::kSlots; ++d) {
+        if (!tables.ScheduleText[d].isEmpty() || !tables.DiaryText[d].isEmpty() || !tables.DayMarkText[d].isEmpty())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -85,37 +82,62 @@ void MonthStore::selectDay(const QDate &date, const QString &schedulePane, const
 
 void MonthStore::loadWithRecovery()
 {
-    if (LoadMonth())
-        return;
+    const QString file = monthFile(MonthKey);
     const QString backup = monthBackup(MonthKey);
-    if (QFileInfo::exists(backup)) {
-        m_prompt.tell(m_title, kDamaged + u"\n"_s + kFromBackup, BoxIcon::Warning);
-        keepDamagedAside();
-        const QString file = monthFile(MonthKey);
-        if (!copyWhole(backup, file)) {
-            m_damagedOnDisk = true;
-            m_prompt.tell(m_title, kSystemError, BoxIcon::Error);
+    const bool missing = !QFileInfo::exists(file);
+    // A month whose file is gone but whose backup is here comes back from the backup, like a damaged one.
+    if (!missing || !QFileInfo::exists(backup)) {
+        if (LoadMonth())
             return;
-        }
-        if (!LoadMonth()) {
-            m_prompt.tell(m_title, kSystemError, BoxIcon::Error);
-        }
-    } else {
-        m_prompt.tell(m_title, kDamaged, BoxIcon::Warning);
     }
+    if (!QFileInfo::exists(backup)) {
+        m_prompt.tell(m_title, kDamaged, BoxIcon::Warning);
+        return;
+    }
+    m_prompt.tell(m_title, (missing ? kMissing : kDamaged) + u"\n"_s + kFromBackup, BoxIcon::Warning);
+    QString error;
+    if (!missing && !keepDamagedAside(&error)) {
+        // The damaged file stays where it is; the notes come from the backup without touching it.
+        m_prompt.tell(m_title, kAsideFailed + u"\n"_s + error, BoxIcon::Error);
+        if (!loadFrom(backup))
+            m_prompt.tell(m_title, kSystemError, BoxIcon::Error);
+        return;
+    }
+    if (!FileIo::copy(backup, file, &error)) {
+        m_prompt.tell(m_title, kSystemError + u"\n"_s + error, BoxIcon::Error);
+        // The notes are still shown from the backup; the next save writes them to the month file.
+        if (!loadFrom(backup))
+            m_prompt.tell(m_title, kSystemError, BoxIcon::Error);
+        return;
+    }
+    m_damagedOnDisk = false;
+    if (!LoadMonth())
+        m_prompt.tell(m_title, kSystemError, BoxIcon::Error);
 }
 
-void MonthStore::keepDamagedAside()
+bool MonthStore::keepDamagedAside(QString *error)
 {
-    m_damagedOnDisk = false;
     const QString file = monthFile(MonthKey);
-    if (!QFileInfo::exists(file))
-        return;
+    if (!QFileInfo::exists(file)) {
+        m_damagedOnDisk = false;
+        return true;
+    }
     const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
     QString aside = m_dataFolder + u"/Bak/"_s + MonthKey + u"-damaged-"_s + stamp;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = m_dataFolder + u"/Bak/"_s + MonthKey + u"-damaged-"_s + stamp + u"-"_s + QString::number(n);
-    copyWhole(file, aside);
+    if (!FileIo::copy(file, aside, error))
+        return false;
+    m_damagedOnDisk = false;
+    return true;
+}
+
+bool MonthStore::loadFrom(const QString &path)
+{
+    // A failed read never leaves another month's notes behind: the tables hold this file's or nothing.
+    tables.clear();
+    const auto lines = TextFile::readLines(path);
+    return lines && MonthFile::fromLines(*lines, tables);
 }
 
 bool MonthStore::LoadMonth()
@@ -125,14 +147,17 @@ bool MonthStore::LoadMonth()
         tables.clear();
         return true;
     }
-    const auto lines = TextFile::readLines(file);
-    if (!lines || !MonthFile::fromLines(*lines, tables)) {
+    if (!loadFrom(file)) {
         m_damagedOnDisk = true;
         return false;
     }
     const QString backup = monthBackup(MonthKey);
-    QFile::remove(backup);
-    copyWhole(file, backup);
+    // An empty month never replaces a backup that holds notes: it was written, not typed.
+    if (holdsNothing(tables) && QFileInfo::exists(backup))
+        return true;
+    QString error;
+    if (!FileIo::copy(file, backup, &error))
+        m_prompt.tell(m_title, kBackupFailed + u"\n"_s + error, BoxIcon::Warning);
     return true;
 }
 
@@ -140,10 +165,12 @@ bool MonthStore::WriteMonth()
 {
     if (MonthKey.isEmpty())
         return true;
-    if (m_damagedOnDisk)
-        keepDamagedAside();
-    const QString file = monthFile(MonthKey);
     QString error;
+    if (m_damagedOnDisk && !keepDamagedAside(&error)) {
+        m_prompt.tell(m_title, kWriteFailed + u"\n"_s + kAsideFailed + u"\n"_s + error, BoxIcon::Error);
+        return false;
+    }
+    const QString file = monthFile(MonthKey);
     if (TextFile::writeLines(file, MonthFile::toLines(tables), &error))
         return true;
     m_prompt.tell(m_title, kWriteFailed + u"\n"_s + error, BoxIcon::Error);

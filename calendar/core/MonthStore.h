@@ -34,7 +34,9 @@ public:
 
 private:
     void loadWithRecovery();
-    void keepDamagedAside();
+    // Copies a damaged month file into Bak before anything may overwrite it; false when that failed.
+    bool keepDamagedAside(QString *error);
+    bool loadFrom(const QString &path);
 
     QString m_dataFolder;
     Prompt &m_prompt;

@@ -30,7 +30,9 @@ bool MonthFile::fromLines(const QStringList &lines, MonthTables &tables)
     auto take = [&](QString &slot) {
         if (next >= lines.size())
             return false;
+        // A lone LF belongs to the field; kept raw it would break the line when written back.
         slot = lines.at(next++);
+        slot.replace(u'\n', u"&%$#"_s);
         return true;
     };
     if (lines.isEmpty())

@@ -9,12 +9,14 @@
 #include "calendar/shell/StartupShortcut.h"
 #include "calendar/shell/WordPalette.h"
 #include "common/DateText.h"
+#include "common/RescueFile.h"
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Clock.h"
 #include "platform/Launcher.h"
 #include "platform/Pictures.h"
 #include "platform/Prompt.h"
+#include "platform/ShutdownState.h"
 #include "platform/ToolBar.h"
 #include "platform/WindowFinder.h"
 
@@ -135,7 +137,7 @@ void Form1::buildWindow()
     connect(m_pane[2], &NotePane::openRequested, this, &Form1::OpenSubPageList);
     connect(m_pane[2], &NotePane::closeRequested, this, &Form1::CloseSubPageList);
 
-    m_check1 = new QCheckBox(u"Windows起動時にMireloを起動する"_s, this);
+    m_check1 = new QCheckBox(u"ログイン時にMireloを起動する"_s, this);
     m_check1->setObjectName(u"Check1"_s);
     m_check1->setGeometry(424, 66, 233, 12);
     m_check1->setChecked(true);
@@ -198,6 +200,7 @@ void Form1::buildWindow()
 
 void Form1::startUp()
 {
+    m_inStartUp = true;
     AttachRemoteKeyReceiver();
     m_locations =
         DataLocations::resolve(m_services.folders.programFolder, m_services.folders.home, m_services.folders.config);
@@ -215,24 +218,53 @@ void Form1::startUp()
     m_started = true;
     DrawMonth();
     m_timer1->start();
+    const QStringList rescued = RescueFile::takeUntold(m_locations.AppDataFolder);
+    if (!rescued.isEmpty())
+        m_services.prompt.tell(kCaption, RescueFile::notice(rescued), BoxIcon::Warning);
+    m_inStartUp = false;
 }
 
-void Form1::shutDown()
+void Form1::requestShutdown()
+{
+    ShutdownState::setPending();
+    // During start-up the caller ends the program once the start-up is through.
+    if (!m_inStartUp)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+bool Form1::shutDown(CloseCause cause)
 {
     if (m_shutDown || !m_started)
-        return;
-    m_shutDown = true;
+        return true;
+    m_closing = true;
     m_timer1->stop();
-    DetachRemoteKeyReceiver();
     SaveSettings();
     SelectDay();
-    m_store->WriteMonth();
+    if (!m_store->WriteMonth()) {
+        if (cause == CloseCause::User) {
+            // The user can still copy the notes or free some room and close again.
+            m_closing = false;
+            m_timer1->start();
+            return false;
+        }
+        QString error;
+        const QString rescue = RescueFile::save(m_locations.AppDataFolder, m_store->MonthKey,
+                                                MonthFile::toLines(m_store->tables), &error);
+        if (rescue.isEmpty())
+            m_services.prompt.tell(kCaption, error, BoxIcon::Error);
+    }
+    m_shutDown = true;
+    DetachRemoteKeyReceiver();
     UpdateStartupShortcut();
+    return true;
 }
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    shutDown();
+    if (!shutDown(ShutdownState::pending() ? CloseCause::System : CloseCause::User)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // Every window of the program ends with the main window.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -638,7 +670,7 @@ void Form1::paneLostFocus(int pane)
 {
     m_pane[pane]->setLit(false);
     m_palette->hide();
-    if (!m_store || m_shutDown)
+    if (!m_store || m_shutDown || m_closing)
         return;
     m_store->storePanes(m_text[0]->toPlainText(), m_text[1]->toPlainText());
     m_store->WriteMonth();
@@ -669,9 +701,8 @@ void Form1::fillPrinterList()
 void Form1::LoadSettings()
 {
     SettingsFiles::readTavoIni(m_locations.AppDataFolder + u"/tavo.ini"_s, m_settings);
-    m_check1->setCheckState(m_settings.check1 == 2   ? Qt::PartiallyChecked
-                            : m_settings.check1 == 1 ? Qt::Checked
-                                                     : Qt::Unchecked);
+    // Only 1 ticks the box; any other value leaves it empty rather than greyed.
+    m_check1->setChecked(m_settings.check1 == 1);
     if (!m_settings.schedulePaneOpen)
         CloseNotePane(0);
     if (!m_settings.diaryPaneOpen)
@@ -688,7 +719,7 @@ void Form1::LoadSettings()
 void Form1::SaveSettings()
 {
     TavoSettings settings = m_settings;
-    settings.check1 = m_check1->checkState() == Qt::PartiallyChecked ? 2 : m_check1->isChecked() ? 1 : 0;
+    settings.check1 = m_check1->isChecked() ? 1 : 0;
     settings.schedulePaneOpen = m_pane[0]->isOpen();
     settings.diaryPaneOpen = m_pane[1]->isOpen();
     settings.weekStart = WeekStart;
@@ -711,6 +742,8 @@ void Form1::editDaySetting()
 
 void Form1::UpdateStartupShortcut()
 {
-    StartupShortcut::UpdateStartupShortcut(m_locations.StartupFolder, m_locations.programFolder + u"/tavo"_s,
-                                           m_check1->isChecked(), MIRELO_VERSION_MAJOR);
+    QString error;
+    if (!StartupShortcut::UpdateStartupShortcut(m_locations.StartupFolder, m_locations.programFolder + u"/tavo"_s,
+                                                m_check1->isChecked(), MIRELO_VERSION_MAJOR, &error))
+        m_services.prompt.tell(kCaption, error, BoxIcon::Error);
 }

@@ -49,8 +49,12 @@ public:
 
     // Everything that happens while the window loads, before it is shown.
     void startUp();
-    // Runs once, whatever asks for the close; never refuses.
-    void shutDown();
+    enum class CloseCause { User, System };
+    // Saves and ends once. A close by the user is refused when the notes could not be saved (after the message),
+    // so they are not lost; a close by the system (signal, end of session) rescues them into a file instead.
+    bool shutDown(CloseCause cause = CloseCause::System);
+    // A signal asks the program to end: open boxes close, and the shutdown runs once start-up is through.
+    void requestShutdown();
 
     void DrawMonth();
     void SelectDay();
@@ -122,6 +126,8 @@ private:
     std::unique_ptr<MonthStore> m_store;
     bool m_started = false;
     bool m_shutDown = false;
+    bool m_closing = false;   // the shutdown's own saving is under way
+    bool m_inStartUp = false;
     QStringList m_subPageNames; // names in the sub-page folder, read once per drawing
 
     QLabel *m_band = nullptr;

@@ -1,21 +1,29 @@
 #include "calendar/shell/StartupShortcut.h"
 
+#include "common/FileIo.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+bool writeEntry(const QString &path, const QString &executable, QString *error);
+
 // The name alone or the name with any extension, as "name.*" matches on Windows.
-bool removeMatching(const QDir &folder, const QString &name)
+bool removeMatching(const QDir &folder, const QString &name, const QString &keep, QString *error)
 {
     bool removed = true;
     const QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System; // System: dangling links too
     for (const QString &entry : folder.entryList(filters)) {
-        if (entry == name || entry.startsWith(name + u'.'))
-            removed = QFile::remove(folder.filePath(entry)) && removed;
+        if (entry == keep || (entry != name && !entry.startsWith(name + u'.')))
+            continue;
+        if (!QFile::remove(folder.filePath(entry))) {
+            removed = false;
+            if (error)
+                *error = u"自動起動の設定 %1 を削除できません"_s.arg(QDir::toNativeSeparators(folder.filePath(entry)));
+        }
     }
     return removed;
 }
@@ -78,20 +86,36 @@ QString shortcutName(int majorVersion)
     return u"Mirelo"_s + digits;
 }
 
-bool UpdateStartupShortcut(const QString &startupFolder, const QString &executable, bool ticked, int majorVersion)
+bool UpdateStartupShortcut(const QString &startupFolder, const QString &executable, bool ticked, int majorVersion,
+                           QString *error)
 {
     const QString name = shortcutName(majorVersion);
+    const QString file = name + u".desktop"_s;
     const QDir folder(startupFolder);
     bool done = true;
-    if (folder.exists()) {
-        done = removeMatching(folder, u"Mirelo"_s) && done;
-        done = removeMatching(folder, name) && done;
+    // The new entry is written before the old ones go, so a failed write never leaves none.
+    if (ticked) {
+        if (!QDir().mkpath(startupFolder)) {
+            if (error)
+                *error = u"フォルダー %1 を作成できません"_s.arg(QDir::toNativeSeparators(startupFolder));
+            return false;
+        }
+        done = writeEntry(folder.filePath(file), executable, error);
     }
-    if (!ticked)
-        return done;
-    if (!QDir().mkpath(startupFolder))
-        return false;
+    if (folder.exists()) {
+        const QString keep = ticked && done ? file : QString();
+        done = removeMatching(folder, u"Mirelo"_s, keep, error) && done;
+        done = removeMatching(folder, name, keep, error) && done;
+    }
+    return done;
+}
 
+} // namespace StartupShortcut
+
+namespace {
+
+bool writeEntry(const QString &path, const QString &executable, QString *error)
+{
     // Desktop environments read entries as UTF-8 with LF, unlike the program's own CP932 files.
     const QString entry = u"[Desktop Entry]\n"
                           u"Type=Application\n"
@@ -101,9 +125,7 @@ bool UpdateStartupShortcut(const QString &startupFolder, const QString &executab
                           u"\n"
                           u"Terminal=false\n"
                           u"X-GNOME-Autostart-enabled=true\n"_s;
-    const QByteArray bytes = entry.toUtf8();
-    QSaveFile file(folder.filePath(name + u".desktop"_s));
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit() && done;
+    return FileIo::writeAll(path, entry.toUtf8(), error);
 }
 
-} // namespace StartupShortcut
+} // namespace

@@ -9,8 +9,9 @@ namespace StartupShortcut {
 QString shortcutName(int majorVersion);
 
 // Removes "Mirelo.*" (the name without version) and "<shortcutName>.*" from the folder, then, when ticked, writes
-// "<shortcutName>.desktop" that starts the executable. Returns false when a file could not be removed or written;
-// the rest is still done.
-bool UpdateStartupShortcut(const QString &startupFolder, const QString &executable, bool ticked, int majorVersion);
+// "<shortcutName>.desktop" that starts the executable. Returns false with *error set when a file could not be
+// removed or written; the rest is still done.
+bool UpdateStartupShortcut(const QString &startupFolder, const QString &executable, bool ticked, int majorVersion,
+                           QString *error = nullptr);
 
 } // namespace StartupShortcut

@@ -1,5 +1,7 @@
 #include "common/TextFile.h"
 #include "common/TextFields.h"
+#include "common/FileIo.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +29,11 @@ private Q_SLOTS:
     void writeReplacesOldFile();
     void writeFailureKeepsOldFile_data();
     void writeFailureKeepsOldFile();
+    void longestNameCanBeSaved();
+    void breaksInsideALineStayOnIt();
+    void fullDiskKeepsOldFile();
+    void firstLine_data();
+    void firstLine();
 
     void firstField_data();
     void firstField();
@@ -44,6 +51,16 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 void TextFileTest::init()
 {
@@ -73,12 +90,13 @@ void TextFileTest::readLines_data()
     QTest::newRow("empty file") << QByteArray() << QStringList();
     QTest::newRow("CR LF") << "a\r\nb\r\n"_ba << QStringList{u"a"_s, u"b"_s};
     QTest::newRow("lone CR") << "a\rb\r"_ba << QStringList{u"a"_s, u"b"_s};
-    QTest::newRow("lone LF") << "a\nb\n"_ba << QStringList{u"a"_s, u"b"_s};
+    // A lone LF belongs to its line, as the Windows version reads it: a field never moves to the next line.
+    QTest::newRow("lone LF") << "a\nb\r\nc\n"_ba << QStringList{u"a\nb"_s, u"c\n"_s};
     QTest::newRow("no final terminator") << "a\r\nb"_ba << QStringList{u"a"_s, u"b"_s};
     QTest::newRow("only a terminator") << "\r\n"_ba << QStringList{QString()};
     QTest::newRow("empty lines kept") << "\r\n\r\na\r\n\r\n"_ba << QStringList{QString(), QString(), u"a"_s, QString()};
     QTest::newRow("CR before CR LF, LF before CR")
-        << "a\r\r\nb\n\rc"_ba << QStringList{u"a"_s, QString(), u"b"_s, QString(), u"c"_s};
+        << "a\r\r\nb\n\rc"_ba << QStringList{u"a"_s, QString(), u"b\n"_s, u"c"_s};
     QTest::newRow("CP932 text") << "\x93\xFA\x8B\x4C\r\n\x95\x5C\r\n"_ba << QStringList{u"日記"_s, u"表"_s};
     QTest::newRow("lead byte before the line end") << "\x81\r\nx"_ba << QStringList{u"\uFFFD"_s, u"x"_s};
     QTest::newRow("reference") << "&#128578;\r\n&#12354;\r\n"_ba << QStringList{u"🙂"_s, u"&#12354;"_s};
@@ -148,8 +166,6 @@ void TextFileTest::writeFailureKeepsOldFile_data()
     QTest::newRow("folder does not exist") << u"missing/notes.txt"_s;
     QTest::newRow("parent is a regular file") << u"old.txt/notes.txt"_s;
     QTest::newRow("target is a folder") << u"folder"_s;
-    // The temporary file's name adds a suffix to the longest name a file can have.
-    QTest::newRow("no room for the temporary name") << QString(255, u'n');
 }
 
 void TextFileTest::writeFailureKeepsOldFile()
@@ -169,6 +185,76 @@ void TextFileTest::writeFailureKeepsOldFile()
     QCOMPARE(readBytes(u"old.txt"_s), old);
     QCOMPARE(readBytes(QString(255, u'n')), old);
     QVERIFY(QFileInfo(path(u"folder"_s)).isDir());
+}
+
+void TextFileTest::longestNameCanBeSaved()
+{
+    // The temporary file of a save must fit beside a name of the longest length a file can have.
+    const QString name(255, u'n');
+    writeBytes(name, "old\r\n"_ba);
+    QString error;
+    QVERIFY2(TextFile::writeLines(path(name), {u"new"_s}, &error), qPrintable(error));
+    QCOMPARE(readBytes(name), "new\r\n"_ba);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{name});
+}
+
+void TextFileTest::breaksInsideALineStayOnIt()
+{
+    // Whatever a caller hands in, a line of a line-based file never becomes two.
+    const QStringList lines{u"a\nb"_s, u"c\r\nd"_s, u"e\rf\u2028g"_s, u"last"_s};
+    QVERIFY(TextFile::writeLines(path(u"notes.txt"_s), lines));
+    QCOMPARE(readBytes(u"notes.txt"_s), "a b\r\nc d\r\ne f g\r\nlast\r\n"_ba);
+}
+
+void TextFileTest::fullDiskKeepsOldFile()
+{
+    SmallDisk disk;
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    const QString file = disk.path() + u"/202612"_s;
+    const QString backup = disk.path() + u"/backup"_s;
+    const QByteArray old = QByteArray("old note\r\n").repeated(100);
+    QVERIFY(FileIo::writeAll(file, old));
+    QVERIFY(FileIo::writeAll(backup, "older backup\r\n"_ba));
+    disk.fill();
+
+    QString error;
+    QVERIFY(!TextFile::writeLines(file, QStringList(2000, u"a longer note than before"_s), &error));
+    QVERIFY2(error.contains(file) && error.contains(u"ディスクの空き容量が足りません"_s), qPrintable(error));
+    QCOMPARE(bytesOf(file), old);
+
+    // A backup is only replaced by a complete copy.
+    error.clear();
+    QVERIFY(!FileIo::copy(file, backup, &error));
+    QVERIFY2(error.contains(backup), qPrintable(error));
+    QCOMPARE(bytesOf(backup), "older backup\r\n"_ba);
+
+    // Nothing half-written is left behind.
+    QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{u".filler"_s, u"202612"_s, u"backup"_s}));
+    disk.free();
+    QVERIFY(FileIo::copy(file, backup));
+    QCOMPARE(bytesOf(backup), old);
+}
+
+void TextFileTest::firstLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("one line") << u"会議"_s << u"会議"_s;
+    QTest::newRow("LF") << u"A\nB"_s << u"A"_s;
+    QTest::newRow("CR LF") << u"A\r\nB"_s << u"A"_s;
+    QTest::newRow("CR") << u"A\rB"_s << u"A"_s;
+    QTest::newRow("paragraph separator") << u"A\u2029B"_s << u"A"_s;
+    QTest::newRow("break first") << u"\nB"_s << QString();
+}
+
+void TextFileTest::firstLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, first);
+    QCOMPARE(TextFile::firstLine(text), first);
 }
 
 void TextFileTest::firstField_data()

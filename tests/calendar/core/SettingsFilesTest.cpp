@@ -220,7 +220,8 @@ void SettingsFilesTest::readTavoIni_data()
     QTest::newRow("no file") << QByteArray() << before();
     QTest::newRow("empty file") << QByteArray("") << before();
     QTest::newRow("every line") << crlf(full) << fromFull;
-    QTest::newRow("LF line ends, no spare lines") << full.mid(0, 17).join('\n') << fromFull;
+    // Only CR LF and CR end a line, as in the Windows version: a file with LF line ends is one long first line.
+    QTest::newRow("LF line ends") << full.mid(0, 17).join('\n') << changed([](TavoSettings &s) { s.check1 = 1; });
     QTest::newRow("ends after line 5") << crlf(full.mid(0, 5)) << changed([](TavoSettings &s) {
         s.check1 = 1;
         s.schedulePaneOpen = false;
