@@ -1,6 +1,7 @@
 #include "calendar/core/MonthStore.h"
 #include "calendar/core/FieldEscape.h"
 #include "common/TextFile.h"
+#include "support/SmallDisk.h"
 #include "support/TestDoubles.h"
 
 #include <QDir>
@@ -28,6 +29,12 @@ private Q_SLOTS:
     void leavingJanuaryWritesItBeforeFebruaryIsRead();
     void sameMonthUsesTablesInMemory();
     void unwritableMonthFileIsReported();
+    void failedLoadLeavesNoOtherMonth();
+    void loneLineFeedStaysInItsField();
+    void missingMonthComesBackFromBackup();
+    void emptyMonthNeverReplacesBackup();
+    void damagedFileThatCannotBeKeptAsideIsNotOverwritten();
+    void fullDiskKeepsMonthAndBackup();
 
 private:
     QByteArray readBytes(const QString &path);
@@ -259,6 +266,122 @@ void MonthStoreTest::unwritableMonthFileIsReported()
     QCOMPARE(m_prompt.shown.size(), 1);
     QCOMPARE(m_prompt.shown[0].icon, BoxIcon::Error);
     QVERIFY(m_prompt.shown[0].text.startsWith(u"データファイルを保存できませんでした"_s));
+}
+
+void MonthStoreTest::failedLoadLeavesNoOtherMonth()
+{
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2026, 12, 20), QString(), QString());
+    store.selectDay(QDate(2026, 12, 25), u"day 20"_s, QString());
+    store.tables.DayMarkText[31] = u"大晦日《1《"_s;
+    store.selectDay(QDate(2026, 12, 31), u"day 25"_s, QString());
+    writeBytes(m_data + u"/202701"_s, QByteArray()); // damaged, and no backup
+
+    store.selectDay(QDate(2027, 1, 31), u"day 31"_s, QString());
+    QCOMPARE(m_prompt.shown.size(), 1);
+    for (int d = 1; d <= 31; ++d) {
+        QVERIFY(store.tables.ScheduleText[d].isEmpty());
+        QVERIFY(store.tables.DayMarkText[d].isEmpty());
+    }
+    store.selectDay(QDate(2027, 2, 1), QString(), QString());
+    const auto january = TextFile::readLines(m_data + u"/202701"_s);
+    QVERIFY(!january->join(u'|').contains(u"day"_s));
+    QVERIFY(!january->join(u'|').contains(u"大晦日"_s));
+}
+
+void MonthStoreTest::loneLineFeedStaysInItsField()
+{
+    // A hand-edited file with a lone LF inside day 1's schedule: no later field may move.
+    QByteArray bytes = "\r\nfirst\nsecond\r\n" + QByteArray("\r\n").repeated(61) + "Ver.14\r\n";
+    bytes += "\x8B\x4C\x94\x4F\x93\xFA\x81\x73\x31\x81\x73\r\n" + QByteArray("\r\n").repeated(61);
+    writeBytes(m_data + u"/201505"_s, bytes);
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2015, 5, 1), QString(), QString());
+    QVERIFY(m_prompt.shown.isEmpty());
+    QCOMPARE(store.schedulePane(), u"first\nsecond"_s);
+    QCOMPARE(store.tables.DayMarkText[1], u"記念日《1《"_s);
+
+    QVERIFY(store.WriteMonth());
+    const QByteArray written = readBytes(m_data + u"/201505"_s);
+    QCOMPARE(written.count("\r\n"), 126);
+    QCOMPARE(written.count('\n'), 126);
+    QVERIFY(written.startsWith("\r\nfirst&%$#second\r\n"));
+}
+
+void MonthStoreTest::missingMonthComesBackFromBackup()
+{
+    writeBytes(m_data + u"/Bak/201106"_s, lines(126));
+    MonthStore store(m_data, m_prompt, u"Mirelo[Ombrelアプリ]"_s);
+    store.selectDay(QDate(2011, 6, 1), QString(), QString());
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QCOMPARE(m_prompt.shown[0].text,
+             u"データファイルが見つかりません\n直近のバックアップファイルから読み込みます"_s);
+    QCOMPARE(store.schedulePane(), u"lines 126"_s);
+    QCOMPARE(readBytes(m_data + u"/201106"_s), lines(126));
+    store.selectDay(QDate(2011, 7, 1), store.schedulePane(), QString());
+    QCOMPARE(readBytes(m_data + u"/Bak/201106"_s), lines(126));
+}
+
+void MonthStoreTest::emptyMonthNeverReplacesBackup()
+{
+    // An empty month written by an earlier visit must not destroy the last copy of its notes.
+    writeBytes(m_data + u"/201107"_s, QByteArray("\r\n").repeated(63) + "Ver.14\r\n" + QByteArray("\r\n").repeated(62));
+    writeBytes(m_data + u"/Bak/201107"_s, lines(126));
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2011, 7, 1), QString(), QString());
+    QCOMPARE(readBytes(m_data + u"/Bak/201107"_s), lines(126));
+
+    // Typed notes do replace it on the next visit.
+    store.selectDay(QDate(2011, 8, 1), u"typed"_s, QString());
+    store.selectDay(QDate(2011, 7, 1), QString(), QString());
+    QVERIFY(readBytes(m_data + u"/Bak/201107"_s).startsWith("\r\ntyped\r\n"));
+}
+
+void MonthStoreTest::damagedFileThatCannotBeKeptAsideIsNotOverwritten()
+{
+    // Bak is taken by a file: the damaged month cannot be copied into it.
+    QDir(m_data + u"/Bak"_s).removeRecursively();
+    writeBytes(m_data + u"/Bak"_s, "not a folder"_ba);
+    const QByteArray damaged = lines(90);
+    writeBytes(m_data + u"/201009"_s, damaged);
+
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2010, 9, 1), QString(), QString());
+    store.selectDay(QDate(2010, 9, 2), u"typed"_s, QString());
+    m_prompt.shown.clear();
+    QVERIFY(!store.WriteMonth());
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QCOMPARE(m_prompt.shown[0].icon, BoxIcon::Error);
+    QVERIFY(m_prompt.shown[0].text.contains(u"Bak"_s));
+    QCOMPARE(readBytes(m_data + u"/201009"_s), damaged);
+}
+
+void MonthStoreTest::fullDiskKeepsMonthAndBackup()
+{
+    SmallDisk disk;
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    const QString data = disk.path() + u"/Mirelo_Data"_s;
+    QVERIFY(QDir().mkpath(data + u"/Bak"_s));
+    const QByteArray month = lines(126);
+    const QByteArray backup = lines(126).replace("lines 126", "the backup");
+    writeBytes(data + u"/202612"_s, month);
+    writeBytes(data + u"/Bak/202612"_s, backup);
+    disk.fill();
+
+    MonthStore store(data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2026, 12, 1), QString(), QString());
+    // The backup could not be refreshed: it stays whole, and the user hears of it.
+    QCOMPARE(readBytes(data + u"/Bak/202612"_s), backup);
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QVERIFY(m_prompt.shown[0].text.contains(u"ディスクの空き容量が足りません"_s));
+
+    m_prompt.shown.clear();
+    store.selectDay(QDate(2026, 12, 2), QString(500, u'長'), QString());
+    QVERIFY(!store.WriteMonth());
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QVERIFY(m_prompt.shown[0].text.startsWith(u"データファイルを保存できませんでした"_s));
+    QCOMPARE(readBytes(data + u"/202612"_s), month);
 }
 
 QTEST_GUILESS_MAIN(MonthStoreTest)
