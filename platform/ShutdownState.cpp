@@ -32,4 +32,9 @@ bool pending()
     return shutdownPending;
 }
 
+void clear()
+{
+    shutdownPending = false;
+}
+
 } // namespace ShutdownState

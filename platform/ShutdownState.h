@@ -6,5 +6,7 @@ namespace ShutdownState {
 
 void setPending();
 bool pending();
+// Forgets the request: for tests that start the program anew in one process.
+void clear();
 
 } // namespace ShutdownState

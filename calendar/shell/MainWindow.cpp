@@ -10,6 +10,7 @@
 #include "calendar/shell/WordPalette.h"
 #include "common/DateText.h"
 #include "common/RescueFile.h"
+#include "common/TextFile.h"
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Clock.h"
@@ -571,7 +572,8 @@ void Form1::EditPaletteWord(int index)
 {
     // Cancel empties the slot as well.
     const auto answer = m_services.prompt.input(u"登録"_s, kCaption, m_palette->word(index));
-    m_palette->setWord(index, answer.value_or(QString()));
+    // A word is one line of the palette file.
+    m_palette->setWord(index, TextFile::firstLine(answer.value_or(QString())));
 }
 
 void Form1::moveDate(const QDate &date)

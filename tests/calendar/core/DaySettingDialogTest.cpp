@@ -1,4 +1,5 @@
 #include "calendar/core/DaySettingDialog.h"
+#include "platform/ShutdownState.h"
 #include "calendar/core/MonthTables.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QClipboard>
 #include <QTest>
 #include <QTimer>
 
@@ -57,6 +59,9 @@ private Q_SLOTS:
     void enterInTextDeletesNothing();
     void execAppliesWhatItShows_data();
     void execAppliesWhatItShows();
+    void pasteKeepsTheFirstLine_data();
+    void pasteKeepsTheFirstLine();
+    void handMadeBreakComesBackUntouched();
 };
 
 void DaySettingDialogTest::openingShows_data()
@@ -199,6 +204,8 @@ void DaySettingDialogTest::execAppliesWhatItShows_data()
     QTest::newRow("close box") << u"close"_s << u"誕生日!《4《"_s;
     QTest::newRow("escape") << u"escape"_s << u"誕生日!《4《"_s;
     QTest::newRow("delete") << u"delete"_s << QString();
+    // The end of the session closes the box: what was typed counts as if the user had closed it.
+    QTest::newRow("end of session") << u"shutdown"_s << u"誕生日!《4《"_s;
 }
 
 void DaySettingDialogTest::execAppliesWhatItShows()
@@ -226,15 +233,50 @@ void DaySettingDialogTest::execAppliesWhatItShows()
                 dialog.close();
             else if (how == u"escape")
                 QTest::keyClick(text(dialog), Qt::Key_Escape);
+            else if (how == u"shutdown")
+                ShutdownState::setPending();
             else
                 QTest::mouseClick(deleteButton(dialog), Qt::LeftButton);
             QVERIFY(!dialog.isVisible());
         });
         QCOMPARE(dialog.edit(entry, kDay), result);
+        ShutdownState::clear();
         QVERIFY(ran);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.windowIcon().cacheKey(), owner.windowIcon().cacheKey());
     }
+}
+
+void DaySettingDialogTest::pasteKeepsTheFirstLine_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("LF") << u"会議\n資料"_s << u"記念会議日"_s;
+    QTest::newRow("CR LF") << u"会議\r\n資料\r\n"_s << u"記念会議日"_s;
+    QTest::newRow("break first") << u"\n資料"_s << u"記念日"_s;
+}
+
+void DaySettingDialogTest::pasteKeepsTheFirstLine()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, shown);
+    DaySettingDialog dialog;
+    dialog.load(u"記念日《1《"_s, kDay);
+    dialog.show();
+    QApplication::clipboard()->setText(clipboard);
+    text(dialog)->setCursorPosition(2);
+    QTest::keyClick(text(dialog), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(text(dialog)->text(), shown);
+    QCOMPARE(dialog.result(), shown + u"《1《"_s);
+}
+
+void DaySettingDialogTest::handMadeBreakComesBackUntouched()
+{
+    // A file edited by hand may hold a break in a day setting; opening and closing must not cut it.
+    DaySettingDialog dialog;
+    dialog.load(u"上\r\n下《2《"_s, kDay);
+    QCOMPARE(text(dialog)->text(), u"上"_s);
+    QCOMPARE(dialog.result(), u"上\r\n下《2《"_s);
 }
 
 QTEST_MAIN(DaySettingDialogTest)

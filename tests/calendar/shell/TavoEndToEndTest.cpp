@@ -24,6 +24,7 @@ private Q_SLOTS:
     void secondStartExitsSilently();
     void notesOnDiskSurviveARun();
     void answersARefreshFromAnotherProcess();
+    void signalDuringStartUpMessageEndsTheProgram();
 
 private:
     std::unique_ptr<QProcess> startTavo();
@@ -158,6 +159,29 @@ void TavoEndToEndTest::answersARefreshFromAnotherProcess()
     QCOMPARE(sender.exitCode(), 0);
     QCOMPARE(tavo->state(), QProcess::Running);
     m_processes.push_back(std::move(tavo));
+}
+
+void TavoEndToEndTest::signalDuringStartUpMessageEndsTheProgram()
+{
+    // An empty month file without a backup: start-up stops at the damage warning until it is answered.
+    QDir().mkpath(m_home + u"/Mirelo_Data/Bak"_s);
+    QFile damaged(monthFile());
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.close();
+
+    auto tavo = startTavo();
+    QVERIFY(waitUntilReady());
+    QTest::qWait(1500); // the warning is up by now
+    ::kill(pid_t(tavo->processId()), SIGTERM);
+    const bool ended = tavo->waitForFinished(15000);
+    if (!ended)
+        m_processes.push_back(std::move(tavo));
+    QVERIFY2(ended, "the calendar went on running after the signal");
+    QCOMPARE(tavo->exitCode(), 0);
+    // The start-up state was saved on the way out, and the damaged file kept aside first.
+    QVERIFY(QFileInfo::exists(m_dir->path() + u"/config/Mirelo/tavo.ini"_s));
+    QCOMPARE(TextFile::readLines(monthFile())->size(), 126);
+    QCOMPARE(QDir(m_home + u"/Mirelo_Data/Bak"_s).entryList({u"*-damaged-*"_s}).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TavoEndToEndTest)

@@ -1,0 +1,128 @@
+#include "calendar/shell/MainWindow.h"
+#include "common/TextFile.h"
+#include "support/TestDoubles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// What happens to the notes when the calendar ends and a save cannot be made.
+class SavingTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void userCloseWaitsForASuccessfulSave();
+    void systemCloseRescuesTheNotes();
+    void pastedPaletteWordKeepsItsFirstLine();
+
+private:
+    std::unique_ptr<Form1> start();
+    void type(Form1 &w, const QString &text);
+    QString monthFile() const { return m_folders.home + u"/Mirelo_Data/202612"_s; }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    SystemFolders m_folders;
+    ScriptedPrompt m_prompt;
+    RecordingLauncher m_launcher;
+    FixedClock m_clock{QDate(2026, 12, 13)};
+};
+
+void SavingTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_folders = {m_dir->path() + u"/Mirelo"_s, m_dir->path() + u"/home"_s, m_dir->path() + u"/config"_s,
+                 m_dir->path() + u"/desktop"_s};
+    QDir().mkpath(m_folders.home);
+    m_prompt = ScriptedPrompt();
+}
+
+std::unique_ptr<Form1> SavingTest::start()
+{
+    auto window = std::make_unique<Form1>(TavoServices{m_prompt, m_launcher, m_clock, m_folders});
+    window->startUp();
+    window->show();
+    return window;
+}
+
+void SavingTest::type(Form1 &w, const QString &text)
+{
+    auto *pane = w.findChild<QPlainTextEdit *>(u"Text1(0)"_s);
+    pane->setFocus();
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(pane, &event);
+}
+
+void SavingTest::userCloseWaitsForASuccessfulSave()
+{
+    auto w = start();
+    type(*w, u"大事な予定"_s);
+    // A folder where the month file belongs: the save fails.
+    QVERIFY(QDir().mkpath(monthFile()));
+    m_prompt.shown.clear();
+
+    QVERIFY(!w->close());
+    QVERIFY(w->isVisible());
+    QVERIFY(!m_prompt.shown.isEmpty());
+    QVERIFY(m_prompt.shown.last().text.startsWith(u"データファイルを保存できませんでした"_s));
+    QCOMPARE(w->findChild<QPlainTextEdit *>(u"Text1(0)"_s)->toPlainText(), u"大事な予定"_s);
+
+    // Once there is room again, the next close saves and ends.
+    QVERIFY(QDir(monthFile()).removeRecursively());
+    QVERIFY(w->close());
+    const auto lines = TextFile::readLines(monthFile());
+    QVERIFY(lines);
+    QCOMPARE(lines->at(1 + 2 * 12), u"大事な予定"_s);
+}
+
+void SavingTest::systemCloseRescuesTheNotes()
+{
+    {
+        auto w = start();
+        type(*w, u"消えては困る"_s);
+        QVERIFY(QDir().mkpath(monthFile()));
+        QVERIFY(w->shutDown(Form1::CloseCause::System));
+    }
+    const QString rescueFolder = m_folders.config + u"/Mirelo/rescue"_s;
+    const QStringList rescued = QDir(rescueFolder).entryList({u"202612_*.txt"_s}, QDir::Files);
+    QCOMPARE(rescued.size(), 1);
+    const auto lines = TextFile::readLines(rescueFolder + u'/' + rescued[0]);
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), 126);
+    QCOMPARE(lines->at(1 + 2 * 12), u"消えては困る"_s);
+
+    // The next start says where the notes are, once.
+    QVERIFY(QDir(monthFile()).removeRecursively());
+    m_prompt.shown.clear();
+    {
+        auto w = start();
+        QCOMPARE(m_prompt.shown.size(), 1);
+        QVERIFY(m_prompt.shown[0].text.contains(QDir::toNativeSeparators(rescueFolder + u'/' + rescued[0])));
+        w->close();
+    }
+    m_prompt.shown.clear();
+    auto again = start();
+    QVERIFY(m_prompt.shown.isEmpty());
+}
+
+void SavingTest::pastedPaletteWordKeepsItsFirstLine()
+{
+    auto w = start();
+    m_prompt.inputs.enqueue(u"第三会議室\n二行目の語"_s);
+    w->EditPaletteWord(3);
+    QVERIFY(w->close());
+    const auto words = TextFile::readLines(m_folders.home + u"/Mirelo_Data/Settings/tavoub.ini"_s);
+    QVERIFY(words);
+    QCOMPARE(words->at(4), u"第三会議室"_s);
+    QVERIFY(!words->join(u'|').contains(u"二行目の語"_s));
+}
+
+QTEST_MAIN(SavingTest)
+#include "SavingTest.moc"
