@@ -55,8 +55,8 @@ void AddressBook::askToInstall(Prompt &prompt, Launcher &launcher, const QString
     box.icon = BoxIcon::Warning;
     box.buttons = BoxButtons::YesNo;
     box.defaultAnswer = BoxAnswer::Yes;
-    if (prompt.ask(box) == BoxAnswer::Yes)
-        launcher.openUrl(QUrl(homePage));
+    if (prompt.ask(box) == BoxAnswer::Yes && !launcher.openUrl(QUrl(homePage)))
+        prompt.tell(box.title, Launcher::openFailed(homePage), BoxIcon::Error);
 }
 
 void AddressBook::installPrompt()

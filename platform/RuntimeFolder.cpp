@@ -1,4 +1,5 @@
 #include "platform/RuntimeFolder.h"
+#include "common/FileIo.h"
 
 #include <QFile>
 
@@ -22,7 +23,7 @@ bool RuntimeFolder::ensure(QString *error)
     const QByteArray folder = QFile::encodeName(path());
     if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) {
         if (error)
-            *error = u"%1: %2"_s.arg(path(), QString::fromLocal8Bit(std::strerror(errno)));
+            *error = u"フォルダー %1 を作成できません: %2"_s.arg(path(), FileIo::reason(errno));
         return false;
     }
     struct stat info
@@ -31,12 +32,12 @@ bool RuntimeFolder::ensure(QString *error)
     // lstat: a symlink planted by someone else must not be followed.
     if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         if (error)
-            *error = u"%1 is not a folder"_s.arg(path());
+            *error = u"%1 はフォルダーではありません"_s.arg(path());
         return false;
     }
     if (info.st_uid != getuid() || (info.st_mode & 077) != 0) {
         if (error)
-            *error = u"%1 belongs to another user or is open to others"_s.arg(path());
+            *error = u"フォルダー %1 が他のユーザーのものか、他のユーザーに開かれているため使用できません"_s.arg(path());
         return false;
     }
     return true;

@@ -60,14 +60,14 @@ bool TitledWindow::listen(const QString &title, QString *error)
     const QString path = WindowFinder::socketPath(title);
     if (held(path)) {
         if (error)
-            *error = u"another window is already titled \"%1\""_s.arg(title);
+            *error = u"「%1」という名前のウィンドウがすでに開いています"_s.arg(title);
         return false;
     }
     QLocalServer::removeServer(path);
     auto *server = new QLocalServer(this);
     if (!server->listen(path)) {
         if (error)
-            *error = u"%1: %2"_s.arg(path, server->errorString());
+            *error = u"ウィンドウ「%1」を登録できません（%2）"_s.arg(title, path);
         delete server;
         return false;
     }

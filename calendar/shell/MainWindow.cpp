@@ -426,10 +426,10 @@ void Form1::runTool(int index)
         m_store->WriteMonth();
         break;
     case 3:
-        m_services.launcher.openUrl(QUrl(QString::fromUtf8(MIRELO_HOME_PAGE)));
+        openAddress(QUrl(QString::fromUtf8(MIRELO_HOME_PAGE)));
         break;
     case 2:
-        m_services.launcher.openUrl(QUrl::fromLocalFile(m_locations.programFolder + u"/tavo.htm"_s));
+        openAddress(QUrl::fromLocalFile(m_locations.programFolder + u"/tavo.htm"_s));
         break;
     case 5:
         m_addressBook->PasteAddress();
@@ -440,6 +440,13 @@ void Form1::runTool(int index)
     default:
         break;
     }
+}
+
+void Form1::openAddress(const QUrl &url)
+{
+    if (!m_services.launcher.openUrl(url))
+        m_services.prompt.tell(kCaption, Launcher::openFailed(url.toDisplayString(QUrl::PreferLocalFile)),
+                               BoxIcon::Error);
 }
 
 void Form1::paintEvent(QPaintEvent *)

@@ -18,6 +18,7 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QTimer;
+class QUrl;
 class AddressBook;
 class DaySettingDialog;
 class RemoteKeyReceiver;
@@ -98,6 +99,7 @@ private:
     void runTool(int index);
     void applyPictures();
     void insertAtCaret(const QString &text);
+    void openAddress(const QUrl &url);
     void moveDate(const QDate &date);
     void selectByPointer(int x, int y, Qt::MouseButton button);
     void askWeekStart(int index);

@@ -216,6 +216,16 @@ void MainWindowShellTest::addressesOpenThroughTheLauncher()
     QCOMPARE(m_launcher.urls[0], QUrl(u"https://ombrel.example/"_s));
     QCOMPARE(m_launcher.urls[1], QUrl::fromLocalFile(m_dir->path() + u"/Mirelo/tavo.htm"_s));
     QVERIFY(m_launcher.starts.isEmpty());
+    QVERIFY(m_prompt.shown.isEmpty());
+
+    // No browser or no handler: the user hears of it, in both cases.
+    m_launcher.succeed = false;
+    QTest::mouseClick(child(u"CommandOption(3)"_s), Qt::LeftButton);
+    QTest::mouseClick(child(u"CommandOption(2)"_s), Qt::LeftButton);
+    QCOMPARE(m_prompt.shown.size(), 2);
+    QCOMPARE(m_prompt.shown[0].icon, BoxIcon::Error);
+    QVERIFY(m_prompt.shown[0].text.endsWith(u"https://ombrel.example/"_s));
+    QVERIFY(m_prompt.shown[1].text.endsWith(m_dir->path() + u"/Mirelo/tavo.htm"_s));
 }
 
 void MainWindowShellTest::hoverMaskFollowsThePointer()

@@ -113,18 +113,26 @@ void TavoMessagingTest::installPromptWithoutAddressBook_data()
 {
     QTest::addColumn<BoxAnswer>("answer");
     QTest::addColumn<int>("opened");
-    QTest::newRow("yes opens the home page") << BoxAnswer::Yes << 1;
-    QTest::newRow("no does nothing") << BoxAnswer::No << 0;
+    QTest::addColumn<bool>("browserWorks");
+    QTest::newRow("yes opens the home page") << BoxAnswer::Yes << 1 << true;
+    QTest::newRow("no does nothing") << BoxAnswer::No << 0 << true;
+    QTest::newRow("yes without a browser is reported") << BoxAnswer::Yes << 1 << false;
 }
 
 void TavoMessagingTest::installPromptWithoutAddressBook()
 {
     QFETCH(BoxAnswer, answer);
     QFETCH(int, opened);
+    QFETCH(bool, browserWorks);
     start(m_recorder);
+    m_recorder.succeed = browserWorks;
     m_prompt.answers.enqueue(answer);
     QTest::mouseClick(m_window->findChild<QWidget *>(u"CommandOption(5)"_s), Qt::LeftButton);
-    QCOMPARE(m_prompt.shown.size(), 1);
+    QCOMPARE(m_prompt.shown.size(), browserWorks ? 1 : 2);
+    if (!browserWorks) {
+        QCOMPARE(m_prompt.shown[1].icon, BoxIcon::Error);
+        QVERIFY(m_prompt.shown[1].text.endsWith(u"https://ombrel.example/"_s));
+    }
     const MessageBoxText &box = m_prompt.shown[0];
     QCOMPARE(box.title, u"[Ombrelアプリ]"_s);
     QCOMPARE(box.text,
