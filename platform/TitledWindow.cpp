@@ -4,6 +4,7 @@
 #include "platform/WindowFinder.h"
 #include "platform/WindowWire.h"
 
+#include <QApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
@@ -162,9 +163,18 @@ quint32 TitledWindow::perform(const WindowWire::Request &request)
         m_window->show();
         m_window->raise();
         m_window->activateWindow();
+        // A modal dialog of the program stays in front of its window: it is what the user must answer first.
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != m_window) {
+            modal->raise();
+            modal->activateWindow();
+        }
         return 1;
-    case WindowWire::IsForeground:
-        return m_window && m_window->isActiveWindow() ? 1 : 0;
+    case WindowWire::IsForeground: {
+        if (!m_window)
+            return 0;
+        const QWidget *active = QApplication::activeWindow();
+        return active && (active == m_window->window() || active == QApplication::activeModalWidget()) ? 1 : 0;
+    }
     }
     return 0;
 }

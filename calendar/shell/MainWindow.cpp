@@ -554,11 +554,14 @@ bool Form1::handleKey(int keyCode, int shiftMask)
 {
     if (keyCode == RemoteKey::kF12 && shiftMask == RemoteKey::kShift) {
         const auto person = m_addressBook->pickedPerson();
-        if (!person) {
+        // A flood of requests while the box is up adds no second box.
+        if (!person && !m_receiveFailureShown) {
+            m_receiveFailureShown = true;
             MessageBoxText box;
             box.title = kCaption;
             box.text = u"データ受け取り障害"_s;
             m_services.prompt.ask(box);
+            m_receiveFailureShown = false;
         }
         if (isMinimized())
             showNormal();

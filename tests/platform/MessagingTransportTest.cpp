@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QDialog>
 #include <QTest>
 #include <QWidget>
 #include <QtEndian>
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void liveTitleCannotBeTakenTwice();
     void staleSocketIsReplaced();
     void activatesAndReportsForeground();
+    void activationBringsTheModalDialogForward();
     void nestedSendDoesNotLockUp();
     void nestedSendAcrossProcesses();
     void silentReceiverTimesOut();
@@ -203,6 +205,25 @@ void MessagingTransportTest::activatesAndReportsForeground()
     QVERIFY(FindWindow(u"no window"_s));
     QVERIFY(!SetForegroundWindow(u"no window"_s));
     QVERIFY(!IsForegroundWindow(u"no window"_s));
+}
+
+void MessagingTransportTest::activationBringsTheModalDialogForward()
+{
+    Receiver receiver;
+    QVERIFY(receiver.titled.listen(u"with dialog"_s));
+    receiver.window.show();
+    QDialog dialog(&receiver.window);
+    dialog.setModal(true);
+    dialog.show();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTRY_VERIFY(other.isActiveWindow());
+
+    QVERIFY(SetForegroundWindow(u"with dialog"_s));
+    // The dialog, which blocks its window, is what comes to the front; the window counts as in front with it.
+    QTRY_VERIFY(dialog.isActiveWindow());
+    QVERIFY(IsForegroundWindow(u"with dialog"_s));
 }
 
 void MessagingTransportTest::nestedSendDoesNotLockUp()

@@ -3,6 +3,8 @@
 BoxAnswer ScriptedPrompt::ask(const MessageBoxText &box)
 {
     shown.append(box);
+    if (whileOpen)
+        whileOpen(box);
     return answers.isEmpty() ? box.defaultAnswer : answers.dequeue();
 }
 

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 // Answers message boxes from a script and remembers every box it was shown.
 class ScriptedPrompt : public Prompt
 {
@@ -22,6 +24,8 @@ public:
     };
     QList<Confirmation> confirmations;
     QQueue<bool> confirmAnswers; // when empty, yes
+    // Runs while a box is "open", as events run while a real box waits for the user.
+    std::function<void(const MessageBoxText &)> whileOpen;
 
 
     BoxAnswer ask(const MessageBoxText &box) override;

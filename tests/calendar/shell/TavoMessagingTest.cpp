@@ -28,6 +28,7 @@ private Q_SLOTS:
     void pickedPersonLandsInTheLastActivePane();
     void installPromptWithoutAddressBook_data();
     void installPromptWithoutAddressBook();
+    void floodOfFailedDeliveriesShowsOneBox();
     void refreshFromAnotherProcess();
     void pastingFromTheExchangeFile_data();
     void pastingFromTheExchangeFile();
@@ -143,6 +144,27 @@ void TavoMessagingTest::installPromptWithoutAddressBook()
     QCOMPARE(m_recorder.urls.size(), opened);
     QVERIFY(m_recorder.starts.isEmpty());
     QVERIFY(m_prompt.confirmations.isEmpty());
+}
+
+void TavoMessagingTest::floodOfFailedDeliveriesShowsOneBox()
+{
+    start(m_recorder);
+    // No answer file: every "123_1" is a failed delivery. More arrive while the box is up.
+    int nested = 0;
+    m_prompt.whileOpen = [&](const MessageBoxText &) {
+        for (; nested < 5;) {
+            ++nested;
+            m_window->handleKey(RemoteKey::kF12, RemoteKey::kShift);
+        }
+    };
+    QVERIFY(m_window->handleKey(RemoteKey::kF12, RemoteKey::kShift));
+    QCOMPARE(nested, 5);
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QCOMPARE(m_prompt.shown[0].text, u"データ受け取り障害"_s);
+    // Once it is closed, the next failure is shown again.
+    m_prompt.whileOpen = nullptr;
+    m_window->handleKey(RemoteKey::kF12, RemoteKey::kShift);
+    QCOMPARE(m_prompt.shown.size(), 2);
 }
 
 void TavoMessagingTest::refreshFromAnotherProcess()
