@@ -1,5 +1,6 @@
 #include "TextFields.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -74,12 +75,27 @@ int roundHalfEven(double value)
     return static_cast<int>(rounded);
 }
 
+QString plainDecimal(double value)
+{
+    if (value == 0.0 || !std::isfinite(value))
+        return u"0"_s;
+    const int exponent = int(std::floor(std::log10(std::fabs(value))));
+    QString text = QString::number(value, 'f', std::clamp(14 - exponent, 0, 340));
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
 QString printedNumber(double value)
 {
     if (value == 0.0)
         value = 0.0; // no "-0"
-    // 15 significant digits, as BASIC prints a Double; the exponent in BASIC's capital E.
-    QString digits = QString::number(std::fabs(value), 'g', 15).toUpper();
+    // 15 significant digits, as BASIC prints a Double, but never an exponent: it would not read back.
+    QString digits = plainDecimal(std::fabs(value));
     if (digits.startsWith(u"0."))
         digits.remove(0, 1);
     return (value < 0.0 ? u"-"_s : u" "_s) + digits + u' ';

@@ -19,6 +19,10 @@ double leadingNumber(QStringView text);
 // NaN gives 0.
 int roundHalfEven(double value);
 
+// A number in plain decimal digits, never with an exponent (which the readers would stop at): 15 significant
+// digits, no trailing zeros, "0" for zero and for what is not a finite number. 0.00001 is "0.00001".
+QString plainDecimal(double value);
+
 // A number as "Print #" writes it: a non-negative value is preceded by one space, a negative one by its minus
 // sign, and every value is followed by one space. Like BASIC, a value between -1 and 1 has no 0 before the
 // point: 1 is " 1 ", -2 is "-2 ", 2.5 is " 2.5 ", 0.5 is " .5 ".

@@ -19,6 +19,9 @@ int yearMod4(int year)
 
 int vernalEquinoxDay(int year)
 {
+    // 2100 is no leap year: the equinoxes fall a day later than the four-year pattern says.
+    if (year == 2100)
+        return 20;
     switch (yearMod4(year)) {
     case 0:
         return year < 2092 ? 20 : 19;
@@ -33,6 +36,8 @@ int vernalEquinoxDay(int year)
 
 int autumnalEquinoxDay(int year)
 {
+    if (year == 2100)
+        return 23;
     switch (yearMod4(year)) {
     case 0:
         return year <= 2008 ? 23 : 22;

@@ -17,9 +17,7 @@ constexpr int kSparePaletteLines = 20;
 // A number as the old program wrote a text box or check box value: its decimal text, no spaces.
 QString textValue(double value)
 {
-    if (value == 0.0)
-        value = 0.0; // no "-0"
-    return QString::number(value, 'g', 15).toUpper();
+    return TextFields::plainDecimal(value);
 }
 
 QString printed(bool open)

@@ -345,6 +345,10 @@ void TextFileTest::printedNumber_data()
     QTest::newRow("no zero before the point") << 0.5 << u" .5 "_s;
     QTest::newRow("negative without zero") << -0.25 << u"-.25 "_s;
     QTest::newRow("large") << 123456.0 << u" 123456 "_s;
+    // An exponent would read back as another number ("1E-05" as 1).
+    QTest::newRow("tiny") << 0.00001 << u" .00001 "_s;
+    QTest::newRow("huge") << 1e20 << u" 100000000000000000000 "_s;
+    QTest::newRow("many digits") << -1234.56789012345678 << u"-1234.56789012346 "_s;
 }
 
 void TextFileTest::printedNumber()
@@ -352,6 +356,9 @@ void TextFileTest::printedNumber()
     QFETCH(double, value);
     QFETCH(QString, printed);
     QCOMPARE(TextFields::printedNumber(value), printed);
+    QCOMPARE(TextFields::leadingNumber(printed), TextFields::leadingNumber(TextFields::plainDecimal(value)));
+    if (std::fabs(value) >= 1e-15)
+        QVERIFY(std::fabs(TextFields::leadingNumber(printed) - value) <= std::fabs(value) * 1e-14);
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

@@ -56,6 +56,12 @@ void HolidaysTest::dayColour_data()
     addDay(2026, 3, 21, {}, saturday);
     addDay(2008, 9, 23, u"秋分"_s, holiday);
     addDay(2012, 9, 22, u"秋分"_s, holiday);
+    // 2100 is no leap year: the pattern moves by a day, and 9/21 between 敬老 and 秋分 is an ordinary Tuesday.
+    addDay(2100, 3, 20, u"春分"_s, holiday);
+    addDay(2100, 3, 19, {}, weekday);
+    addDay(2100, 9, 23, u"秋分"_s, holiday);
+    addDay(2100, 9, 21, {}, weekday);
+    addDay(2100, 9, 22, {}, weekday);
     addDay(2055, 3, 21, u"春分"_s, holiday);
     addDay(2055, 3, 22, u"振替休"_s, holiday);
     addDay(2059, 3, 20, u"春分"_s, holiday);
