@@ -25,6 +25,9 @@ class HoverMask;
 class MonthView;
 class NoteEdit;
 class NotePane;
+class PositionPanel;
+class PrinterSystem;
+class PrintPanel;
 class ToolImage;
 class WordPalette;
 
@@ -35,6 +38,7 @@ struct TavoServices
     Launcher &launcher;
     Clock &clock;
     SystemFolders folders;
+    PrinterSystem *printers = nullptr; // the system's printers when not given
 };
 
 // The calendar's main window: start-up, the month view, the note panes and shutdown.
@@ -127,8 +131,9 @@ private:
     QLabel *m_band = nullptr;
     QLabel *m_strip = nullptr;
     QCheckBox *m_check1 = nullptr;
-    QFrame *m_printPanel = nullptr;
-    QFrame *m_positionPanel = nullptr;
+    std::unique_ptr<PrinterSystem> m_systemPrinters;
+    PrintPanel *m_printPanel = nullptr;
+    PositionPanel *m_positionPanel = nullptr;
     WordPalette *m_palette = nullptr;
     QList<ToolImage *> m_tools;
     HoverMask *m_masks[3] = {};
