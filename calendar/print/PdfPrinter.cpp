@@ -51,6 +51,8 @@ std::unique_ptr<PrintCanvas> PdfPrinter::startJob(const QString &baseName, QStri
         return fail(u"PDFファイルを作成できませんでした。\n"_s + temporary.errorString());
     const QString partPath = temporary.fileName();
     temporary.close();
+    // The printer makes the file anew, with the permissions of any file the user creates.
+    temporary.remove();
 
     auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
     device->setOutputFormat(QPrinter::PdfFormat);

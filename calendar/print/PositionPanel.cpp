@@ -31,6 +31,8 @@ PositionPanel::PositionPanel(QWidget *parent) : QFrame(parent)
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     setMouseTracking(true);
+    // The face and size the panels were laid out for; named controls set their own.
+    setFont(PanelParts::panelFont(9));
 
     m_band = PanelParts::titleBand(u"LabelVVer(2)"_s, u"　各用紙の印刷位置調節の設定"_s, 4680, this);
     m_band->installEventFilter(this);

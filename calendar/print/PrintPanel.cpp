@@ -76,6 +76,8 @@ PrintPanel::PrintPanel(const PrintServices &services, PositionPanel *positions, 
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     setMouseTracking(true);
+    // The face and size the panels were laid out for; named controls set their own.
+    setFont(PanelParts::panelFont(9));
     build();
     hide();
 }

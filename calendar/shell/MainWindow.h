@@ -117,7 +117,7 @@ private:
     void UpdateStartupShortcut();
 
     TavoServices m_services;
-    // Values of "tavo.ini" that belong to printing; kept and written back as read.
+    // "tavo.ini" as read; the print panel takes its values from here and gives them back when saving.
     TavoSettings m_settings;
     DaySettingDialog *m_form2 = nullptr;
     RemoteKeyReceiver *m_receiver = nullptr;

@@ -24,7 +24,8 @@ void PrinterNameFileTest::read_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<std::optional<QString>>("name");
     QTest::newRow("as written") << QByteArray("Office_Laser\r\n\r\n\r\n\r\n\r\n") << std::optional(u"Office_Laser"_s);
-    QTest::newRow("comma in the name") << QByteArray("Label, 2nd floor\r\n\r\n") << std::optional(u"Label, 2nd floor"_s);
+    QTest::newRow("comma in the name") << QByteArray("Label, 2nd floor\r\n\r\n")
+                                       << std::optional(u"Label, 2nd floor"_s);
     QTest::newRow("blanks and quotes") << QByteArray("  \"Office\" \t\r\n") << std::optional(u"Office"_s);
     QTest::newRow("CP932 name") << QByteArray("\x83\x76\x83\x8a\x83\x93\x83\x5e\r\n") << std::optional(u"プリンタ"_s);
     QTest::newRow("empty first line") << QByteArray("\r\nOffice\r\n") << std::optional(QString());

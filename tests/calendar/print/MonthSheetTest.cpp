@@ -1,5 +1,5 @@
-#include "calendar/core/MonthTables.h"
 #include "calendar/print/MonthSheet.h"
+#include "calendar/core/MonthTables.h"
 #include "calendar/print/PrintDispatch.h"
 #include "calendar/print/RecordingCanvas.h"
 
@@ -52,7 +52,10 @@ void MonthSheetTest::dispatchTable_data()
          {SheetGeometry{180, 35.0, 7, 9.0}, SheetGeometry{160, 30.0, 6, 9.0}, SheetGeometry{80, 20.0, 6, 8.0},
           SheetGeometry{65, 14.0, 4, 8.0}}},
         {Sheet::Day, "day", L::PrintDaySheet, {{}, {}, SheetGeometry{80, 0, 28, 9.0}, SheetGeometry{65, 0, 20, 9.0}}},
-        {Sheet::Year, "year", L::PrintYearSheet, {SheetGeometry{180, 8.0, 3, 9.0}, {}, SheetGeometry{80, 4.5, 3, 6.5}, {}}},
+        {Sheet::Year,
+         "year",
+         L::PrintYearSheet,
+         {SheetGeometry{180, 8.0, 3, 9.0}, {}, SheetGeometry{80, 4.5, 3, 6.5}, {}}},
     };
     for (const auto &row : sheets) {
         for (int paper = 0; paper < 4; ++paper) {
@@ -95,7 +98,8 @@ void MonthSheetTest::rowsOnEveryPaper_data()
     QTest::addColumn<int>("paper");
     QTest::addColumn<int>("A");
     for (int paper : {0, 1, 2, 3})
-        QTest::addRow("%s", qPrintable(PrintDispatch::PaperCaption(paper))) << paper << QList<int>{15, 15, 10, 9}[paper];
+        QTest::addRow("%s", qPrintable(PrintDispatch::PaperCaption(paper)))
+            << paper << QList<int>{15, 15, 10, 9}[paper];
 }
 
 // Day number and weekday mark at the row's top left, the note from column A, and only R - 1 lines of it.

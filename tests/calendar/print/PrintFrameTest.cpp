@@ -1,5 +1,5 @@
-#include "calendar/core/MonthTables.h"
 #include "calendar/print/PrintFrame.h"
+#include "calendar/core/MonthTables.h"
 #include "calendar/print/RecordingCanvas.h"
 
 #include <QTest>
@@ -162,8 +162,8 @@ void PrintFrameTest::preparedNotes_data()
     const int schedule = int(NoteKind::Schedule);
     const int diary = int(NoteKind::Diary);
     QTest::newRow("empty schedule") << QString() << schedule << int(Sheet::Month) << u"□"_s;
-    QTest::newRow("schedule items flow")
-        << u"会議#$%&10時&%$#電話&%$#"_s << schedule << int(Sheet::Month) << u"□会議,10時 □電話 □"_s;
+    QTest::newRow("schedule items flow") << u"会議#$%&10時&%$#電話&%$#"_s << schedule << int(Sheet::Month)
+                                         << u"□会議,10時 □電話 □"_s;
     QTest::newRow("wide comma") << u"a##$$%%&&b"_s << schedule << int(Sheet::Day) << u"□a，b"_s;
     QTest::newRow("empty diary") << QString() << diary << int(Sheet::Month) << QString();
     QTest::newRow("diary on the day sheet") << u"一&%$#&%$#二"_s << diary << int(Sheet::Day) << u"一\n\n二"_s;
@@ -214,10 +214,9 @@ void PrintFrameTest::wrapping_data()
     QTest::addColumn<QStringList>("printed"); // line n at index n - 1; empty for a line that prints nothing
     // Every character is 1 mm wide and the limit is 5 mm.
     QTest::newRow("width equal to the limit stays") << u"abcde"_s << false << 9 << QStringList{u"abcde"_s};
-    QTest::newRow("the next character ends the line")
-        << u"abcdefg"_s << false << 9 << QStringList{u"abcdef"_s, u"g"_s};
-    QTest::newRow("an exact second line") << u"abcdefghijkl"_s << false << 9
-                                          << QStringList{u"abcdef"_s, u"ghijkl"_s, QString()};
+    QTest::newRow("the next character ends the line") << u"abcdefg"_s << false << 9 << QStringList{u"abcdef"_s, u"g"_s};
+    QTest::newRow("an exact second line")
+        << u"abcdefghijkl"_s << false << 9 << QStringList{u"abcdef"_s, u"ghijkl"_s, QString()};
     QTest::newRow("lines from R on are dropped")
         << u"aaaaaabbbbbbccccccdd"_s << false << 3 << QStringList{u"aaaaaa"_s, u"bbbbbb"_s};
     QTest::newRow("half-width spaces trimmed")

@@ -117,8 +117,8 @@ void PrintPanelTest::printerListAtStartUp_data()
     QTest::newRow("the default printer, file untouched") << two << u"Office"_s << QByteArray() << u"Office"_s << false;
     QTest::newRow("remembered printer") << two << u"Office"_s << QByteArray("Label, 2\r\n\r\n\r\n\r\n\r\n")
                                         << u"Label, 2"_s << true;
-    QTest::newRow("remembered PDF printer") << two << u"Office"_s << QByteArray("PDF\x83\x74\x83\x40\x83\x43\x83\x8b\r\n")
-                                            << kPdf << true;
+    QTest::newRow("remembered PDF printer")
+        << two << u"Office"_s << QByteArray("PDF\x83\x74\x83\x40\x83\x43\x83\x8b\r\n") << kPdf << true;
     QTest::newRow("remembered printer has gone") << two << u"Office"_s << QByteArray("Old\r\n") << u"Office"_s << false;
     QTest::newRow("no default: the first") << two << QString() << QByteArray() << u"Office"_s << false;
     QTest::newRow("only the PDF printer") << QStringList() << QString() << QByteArray() << kPdf << false;
@@ -225,7 +225,8 @@ void PrintPanelTest::paperMenuFollowsTheSheet()
     child<QAbstractButton>(*w, u"CommandPrt(%1)"_s.arg(sheet))->click();
     auto *menu = child<QMenu>(*w, u"PrtPaperSize"_s);
     QVERIFY(menu->isVisible());
-    const QStringList captions = {u"A4"_s, u"B5（ルーズリーフ）"_s, u"システム手帳（大サイズ）"_s, u"システム手帳（小）"_s};
+    const QStringList captions = {u"A4"_s, u"B5（ルーズリーフ）"_s, u"システム手帳（大サイズ）"_s,
+                                  u"システム手帳（小）"_s};
     const QList<QAction *> actions = menu->actions();
     QCOMPARE(actions.size(), 4);
     for (int p = 0; p < 4; ++p) {
@@ -352,8 +353,8 @@ void PrintPanelTest::settingsDriveThePanel()
 {
     QDir().mkpath(m_folders.config + u"/Mirelo"_s);
     const QString ini = m_folders.config + u"/Mirelo/tavo.ini"_s;
-    QStringList lines = {u"1"_s,  u" 1 "_s, u" 1 "_s, u" 2 "_s, u"-1 "_s, u" 6 "_s, u"0"_s, u"1"_s, u" 1 "_s,
-                         u"1.5"_s, u"-2"_s, u"0"_s,  u"0"_s,  u"3"_s,   u"0"_s,  u"0"_s, u"-0.5"_s};
+    QStringList lines = {u"1"_s,   u" 1 "_s, u" 1 "_s, u" 2 "_s, u"-1 "_s, u" 6 "_s, u"0"_s, u"1"_s,   u" 1 "_s,
+                         u"1.5"_s, u"-2"_s,  u"0"_s,   u"0"_s,   u"3"_s,   u"0"_s,   u"0"_s, u"-0.5"_s};
     for (int i = 0; i < 8; ++i)
         lines << QString();
     QVERIFY(TextFile::writeLines(ini, lines));
