@@ -4,6 +4,7 @@
 #include "support/TestDoubles.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +24,12 @@ namespace {
 
 const QString kNoPrinter = u"プリンタが接続されていないか、プリンタドライバがインストールされていません"_s;
 const QString kPdf = u"PDFファイル"_s;
+
+void hover(QWidget *widget, const QPoint &pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
 
 } // namespace
 
@@ -44,6 +52,7 @@ private Q_SLOTS:
     void failedJobsAreReported_data();
     void failedJobsAreReported();
     void settingsDriveThePanel();
+    void panelsOpenAndClose();
 
 private:
     std::unique_ptr<Form1> start(const QDate &today = QDate(2026, 12, 13));
@@ -245,6 +254,8 @@ void PrintPanelTest::monthJobUsesThePanelsChoices()
 {
     auto w = start();
     w->store().tables.ScheduleText[13] = u"会議"_s;
+    w->store().tables.DiaryText[13] = u"晴れ"_s;
+    child<QComboBox>(*w, u"Combo1"_s)->setCurrentIndex(1);
     child<QLineEdit>(*w, u"TextT(2)"_s)->setText(u"-2.5"_s);
     child<QLineEdit>(*w, u"TextL(2)"_s)->setText(u"1,5"_s);
     child<QAbstractButton>(*w, u"OptionC(6)"_s)->click();
@@ -273,10 +284,11 @@ void PrintPanelTest::monthJobUsesThePanelsChoices()
     QCOMPARE(heading.text, u"２０２６　１２"_s);
     QCOMPARE(heading.from, QPointF(1.5, 0.5));
     QCOMPARE(heading.colour, QColor(0, 0, 255));
-    // Large notebook: 80 mm wide rows of 4.5 mm, the note of the 13th from column 10.
+    // Large notebook: 80 mm wide rows of 4.5 mm, the diary of the 13th from column 10, and no other note.
     bool noteFound = false;
     for (const Op &op : job.ops) {
-        if (op.kind == Op::Text && op.text == u"□会議"_s) {
+        QVERIFY(!op.text.contains(u"□"_s));
+        if (op.kind == Op::Text && op.text == u"晴れ"_s) {
             QCOMPARE(op.from, QPointF(11.5, 10.5 + 12 * 4.5));
             noteFound = true;
         }
@@ -379,6 +391,36 @@ void PrintPanelTest::settingsDriveThePanel()
     QCOMPARE(saved->mid(3, 4), (QStringList{u" 2 "_s, u"-1 "_s, u" 1 "_s, u"1"_s}));
     QCOMPARE(saved->at(12), u"4"_s); // the number before the comma
     QCOMPARE(saved->at(16), u"-0.5"_s);
+}
+
+// The print image shows the panel with the note kind focused; the close pictures hide their panels.
+void PrintPanelTest::panelsOpenAndClose()
+{
+    auto w = start();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QWidget *printPanel = child<QWidget>(*w, u"PicturePrt"_s);
+    QWidget *positionPanel = child<QWidget>(*w, u"PictureIchi"_s);
+    QVERIFY(printPanel->isHidden() && positionPanel->isHidden());
+    QTest::mouseClick(child<QWidget>(*w, u"CommandOption(4)"_s), Qt::LeftButton);
+    QVERIFY(printPanel->isVisible());
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(*w, u"Combo1"_s));
+
+    QTest::mouseClick(child<QWidget>(*w, u"CommandIchi"_s), Qt::LeftButton);
+    QVERIFY(positionPanel->isVisible());
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(*w, u"TextT(0)"_s));
+    QVERIFY(child<QLabel>(*w, u"LabelIchi"_s)->text().startsWith(u"システム手帳などで印刷ズレが発生する場合"_s));
+
+    for (const auto &[image, mask, panel] : {std::tuple{u"CommandOption(8)"_s, u"ShapeCMask(2)"_s, positionPanel},
+                                             std::tuple{u"CommandOption(6)"_s, u"ShapeCMask(1)"_s, printPanel}}) {
+        auto *close = child<QLabel>(*w, image);
+        QVERIFY(!close->pixmap().isNull());
+        hover(close, QPoint(10, 10));
+        QTRY_VERIFY(child<QWidget>(*w, mask)->isVisible());
+        QCOMPARE(child<QWidget>(*w, mask)->geometry(), close->geometry());
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(panel->isHidden());
+        QVERIFY(child<QWidget>(*w, mask)->isHidden());
+    }
 }
 
 QTEST_MAIN(PrintPanelTest)
