@@ -7,7 +7,6 @@
 #include "calendar/print/PositionPanel.h"
 #include "calendar/print/PrintCanvas.h"
 #include "calendar/print/PrintDispatch.h"
-#include "calendar/print/PrinterSystem.h"
 #include "common/PrinterNameFile.h"
 #include "platform/Pictures.h"
 #include "platform/Prompt.h"
@@ -69,7 +68,8 @@ QString documentName(Sheet sheet, const QDate &date)
 } // namespace
 
 PrintPanel::PrintPanel(const PrintServices &services, PositionPanel *positions, QWidget *parent)
-    : QFrame(parent), m_services(services), m_positions(positions), m_pdf(services.desktopFolder, services.launcher)
+    : QFrame(parent), m_services(services), m_positions(positions),
+      m_choice(services.printers, services.desktopFolder, services.launcher)
 {
     setObjectName(u"PicturePrt"_s);
     setFixedSize(px(8535), px(5775));
@@ -182,27 +182,18 @@ void PrintPanel::build()
     selectColour(PrintColourIndex);
 }
 
-QStringList PrintPanel::allPrinters()
-{
-    QStringList names = m_services.printers.printerNames();
-    if (m_pdf.usable())
-        names.append(PdfPrinter::kName);
-    return names;
-}
-
 void PrintPanel::fillPrinterList(const QString &printerNameFile)
 {
     m_printerNameFile = printerNameFile;
-    const QStringList names = allPrinters();
+    const QStringList names = m_choice.printerNames();
     m_comboPrt->clear();
     m_comboPrt->addItems(names);
     if (names.isEmpty()) {
         m_services.prompt.tell(m_services.messageTitle, kNoPrinter, BoxIcon::Error);
     } else {
         // The system's choice, not the user's: the printer-name file stays as it is.
-        const int preferred = int(names.indexOf(m_services.printers.defaultPrinterName()));
-        m_comboPrt->setCurrentIndex(qMax(preferred, 0));
-        m_currentPrinter = m_comboPrt->currentText();
+        m_comboPrt->setCurrentText(m_choice.defaultPrinter(names));
+        m_choice.setCurrent(m_comboPrt->currentText());
     }
 
     const std::optional<QString> remembered = PrinterNameFile::read(printerNameFile);
@@ -270,14 +261,10 @@ bool PrintPanel::SelectPrinter()
         m_services.prompt.tell(m_services.messageTitle, kNoPrinter, BoxIcon::Error);
         return false;
     }
-    if (m_currentPrinter == chosen)
-        return true;
-    // Printing on another printer than the one shown would be worse than not printing.
-    if (!allPrinters().contains(chosen)) {
+    if (!m_choice.SelectPrinter(chosen)) {
         report(chosen, u"プリンタが見つかりません。"_s);
         return false;
     }
-    m_currentPrinter = chosen;
     return true;
 }
 
@@ -306,18 +293,16 @@ void PrintPanel::PrtMenu(int paper)
 
     const QString name = documentName(sheet, source.currentDate);
     QString error;
-    std::unique_ptr<PrintCanvas> canvas = m_currentPrinter == PdfPrinter::kName
-                                              ? m_pdf.startJob(name, &error)
-                                              : m_services.printers.startJob(m_currentPrinter, name, &error);
+    std::unique_ptr<PrintCanvas> canvas = m_choice.startJob(name, &error);
     if (!canvas) {
-        report(m_currentPrinter, error);
+        report(m_choice.current(), error);
         return;
     }
     layout(*canvas, source, entry->geometry);
     m_textIchi[0]->setText(source.offsetVertical);
     m_textIchi[1]->setText(source.offsetHorizontal);
     if (!canvas->endJob(&error))
-        report(m_currentPrinter, error);
+        report(m_choice.current(), error);
 }
 
 void PrintPanel::SavePrinterChoice()

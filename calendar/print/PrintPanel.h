@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calendar/print/PdfPrinter.h"
 #include "calendar/print/PrintFrame.h"
+#include "calendar/print/PrinterChoice.h"
 
 #include <QFrame>
 
@@ -63,7 +63,7 @@ public:
 
     int PrintKind = 0;
     int PrintColourIndex = 3;
-    QString currentPrinter() const { return m_currentPrinter; }
+    QString currentPrinter() const { return m_choice.current(); }
     QMenu *paperMenu() const { return m_paperMenu; }
     ToolImage *closeImage() const { return m_close; }
 
@@ -76,14 +76,12 @@ protected:
 
 private:
     void build();
-    QStringList allPrinters();
     void report(const QString &printer, const QString &reason);
 
     PrintServices m_services;
     PositionPanel *m_positions;
-    PdfPrinter m_pdf;
+    PrinterChoice m_choice;
     QString m_printerNameFile;
-    QString m_currentPrinter;
 
     QLabel *m_band = nullptr;
     ToolImage *m_close = nullptr;
