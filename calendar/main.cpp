@@ -1,3 +1,4 @@
+#include "calendar/print/PrinterSystem.h"
 #include "calendar/shell/MainWindow.h"
 #include "messaging/DesktopPrompt.h"
 #include "platform/Clock.h"
@@ -35,7 +36,8 @@ int main(int argc, char *argv[])
     DesktopPrompt prompt;
     DesktopLauncher launcher;
     SystemClock clock;
-    Form1 window({prompt, launcher, clock, SystemFolders::fromSystem()});
+    SystemPrinters printers;
+    Form1 window({prompt, launcher, clock, SystemFolders::fromSystem(), &printers});
     prompt.setParent(&window);
 
     // Logging out, SIGTERM and SIGHUP all take the ordinary way out, which saves the notes.

@@ -5,12 +5,16 @@
 #include "calendar/core/MonthGridWidget.h"
 #include "calendar/core/MonthView.h"
 #include "calendar/core/NotePane.h"
+#include "calendar/print/PositionPanel.h"
+#include "calendar/print/PrintPanel.h"
+#include "calendar/print/PrinterSystem.h"
 #include "calendar/shell/MainLayout.h"
 #include "calendar/shell/StartupShortcut.h"
 #include "calendar/shell/WordPalette.h"
 #include "common/DateText.h"
 #include "common/RescueFile.h"
 #include "common/TextFile.h"
+#include "common/PrinterNameFile.h"
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Clock.h"
@@ -156,18 +160,16 @@ void Form1::buildWindow()
             EditPaletteWord(index);
     });
 
-    // The print panels get their contents with printing.
-    m_printPanel = new QFrame(this);
-    m_printPanel->setObjectName(u"PicturePrt"_s);
-    m_printPanel->setFixedSize(569, 385);
-    m_positionPanel = new QFrame(this);
-    m_positionPanel->setObjectName(u"PictureIchi"_s);
-    m_positionPanel->setFixedSize(313, 265);
-    for (QFrame *panel : {m_printPanel, m_positionPanel}) {
-        panel->setFrameShape(QFrame::Box);
-        panel->setAutoFillBackground(true);
-        panel->hide();
-    }
+    if (!m_services.printers)
+        m_systemPrinters = std::make_unique<SystemPrinters>();
+    m_positionPanel = new PositionPanel(this);
+    m_printPanel = new PrintPanel({m_services.prompt, m_services.launcher,
+                                   m_services.printers ? *m_services.printers : *m_systemPrinters,
+                                   m_services.folders.desktop, kCaption, [this] { return CurrentDate; },
+                                   [this]() -> const MonthTables & { return m_store->tables; }},
+                                  m_positionPanel, this);
+    connect(m_printPanel, &PrintPanel::pointerMoved, this, &Form1::HideHoverMask);
+    connect(m_positionPanel, &PositionPanel::pointerMoved, this, &Form1::HideHoverMask);
 
     buildToolBar();
     m_monthView->raise();
@@ -210,6 +212,7 @@ void Form1::startUp()
     fillPrinterList();
     m_locations.createDataFolders();
     m_band->setText(versionCaption());
+    m_printPanel->selectColour(3);
     m_store = std::make_unique<MonthStore>(m_locations.DataFolder, m_services.prompt, kCaption);
     m_addressBook = std::make_unique<AddressBook>(
         AddressBook::Setup{m_services.prompt, m_services.launcher, m_locations.programFolder, m_locations.AppDataFolder,
@@ -218,6 +221,7 @@ void Form1::startUp()
     CurrentDate = m_services.clock.today();
     m_started = true;
     DrawMonth();
+    m_printPanel->selectNoteKind(0);
     m_timer1->start();
     const QStringList rescued = RescueFile::takeUntold(m_locations.AppDataFolder);
     if (!rescued.isEmpty())
@@ -375,6 +379,11 @@ void Form1::buildToolBar()
         });
         m_tools.append(image);
     }
+    for (ToolImage *image : {m_printPanel->closeImage(), m_positionPanel->closeImage()}) {
+        connect(image, &ToolImage::hovered, this, &Form1::ShowHoverMask);
+        connect(image, &ToolImage::clicked, this, &Form1::HideHoverMask);
+        m_tools.append(image);
+    }
     applyPictures();
     m_masks[0] = new HoverMask(0, this);
     m_masks[1] = new HoverMask(1, m_printPanel);
@@ -384,7 +393,8 @@ void Form1::buildToolBar()
 void Form1::applyPictures()
 {
     const QString glyphs[] = {Pictures::kSearch, QString(), Pictures::kManual, Pictures::kHomePage,
-                              Pictures::kPrint,  QString(), Pictures::kClose,  Pictures::kAddSubPage};
+                              Pictures::kPrint,  QString(), Pictures::kClose,  Pictures::kAddSubPage,
+                              Pictures::kClose};
     for (ToolImage *tool : std::as_const(m_tools)) {
         if (tool->index() == 5)
             tool->setPixmap(Pictures::labelledGlyph(Pictures::kAddressBook, u"Pellam"_s, {94, 48}, Colours::kBand, 30));
@@ -707,7 +717,7 @@ void Form1::DetachRemoteKeyReceiver()
 
 void Form1::fillPrinterList()
 {
-    // The printer list arrives with the print panel.
+    m_printPanel->fillPrinterList(PrinterNameFile::path(m_locations.AppDataFolder, u"tavo"_s));
 }
 
 void Form1::LoadSettings()
@@ -719,6 +729,7 @@ void Form1::LoadSettings()
         CloseNotePane(0);
     if (!m_settings.diaryPaneOpen)
         CloseNotePane(1);
+    m_printPanel->applySettings(m_settings);
     WeekStart = m_settings.weekStart;
     if (!m_settings.subPaneOpen)
         CloseSubPageList();
@@ -734,6 +745,7 @@ void Form1::SaveSettings()
     settings.check1 = m_check1->isChecked() ? 1 : 0;
     settings.schedulePaneOpen = m_pane[0]->isOpen();
     settings.diaryPaneOpen = m_pane[1]->isOpen();
+    m_printPanel->storeSettings(settings);
     settings.weekStart = WeekStart;
     settings.subPaneOpen = m_pane[2]->isOpen();
     QString error;

@@ -26,6 +26,9 @@ class HoverMask;
 class MonthView;
 class NoteEdit;
 class NotePane;
+class PositionPanel;
+class PrinterSystem;
+class PrintPanel;
 class ToolImage;
 class WordPalette;
 
@@ -36,6 +39,7 @@ struct TavoServices
     Launcher &launcher;
     Clock &clock;
     SystemFolders folders;
+    PrinterSystem *printers = nullptr; // the system's printers when not given
 };
 
 // The calendar's main window: start-up, the month view, the note panes and shutdown.
@@ -119,7 +123,7 @@ private:
     void UpdateStartupShortcut();
 
     TavoServices m_services;
-    // Values of "tavo.ini" that belong to printing; kept and written back as read.
+    // "tavo.ini" as read; the print panel takes its values from here and gives them back when saving.
     TavoSettings m_settings;
     DaySettingDialog *m_form2 = nullptr;
     RemoteKeyReceiver *m_receiver = nullptr;
@@ -136,8 +140,9 @@ private:
     QLabel *m_band = nullptr;
     QLabel *m_strip = nullptr;
     QCheckBox *m_check1 = nullptr;
-    QFrame *m_printPanel = nullptr;
-    QFrame *m_positionPanel = nullptr;
+    std::unique_ptr<PrinterSystem> m_systemPrinters;
+    PrintPanel *m_printPanel = nullptr;
+    PositionPanel *m_positionPanel = nullptr;
     WordPalette *m_palette = nullptr;
     QList<ToolImage *> m_tools;
     HoverMask *m_masks[3] = {};

@@ -1,0 +1,122 @@
+#include "calendar/print/PainterCanvas.h"
+
+#include "calendar/core/Colours.h"
+
+#include <QFontMetricsF>
+#include <QPrinter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kMillimetresPerInch = 25.4;
+
+} // namespace
+
+PainterCanvas::PainterCanvas(std::unique_ptr<QPrinter> printer, Finish finish)
+    : m_printer(std::move(printer)), m_finish(std::move(finish)), m_font(faceName())
+{
+    m_font.setPointSizeF(9);
+}
+
+PainterCanvas::~PainterCanvas()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+QString PainterCanvas::faceName()
+{
+    return QString::fromLatin1(Fonts::kPGothic);
+}
+
+bool PainterCanvas::begin(QString *error)
+{
+    if (!m_painter.begin(m_printer.get())) {
+        if (error)
+            *error = u"印刷を始められませんでした。"_s;
+        return false;
+    }
+    m_dotsPerMm = m_printer->resolution() / kMillimetresPerInch;
+    m_painter.setFont(m_font);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    return true;
+}
+
+void PainterCanvas::setFontSize(double points)
+{
+    m_font.setPointSizeF(points);
+    m_painter.setFont(m_font);
+}
+
+void PainterCanvas::setTransparentText()
+{
+    m_painter.setBackgroundMode(Qt::TransparentMode);
+}
+
+QRectF PainterCanvas::device(const QRectF &mm) const
+{
+    return QRectF(device(mm.topLeft()), device(mm.bottomRight())).normalized();
+}
+
+void PainterCanvas::startPendingPage()
+{
+    if (m_pagePending) {
+        m_pagePending = false;
+        m_printer->newPage();
+    }
+}
+
+void PainterCanvas::drawText(const QPointF &topLeft, const QString &text)
+{
+    startPendingPage();
+    m_painter.setPen(m_textColour);
+    const QFontMetricsF metrics(m_font, m_printer.get());
+    m_painter.drawText(device(topLeft) + QPointF(0, metrics.ascent()), text);
+}
+
+void PainterCanvas::drawLine(const QPointF &from, const QPointF &to, const QColor &colour)
+{
+    startPendingPage();
+    m_painter.setPen(QPen(colour, m_penWidth, Qt::SolidLine, Qt::FlatCap));
+    m_painter.drawLine(device(from), device(to));
+}
+
+void PainterCanvas::fillBox(const QRectF &box, const QColor &colour)
+{
+    startPendingPage();
+    m_painter.fillRect(device(box), colour);
+}
+
+void PainterCanvas::drawBox(const QRectF &box, const QColor &colour)
+{
+    startPendingPage();
+    m_painter.setPen(QPen(colour, m_penWidth));
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawRect(device(box));
+}
+
+double PainterCanvas::textWidth(const QString &text) const
+{
+    return QFontMetricsF(m_font, m_printer.get()).horizontalAdvance(text) / m_dotsPerMm;
+}
+
+double PainterCanvas::lineHeight() const
+{
+    return QFontMetricsF(m_font, m_printer.get()).height() / m_dotsPerMm;
+}
+
+bool PainterCanvas::endJob(QString *error)
+{
+    if (m_ended)
+        return false;
+    m_ended = true;
+    // A page still pending at the end is simply not started.
+    m_pagePending = false;
+    const bool painted = m_painter.end() && m_printer->printerState() != QPrinter::Error;
+    if (!painted && error)
+        *error = u"印刷データを送れませんでした。"_s;
+    if (m_finish)
+        return m_finish(painted, error) && painted;
+    return painted;
+}

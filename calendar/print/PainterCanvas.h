@@ -1,0 +1,58 @@
+#pragma once
+
+#include "calendar/print/PrintCanvas.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+// Draws a job with QPainter on a printer. The painter's origin is the top-left corner of the printable area.
+class PainterCanvas : public PrintCanvas
+{
+public:
+    // Runs when the painter has ended, told whether it ended without error: it hands the finished job on (a PDF is
+    // moved into place) or clears up after a failed one. Its result is the job's.
+    using Finish = std::function<bool(bool painted, QString *error)>;
+
+    PainterCanvas(std::unique_ptr<QPrinter> printer, Finish finish = {});
+    ~PainterCanvas() override;
+
+    // Opens the job on the printer; false with the reason when the printer refuses.
+    bool begin(QString *error);
+
+    void setFontSize(double points) override;
+    double fontSize() const override { return m_font.pointSizeF(); }
+    void setPenWidth(int devicePixels) override { m_penWidth = devicePixels; }
+    void setTextColour(const QColor &colour) override { m_textColour = colour; }
+    void setTransparentText() override;
+    void drawText(const QPointF &topLeft, const QString &text) override;
+    void drawLine(const QPointF &from, const QPointF &to, const QColor &colour) override;
+    void fillBox(const QRectF &box, const QColor &colour) override;
+    void drawBox(const QRectF &box, const QColor &colour) override;
+    double textWidth(const QString &text) const override;
+    double lineHeight() const override;
+    void newPage() override { m_pagePending = true; }
+    bool endJob(QString *error) override;
+
+    // The face every sheet prints and measures in.
+    static QString faceName();
+
+private:
+    QPointF device(const QPointF &mm) const { return mm * m_dotsPerMm; }
+    QRectF device(const QRectF &mm) const;
+    void startPendingPage();
+
+    std::unique_ptr<QPrinter> m_printer;
+    Finish m_finish;
+    QPainter m_painter;
+    QFont m_font;
+    double m_dotsPerMm = 1;
+    int m_penWidth = 1;
+    QColor m_textColour = Qt::black;
+    bool m_pagePending = false;
+    bool m_ended = false;
+};

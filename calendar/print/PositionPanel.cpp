@@ -1,0 +1,110 @@
+#include "calendar/print/PositionPanel.h"
+
+#include "calendar/print/PanelParts.h"
+#include "calendar/print/PrintDispatch.h"
+#include "platform/ToolBar.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+using namespace Qt::StringLiterals;
+using PanelParts::px;
+
+namespace {
+
+constexpr int kBoxLength = 5;
+
+void paintRed(QLabel *label)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    label->setPalette(palette);
+}
+
+} // namespace
+
+PositionPanel::PositionPanel(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(u"PictureIchi"_s);
+    setFixedSize(px(4695), px(3975));
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+    // The face and size the panels were laid out for; named controls set their own.
+    setFont(PanelParts::panelFont(9));
+
+    m_band = PanelParts::titleBand(u"LabelVVer(2)"_s, u"　各用紙の印刷位置調節の設定"_s, 4680, this);
+    m_band->installEventFilter(this);
+    m_close = new ToolImage(8, u"閉じる"_s, this);
+    m_close->setObjectName(u"CommandOption(8)"_s);
+    m_close->setGeometry(px(3960), 0, px(720), px(720));
+    connect(m_close, &ToolImage::clicked, this, &QWidget::hide);
+
+    paintRed(PanelParts::label(u"Label4(18)"_s, u"※単位はmmで指定します。(-)～(+)mm"_s, 360, 480, this));
+    PanelParts::label(u"Label4(4)"_s, u"縦方向"_s, 2520, 960, this);
+    PanelParts::label(u"Label4(5)"_s, u"横方向"_s, 3480, 960, this);
+    for (int i = 0; i < PrintDispatch::kPapers; ++i) {
+        const int top = 1200 + 360 * i;
+        PanelParts::label(u"Label4(%1)"_s.arg(i), PrintDispatch::PaperCaption(i), 360, top, this);
+        QLineEdit **boxes[2] = {&m_textT[i], &m_textL[i]};
+        const QString names[2] = {u"TextT(%1)"_s.arg(i), u"TextL(%1)"_s.arg(i)};
+        const int lefts[2] = {2520, 3480};
+        for (int b = 0; b < 2; ++b) {
+            auto *box = new QLineEdit(u"0"_s, this);
+            box->setObjectName(names[b]);
+            box->setMaxLength(kBoxLength);
+            box->setGeometry(px(lefts[b]), px(top), px(855), px(270));
+            *boxes[b] = box;
+        }
+    }
+    m_help = new QLabel(this);
+    m_help->setObjectName(u"LabelIchi"_s);
+    m_help->setGeometry(px(600), px(2760), px(3570), px(1140));
+    m_help->setWordWrap(true);
+    m_help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    paintRed(m_help);
+    // The captions sit above the title band where the design overlaps them.
+    m_close->raise();
+    hide();
+}
+
+QString PositionPanel::TextT(int paper) const
+{
+    return m_textT[paper]->text();
+}
+
+QString PositionPanel::TextL(int paper) const
+{
+    return m_textL[paper]->text();
+}
+
+void PositionPanel::setOffsets(int paper, const QString &vertical, const QString &horizontal)
+{
+    m_textT[paper]->setText(vertical);
+    m_textL[paper]->setText(horizontal);
+}
+
+void PositionPanel::open()
+{
+    m_help->setText(QStringList{
+        u"システム手帳などで印刷ズレが発生する場合、A4紙に試し刷りし、ズレをmmで計測し上記設定を行って下さい。"_s,
+        u"（例）"_s, u"縦方向[5   ]...下へ5mm補正"_s, u"横方向[-10]...左へ10mm補正します"_s}
+                        .join(u'\n'));
+    show();
+    raise();
+    m_textT[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void PositionPanel::mouseMoveEvent(QMouseEvent *event)
+{
+    Q_EMIT pointerMoved();
+    QFrame::mouseMoveEvent(event);
+}
+
+bool PositionPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_band && event->type() == QEvent::MouseMove)
+        Q_EMIT pointerMoved();
+    return QFrame::eventFilter(watched, event);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QLineEdit;
+class ToolImage;
+
+// The position correction per paper type, in mm: vertical and horizontal.
+class PositionPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit PositionPanel(QWidget *parent = nullptr);
+
+    QString TextT(int paper) const;
+    QString TextL(int paper) const;
+    void setOffsets(int paper, const QString &vertical, const QString &horizontal);
+
+    // Shows the panel with its help text, the first box focused.
+    void open();
+    ToolImage *closeImage() const { return m_close; }
+
+Q_SIGNALS:
+    void pointerMoved();
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLineEdit *m_textT[4] = {};
+    QLineEdit *m_textL[4] = {};
+    QLabel *m_band = nullptr;
+    QLabel *m_help = nullptr;
+    ToolImage *m_close = nullptr;
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "calendar/print/PrintFrame.h"
+#include "calendar/print/PrinterChoice.h"
+
+#include <QFrame>
+
+#include <functional>
+
+class Launcher;
+class PositionPanel;
+class PrinterSystem;
+class Prompt;
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class ToolImage;
+struct MonthTables;
+struct TavoSettings;
+
+// What the print panel needs from its program.
+struct PrintServices
+{
+    Prompt &prompt;
+    Launcher &launcher;
+    PrinterSystem &printers;
+    QString desktopFolder; // where the PDF printer writes
+    QString messageTitle;
+    // The selected date and the month in memory, which always holds that date's month.
+    std::function<QDate()> currentDate;
+    std::function<const MonthTables &()> tables;
+};
+
+// The print panel: note kind, the four sheet buttons with their paper menu, colour, holiday flag and printer.
+// A chosen paper prints at once on the chosen printer.
+class PrintPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    PrintPanel(const PrintServices &services, PositionPanel *positions, QWidget *parent = nullptr);
+    ~PrintPanel() override;
+
+    // Fills the printer list with the system's printers and the PDF printer, selects the default one, then the one
+    // the printer-name file remembers.
+    void fillPrinterList(const QString &printerNameFile);
+    void selectColour(int index);
+    void selectNoteKind(int index);
+
+    void applySettings(const TavoSettings &settings);
+    void storeSettings(TavoSettings &settings) const;
+
+    // Sheet button i (0 month, 1 week, 2 day, 3 year): remembers the sheet and pops up the paper menu.
+    void CommandPrt(int index);
+    // Paper p chosen: prints the sheet on it.
+    void PrtMenu(int paper);
+    // Makes the printer shown in the list current; false (and reported) when it is not there.
+    bool SelectPrinter();
+    void SavePrinterChoice();
+
+    int PrintKind = 0;
+    int PrintColourIndex = 3;
+    QString currentPrinter() const { return m_choice.current(); }
+    QMenu *paperMenu() const { return m_paperMenu; }
+    ToolImage *closeImage() const { return m_close; }
+
+Q_SIGNALS:
+    void pointerMoved();
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void report(const QString &printer, const QString &reason);
+
+    PrintServices m_services;
+    PositionPanel *m_positions;
+    PrinterChoice m_choice;
+    QString m_printerNameFile;
+
+    QLabel *m_band = nullptr;
+    ToolImage *m_close = nullptr;
+    QComboBox *m_combo1 = nullptr;
+    QAbstractButton *m_commandPrt[4] = {};
+    QButtonGroup *m_colours = nullptr;
+    QCheckBox *m_checkstrData = nullptr;
+    QComboBox *m_comboPrt = nullptr;
+    QLineEdit *m_textIchi[2] = {};
+    QMenu *m_paperMenu = nullptr;
+    QAction *m_prtMenu[4] = {};
+};

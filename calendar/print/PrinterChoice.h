@@ -1,0 +1,37 @@
+#pragma once
+
+#include "calendar/print/PdfPrinter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Launcher;
+class PrintCanvas;
+class PrinterSystem;
+
+// The printers a program offers, in the system's order and then the PDF printer, and the one jobs go to.
+class PrinterChoice
+{
+public:
+    PrinterChoice(PrinterSystem &printers, const QString &desktopFolder, Launcher &launcher);
+
+    QStringList printerNames();
+    // The system's default printer when it is listed, else the first one; empty without printers.
+    QString defaultPrinter(const QStringList &names);
+
+    // Makes the printer shown in the list current for this and later jobs. False when it is not installed (any
+    // more): a job then must not go to another printer than the one the user sees.
+    bool SelectPrinter(const QString &shown);
+    QString current() const { return m_current; }
+    void setCurrent(const QString &printer) { m_current = printer; }
+
+    // A job on the current printer; null, with the reason, when it cannot start.
+    std::unique_ptr<PrintCanvas> startJob(const QString &documentName, QString *error);
+
+private:
+    PrinterSystem &m_printers;
+    PdfPrinter m_pdf;
+    QString m_current;
+};

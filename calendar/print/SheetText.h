@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+struct MonthTables;
+
+enum class Sheet { Month = 0, Week = 1, Day = 2, Year = 3 };
+enum class NoteKind { Schedule = 0, Diary = 1 };
+
+// The texts the sheets print for a day, taken from the loaded month.
+namespace SheetText {
+
+// Where a diary's line ends on the day sheet; WrapPrintText ends the line there.
+inline constexpr QChar kBreakMark = u'\n';
+
+// Digits as full-width characters, a space as the ideographic space: "2009 12" prints as ２００９　１２.
+QString FullWidthNumber(const QString &digits);
+QString FullWidthNumber(int number);
+// （日） to （土）
+QString WeekdayMark(const QDate &date);
+// Year and month of the sheet's heading.
+QString Heading(const QDate &date);
+
+// The note of day d as printed: commas restored; a schedule flows as one text with □ before every item (an empty
+// one is a single □); a diary's line ends become break marks on the day sheet and ideographic spaces elsewhere.
+QString PreparePrintText(const MonthTables &tables, int d, NoteKind kind, Sheet sheet);
+// The holiday name followed by a space, then the day setting without its colour suffix; either may be missing.
+QString DayHeadText(const MonthTables &tables, int d);
+
+} // namespace SheetText

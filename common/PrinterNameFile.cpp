@@ -1,0 +1,58 @@
+#include "common/PrinterNameFile.h"
+
+#include "common/TextFile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLines = 5;
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QStringView trimmedBlanks(QStringView text)
+{
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+namespace PrinterNameFile {
+
+QString path(const QString &appDataFolder, const QString &programName)
+{
+    return appDataFolder + u"/omprt"_s + programName;
+}
+
+std::optional<QString> read(const QString &path)
+{
+    const std::optional<QStringList> lines = TextFile::readLines(path);
+    if (!lines || lines->isEmpty())
+        return std::nullopt;
+    QStringView name = trimmedBlanks(lines->first());
+    if (name.startsWith(u'"'))
+        name = name.sliced(1);
+    if (name.endsWith(u'"'))
+        name.chop(1);
+    return trimmedBlanks(name).toString();
+}
+
+bool write(const QString &path, const QString &printerName, QString *error)
+{
+    // The name is one line whatever it holds.
+    QString name = printerName;
+    name.remove(u'\r');
+    name.remove(u'\n');
+    QStringList lines(kLines);
+    lines[0] = name;
+    return TextFile::writeLines(path, lines, error);
+}
+
+} // namespace PrinterNameFile

@@ -1,0 +1,200 @@
+#include "FakePrinters.h"
+#include "calendar/print/PdfPrinter.h"
+#include "calendar/shell/MainWindow.h"
+#include "support/TestDoubles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72;
+// Text may stand this far from where the sheet put it.
+constexpr double kTolerance = 0.3;
+
+struct Word
+{
+    QString text;
+    double left = 0; // mm from the page's left edge
+    double top = 0;  // mm from the page's top edge
+};
+
+// The words of page 1 as pdftotext places them.
+QList<Word> wordsOf(const QString &pdf)
+{
+    QProcess process;
+    process.start(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, u"-"_s});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression word(
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"_s);
+    QList<Word> words;
+    for (const QRegularExpressionMatch &m : word.globalMatch(html))
+        words.append({m.captured(3), m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint});
+    return words;
+}
+
+void type(QWidget *widget, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class PdfPrintTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void monthSheetLandsWhereTheFramePutsIt();
+    void aSecondJobGetsANewName();
+    void unwritableDesktopIsReported();
+
+private:
+    std::unique_ptr<Form1> start();
+    void printMonthOnA4(Form1 &w);
+    template <typename T> T *child(Form1 &w, const QString &name) { return w.findChild<T *>(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    SystemFolders m_folders;
+    ScriptedPrompt m_prompt;
+    RecordingLauncher m_launcher;
+    FakePrinters m_printers;
+    std::unique_ptr<FixedClock> m_clock;
+};
+
+void PdfPrintTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_folders = {m_dir->path() + u"/Mirelo"_s, m_dir->path() + u"/home"_s, m_dir->path() + u"/config"_s,
+                 m_dir->path() + u"/Desktop"_s};
+    QDir().mkpath(m_folders.home);
+    m_prompt = ScriptedPrompt();
+    m_launcher = RecordingLauncher();
+}
+
+std::unique_ptr<Form1> PdfPrintTest::start()
+{
+    m_clock = std::make_unique<FixedClock>(QDate(2026, 11, 10));
+    auto window = std::make_unique<Form1>(TavoServices{m_prompt, m_launcher, *m_clock, m_folders, &m_printers});
+    window->startUp();
+    window->show();
+    return window;
+}
+
+// As the user does it: the print image, the month button, the A4 entry of the paper menu.
+void PdfPrintTest::printMonthOnA4(Form1 &w)
+{
+    if (child<QWidget>(w, u"PicturePrt"_s)->isHidden())
+        QTest::mouseClick(child<QWidget>(w, u"CommandOption(4)"_s), Qt::LeftButton);
+    QVERIFY(child<QWidget>(w, u"PicturePrt"_s)->isVisible());
+    QTest::mouseClick(child<QAbstractButton>(w, u"CommandPrt(0)"_s), Qt::LeftButton);
+    auto *menu = child<QMenu>(w, u"PrtPaperSize"_s);
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+void PdfPrintTest::monthSheetLandsWhereTheFramePutsIt()
+{
+    QVERIFY2(!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(), "pdftotext (poppler-utils) is needed");
+    auto w = start();
+    QCOMPARE(child<QComboBox>(*w, u"ComboPrt"_s)->currentText(), u"PDFファイル"_s);
+    // A schedule typed into the pane of the 10th, and a day setting on the 3rd, a holiday.
+    auto *schedule = child<QPlainTextEdit>(*w, u"Text1(0)"_s);
+    schedule->setFocus();
+    type(schedule, u"打ち合わせ"_s);
+    QTest::keyClick(schedule, Qt::Key_Return);
+    type(schedule, u"資料"_s);
+    w->store().tables.DayMarkText[3] = u"記念日《4《"_s;
+    w->DrawMonth();
+
+    printMonthOnA4(*w);
+
+    QVERIFY2(m_prompt.shown.isEmpty(), m_prompt.shown.isEmpty() ? "" : qPrintable(m_prompt.shown[0].text));
+    const QString pdf = m_folders.desktop + u"/月間_2026年11月.pdf"_s;
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QCOMPARE(QDir(m_folders.desktop).entryList(QDir::Files | QDir::Hidden), QStringList{u"月間_2026年11月.pdf"_s});
+    QCOMPARE(m_launcher.urls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+
+    const QList<Word> words = wordsOf(pdf);
+    if (qEnvironmentVariableIsSet("MIRELO_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("MIRELO_KEEP_PDF"));
+    QVERIFY(!words.isEmpty());
+    const auto find = [&](const QString &text) -> std::optional<Word> {
+        for (const Word &word : words) {
+            if (word.text == text)
+                return word;
+        }
+        return std::nullopt;
+    };
+    // The drawing origin is 5 mm from the page's left and top edges; rows are 8 mm from y 13.
+    const struct
+    {
+        QString text;
+        double left;
+        double top;
+    } expected[] = {
+        {u"２０２６"_s, 5, 5 + 3},
+        {u"１０（火）"_s, 5, 5 + 13 + 9 * 8},
+        {u"□打ち合わせ"_s, 5 + 15, 5 + 13 + 9 * 8},
+        {u"文化"_s, 5 + 15, 5 + 13 + 2 * 8},
+        {u"記念日"_s, 5 + 15, 5 + 13 + 2 * 8},
+    };
+    for (const auto &e : expected) {
+        const std::optional<Word> word = find(e.text);
+        QVERIFY2(word, qPrintable(e.text));
+        QVERIFY2(qAbs(word->top - e.top) <= kTolerance,
+                 qPrintable(u"%1 top %2, expected %3"_s.arg(e.text).arg(word->top).arg(e.top)));
+        if (e.text != u"記念日"_s) {
+            QVERIFY2(qAbs(word->left - e.left) <= kTolerance,
+                     qPrintable(u"%1 left %2, expected %3"_s.arg(e.text).arg(word->left).arg(e.left)));
+        }
+    }
+}
+
+void PdfPrintTest::aSecondJobGetsANewName()
+{
+    auto w = start();
+    printMonthOnA4(*w);
+    printMonthOnA4(*w);
+    QCOMPARE(m_launcher.urls.size(), 2);
+    QCOMPARE(m_launcher.urls[1], QUrl::fromLocalFile(m_folders.desktop + u"/月間_2026年11月(2).pdf"_s));
+    QCOMPARE(QDir(m_folders.desktop).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{u"月間_2026年11月(2).pdf"_s, u"月間_2026年11月.pdf"_s}));
+}
+
+void PdfPrintTest::unwritableDesktopIsReported()
+{
+    // A file where the folder should be: nothing can be written there.
+    QFile blocker(m_folders.desktop);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto w = start();
+    printMonthOnA4(*w);
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QVERIFY(m_prompt.shown[0].text.startsWith(u"プリンタ「PDFファイル」で印刷できませんでした。\n"_s));
+    QCOMPARE(m_prompt.shown[0].icon, BoxIcon::Error);
+    QVERIFY(m_launcher.urls.isEmpty());
+}
+
+QTEST_MAIN(PdfPrintTest)
+#include "PdfPrintTest.moc"
