@@ -104,9 +104,17 @@ void MonthGridWidget::paintEvent(QPaintEvent *)
         return;
     const int x = m_picture.SelectedColumn * MonthGrid::kCellWidth;
     const int y = m_picture.SelectedRow * MonthGrid::kCellHeight;
-    // Wiping a mark paints it in the selected-day fill.
-    drawMark(painter, x + 22, y + 10, m_typingSchedule ? Colours::kSchedule : Colours::kFocus);
-    drawMark(painter, x + 28, y + 10, m_typingDiary ? Colours::kDiary : Colours::kFocus);
+    // Wiping paints the selected-day fill over the marks' whole area, their smoothed edges included, inside the
+    // today outline; the sub-page mark, which the wipe touches, is drawn again.
+    const auto &cell = m_picture.cells[m_picture.SelectedRow * MonthGrid::kColumns + m_picture.SelectedColumn];
+    const QRect inside = QRect(x + 2, y + 2, 29, 21);
+    painter.fillRect(QRect(x + 18, y + 5, 14, 10).intersected(inside), Colours::kFocus);
+    if (m_typingSchedule)
+        drawMark(painter, x + 22, y + 10, Colours::kSchedule);
+    if (m_typingDiary)
+        drawMark(painter, x + 28, y + 10, Colours::kDiary);
+    if (cell.subPageMark)
+        drawMark(painter, x + 28, y + 4, Colours::kSubPage);
 }
 
 void MonthGridWidget::keyPressEvent(QKeyEvent *event)

@@ -461,12 +461,13 @@ void Form1::openAddress(const QUrl &url)
 
 void Form1::paintEvent(QPaintEvent *)
 {
-    // The pane frames: 7-pixel lines on the panes' rectangles.
+    // The pane frames: 7-pixel lines on the panes' rectangles, and on the month view's, one pixel larger.
     QPainter painter(this);
     painter.setPen(QPen(Colours::kFocus, 7));
     painter.setBrush(Qt::NoBrush);
     for (NotePane *pane : m_pane)
         painter.drawRect(pane->geometry().adjusted(0, 0, -1, -1));
+    painter.drawRect(QRect(m_monthView->pos(), m_monthView->size() + QSize(1, 1)).adjusted(0, 0, -1, -1));
 }
 
 void Form1::mouseMoveEvent(QMouseEvent *event)

@@ -253,6 +253,15 @@ void Form1Test::marksFollowTyping()
     grid(*w)->setFocus();
     QTest::keyClick(g, Qt::Key_Space);
     QCOMPARE(pixel(28, 10), QColor(128, 255, 255));
+
+    // Wiping the drawn mark leaves no ring of its smoothed edge behind.
+    pane(*w, 1)->setFocus();
+    QTest::keyClick(pane(*w, 1), Qt::Key_Backspace);
+    const QImage wiped = g->grab().toImage();
+    for (int dx = 19; dx <= 30; ++dx) { // 31 is the today outline
+        for (int dy = 7; dy <= 14; ++dy)
+            QCOMPARE(wiped.pixelColor(x + dx, y + dy), QColor(128, 255, 128));
+    }
 }
 
 void Form1Test::focusLightsThePane()
