@@ -22,6 +22,12 @@ void NoteEdit::focusOutEvent(QFocusEvent *event)
         Q_EMIT lostFocus();
 }
 
+void NoteEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    Q_EMIT doubleClicked(textCursor().selectionStart());
+}
+
 NotePane::NotePane(int index, const QColor &colour, QWidget *content, int openImage, int closeImage, QWidget *parent)
     : QWidget(parent), m_colour(colour), m_content(content)
 {

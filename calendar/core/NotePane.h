@@ -15,10 +15,13 @@ public:
 Q_SIGNALS:
     void gotFocus();
     void lostFocus();
+    // After the box's own handling (which selects the word): the position where the selection starts.
+    void doubleClicked(int caret);
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
 // One pane of the main window: a caption strip with its coloured oval and the pane's content.

@@ -11,7 +11,9 @@
 #include "calendar/shell/MainLayout.h"
 #include "calendar/shell/StartupShortcut.h"
 #include "calendar/shell/WordPalette.h"
+#include "calendar/shell/NoteLinks.h"
 #include "common/DateText.h"
+#include "common/FullWidth.h"
 #include "common/RescueFile.h"
 #include "common/TextFile.h"
 #include "common/PrinterNameFile.h"
@@ -123,6 +125,7 @@ void Form1::buildWindow()
         connect(m_pane[i], &NotePane::closeRequested, this, [this, i] { CloseNotePane(i); });
         connect(m_text[i], &NoteEdit::gotFocus, this, [this, i] { paneGotFocus(i); });
         connect(m_text[i], &NoteEdit::lostFocus, this, [this, i] { paneLostFocus(i); });
+        connect(m_text[i], &NoteEdit::doubleClicked, this, [this, i](int caret) { ActOnLink(i, caret); });
         connect(m_text[i], &QPlainTextEdit::textChanged, this, &Form1::updateTypingMarks);
         connect(m_pane[i], &NotePane::captionClicked, this, [this, i] { m_text[i]->setFocus(Qt::MouseFocusReason); });
     }
@@ -541,6 +544,35 @@ void Form1::AddSubPage()
     for (int n = 1; taken(title); ++n)
         title = u"サブページ(%1)"_s.arg(n);
     OpenSubPage(DayPattern + u"_--時--分_"_s + title);
+}
+
+void Form1::ActOnLink(int pane, int caret)
+{
+    const NoteLinks::Link link = NoteLinks::FindLinkAtCaret(m_text[pane]->toPlainText(), caret);
+    if (link.text.isEmpty())
+        return;
+    switch (link.kind) {
+    case LinkKind::NetAddress:
+        if (m_services.prompt.confirm(link.kind, link.text + u"\r\n へアクセスしますか？"_s))
+            openAddress(QUrl(link.text));
+        break;
+    case LinkKind::MailAddress:
+        if (m_services.prompt.confirm(link.kind, link.text + u"\r\n へメール送信しますか？"_s))
+            openAddress(QUrl(u"mailto:"_s + link.text));
+        break;
+    case LinkKind::Person:
+        m_addressBook->OpenPersonInAddressBook(link.text);
+        break;
+    case LinkKind::SubPage: {
+        const QString title = FullWidth::title(link.text);
+        const QString found = FindSubPage(DayPattern, title);
+        if (!found.isEmpty())
+            OpenSubPage(found);
+        else if (m_services.prompt.confirm(link.kind, title + u"\r\nのサブページを追加しますか？"_s))
+            OpenSubPage(DayPattern + u"_--時--分_"_s + title);
+        break;
+    }
+    }
 }
 
 void Form1::insertAtCaret(const QString &text)

@@ -80,6 +80,8 @@ public:
     AddressBook &addressBook() { return *m_addressBook; }
     RemoteKeyReceiver *receiver() const { return m_receiver; }
     void EditPaletteWord(int index);
+    // A double click in a note pane: opens the person, address or sub-page at the caret.
+    void ActOnLink(int pane, int caret);
 
     QDate CurrentDate;
     int WeekStart = 1;
