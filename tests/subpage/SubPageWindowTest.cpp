@@ -166,6 +166,9 @@ void SubPageWindowTest::unusableNamesAreRefused_data()
     QTest::newRow("dot dot") << u".."_s;
     QTest::newRow("line break") << u"2026年12月12日_--時--分_a\nb"_s;
     QTest::newRow("too long") << u"2026年12月12日_--時--分_"_s + QString(80, u'長');
+    // 250 bytes: the page file would fit, but not its album folder with ".files".
+    QTest::newRow("too long for the album folder") << u"2026年12月12日_--時--分_"_s + QString(73, u'長') + u"ab"_s;
+    QTest::newRow("lone surrogate") << u"2026年12月12日_--時--分_"_s + QChar(char16_t(0xDC80));
 }
 
 void SubPageWindowTest::unusableNamesAreRefused()
