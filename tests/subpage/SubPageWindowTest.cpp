@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void cleanup();
     void newPageIsWrittenAtOnce();
     void typedTextIsSavedOnClose();
+    void longestNameSavesAndRenames();
     void unusableNamesAreRefused_data();
     void unusableNamesAreRefused();
     void secondEditorOfOnePageIsRefused();
@@ -156,6 +158,44 @@ void SubPageWindowTest::typedTextIsSavedOnClose()
     // CP932 with CR LF: 二 is 0x93F1, the full-width comma 0x8143.
     QVERIFY(bytes.contains("----------<1>----------\r\nline one\r\n\x93\xf1\x8d\x73\x96\xda\x81\x43"));
     QCOMPARE(TextFile::readLines(sub(kName))->size(), 23);
+}
+
+void SubPageWindowTest::longestNameSavesAndRenames()
+{
+    // 249 bytes: the page file, the temporary file of its save, the album file and the album folder all fit.
+    const QString longest = u"2026年12月12日_--時--分_"_s + QString(73, u'長') + u"a"_s;
+    QCOMPARE(longest.toUtf8().size(), 249);
+    m_window = open(longest);
+    QVERIFY(m_window);
+    QVERIFY(TextFile::writeLines(album(longest), {u"album"_s}));
+    QVERIFY(QDir().mkpath(album(longest) + u".files"_s));
+    QTest::keyClicks(m_window->findChild<QPlainTextEdit *>(u"Text1"_s), u"saved"_s);
+    m_window->close();
+    QVERIFY(m_window->hasEnded());
+    QVERIFY(m_prompt.shown.isEmpty());
+    QCOMPARE(SubPageFile::load(sub(longest))->text, u"saved"_s);
+
+    // Renamed to another day and the longest typed title: everything moves along.
+    m_window = open(longest);
+    QTimer::singleShot(0, this, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        dialog->findChild<QComboBox *>(u"Combo1(2)"_s)->setCurrentText(u"13"_s);
+        // Typed titles become full-width: the half-width letter would make the name too long.
+        dialog->findChild<QLineEdit *>(u"Text1"_s)->setText(QString(73, u'長'));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command1(0)"_s), Qt::LeftButton);
+        if (dialog->isVisible())
+            static_cast<QDialog *>(dialog)->reject();
+    });
+    QTest::mouseClick(m_window->findChild<QPushButton *>(u"CommandReName"_s), Qt::LeftButton);
+    const QString renamed = u"2026年12月13日_--時--分_"_s + QString(73, u'長');
+    QCOMPARE(m_window->windowTitle(), renamed);
+    QVERIFY(m_prompt.shown.isEmpty());
+    m_window->close();
+    QVERIFY(m_window->hasEnded());
+    QCOMPARE(SubPageFile::load(sub(renamed))->text, u"saved"_s);
+    QVERIFY(QFile::exists(album(renamed)));
+    QVERIFY(QFileInfo(album(renamed) + u".files"_s).isDir());
 }
 
 void SubPageWindowTest::unusableNamesAreRefused_data()
