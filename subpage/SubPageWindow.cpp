@@ -202,6 +202,7 @@ bool SubPageWindow::startUp(const QString &commandLine)
     m_title->setText(m_name);
     ClearSubPage();
     LoadSubPage();
+    m_lastSaved = page();
     m_started = true;
     return true;
 }
@@ -252,8 +253,11 @@ void SubPageWindow::LoadSubPage()
 bool SubPageWindow::SaveSubPage()
 {
     QString error;
-    if (SubPageFile::save(SubPageFile(), page(), &error))
+    const SubPage current = page();
+    if (SubPageFile::save(SubPageFile(), current, &error)) {
+        m_lastSaved = current;
         return true;
+    }
     m_services.prompt.tell(m_name, u"サブページファイルを保存できませんでした\n"_s + error, BoxIcon::Error);
     return false;
 }
@@ -310,7 +314,7 @@ void SubPageWindow::endNow()
         return;
     if (mustSave()) {
         const SubPage current = page();
-        if (!SubPageFile::save(SubPageFile(), current)) {
+        if (!SubPageFile::save(SubPageFile(), current) && current != m_lastSaved) {
             // Nobody is left to answer a message box: the calendar tells the user at its next start.
             RescueFile::save(m_locations.AppDataFolder, m_name, SubPageFile::toLines(current));
         }
@@ -328,8 +332,10 @@ void SubPageWindow::closeEvent(QCloseEvent *event)
         return;
     }
     const Busy busy(*this);
-    if (mustSave() && !SaveSubPage()) {
-        // The message has been shown; the window stays so that the text can be saved again or copied.
+    // After the message, the window stays so that the text can be saved again or copied; when the page is what was
+    // loaded or last saved, nothing would be lost and it closes (a sub-page folder that is missing must not keep
+    // the editor open for ever).
+    if (mustSave() && !SaveSubPage() && page() != m_lastSaved) {
         event->ignore();
         return;
     }

@@ -94,6 +94,8 @@ private:
     // The file on disk could not be read as a page: it is kept unless the user changes the page.
     bool m_keepUnreadFile = false;
     std::array<QString, 5> m_reserved;
+    // The page as loaded or last saved: what closing can do without.
+    SubPage m_lastSaved;
 
     QLabel *m_band = nullptr;
     QLabel *m_title = nullptr;

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void renameMovesPageAndAlbum();
     void resizeFollowsTheWindow();
     void fullDiskKeepsTheWindowAndASignalRescues();
+    void missingFolderDoesNotKeepAnUntouchedPageOpen();
     void signalWhileABoxIsOpen_data();
     void signalWhileABoxIsOpen();
 
@@ -425,6 +426,25 @@ void SubPageWindowTest::fullDiskKeepsTheWindowAndASignalRescues()
     SubPage expected;
     expected.text = QString(6000, u'字');
     QCOMPARE(TextFile::readLines(rescueFolder() + u'/' + rescued[0]), SubPageFile::toLines(expected));
+}
+
+void SubPageWindowTest::missingFolderDoesNotKeepAnUntouchedPageOpen()
+{
+    // The calendar never ran: there is no sub-page folder to write into.
+    QVERIFY(QDir(m_sub).removeRecursively());
+    m_window = open(kName);
+    QVERIFY(m_window);
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QCOMPARE(m_prompt.shown[0].icon, BoxIcon::Error);
+    QVERIFY2(m_prompt.shown[0].text.contains(u"ファイルまたはフォルダーが見つかりません"_s),
+             qPrintable(m_prompt.shown[0].text));
+
+    // Nothing typed: closing says again that the page was not saved, and closes.
+    m_window->close();
+    QCOMPARE(m_prompt.shown.size(), 2);
+    QVERIFY(m_window->hasEnded());
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(!QFileInfo::exists(rescueFolder()));
 }
 
 void SubPageWindowTest::signalWhileABoxIsOpen_data()
