@@ -71,8 +71,14 @@ SubPage fromLines(const QStringList &lines)
     for (int i = 0; i <= kReservedSections; ++i) {
         QString &field = i == 0 ? page.text : page.reserved[i - 1];
         readUntil(marker(textSection(i + 1)), [&](const QString &line) {
-            // Joining to an empty field starts it afresh, which drops the text's leading empty lines.
-            field = field.isEmpty() ? line : field + u'\n' + line;
+            // Joining to an empty field starts it afresh, which drops the text's leading empty lines. Appended in
+            // place: a page of many lines must not be copied once per line.
+            if (field.isEmpty()) {
+                field = line;
+            } else {
+                field += u'\n';
+                field += line;
+            }
         });
     }
     return page;

@@ -1,5 +1,7 @@
 #include "subpage/SubPageName.h"
 
+#include <QFile>
+
 #include <string_view>
 
 using namespace Qt::StringLiterals;
@@ -68,6 +70,9 @@ Problem check(const QString &name)
         if (c == u'\0' || c == u'\r' || c == u'\n')
             return Problem::ControlCharacter;
     }
+    // A lone surrogate has no UTF-8 form: the file would get another name than the window.
+    if (!name.isValidUtf16())
+        return Problem::NotText;
     if (name == u"."_s || name == u".."_s)
         return Problem::DotName;
     if (name.toUtf8().size() > kMaxBytes)
@@ -97,9 +102,29 @@ bool isSafe(const QString &name, QString *reason)
         case Problem::TooLong:
             *reason = u"名前が長すぎます（UTF-8で%1バイトまで）"_s.arg(kMaxBytes);
             break;
+        case Problem::NotText:
+            *reason = u"名前に文字として読めない部分があります"_s;
+            break;
         }
     }
     return problem == Problem::None;
+}
+
+QString fromArguments(const QByteArrayList &arguments)
+{
+    QStringList texts;
+    for (const QByteArray &argument : arguments) {
+        QString text = QFile::decodeName(argument);
+        if (QFile::encodeName(text) != argument) {
+            text.clear();
+            for (const char byte : argument) {
+                const auto value = static_cast<unsigned char>(byte);
+                text += QChar(char16_t(value < 0x80 ? value : 0xDC00 + value));
+            }
+        }
+        texts.append(text);
+    }
+    return texts.join(u' ');
 }
 
 Parts split(const QString &name)

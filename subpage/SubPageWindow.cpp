@@ -1,5 +1,6 @@
 #include "subpage/SubPageWindow.h"
 
+#include "common/RescueFile.h"
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Launcher.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -159,8 +161,20 @@ QString SubPageWindow::SubPageFile() const
     return m_locations.subFolder() + u'/' + m_name;
 }
 
+SubPageWindow::Busy::Busy(SubPageWindow &window) : m_window(window)
+{
+    ++m_window.m_busy;
+}
+
+SubPageWindow::Busy::~Busy()
+{
+    if (--m_window.m_busy == 0 && m_window.m_shutdownRequested && !m_window.m_ended)
+        m_window.endNow();
+}
+
 bool SubPageWindow::startUp(const QString &commandLine)
 {
+    const Busy busy(*this);
     if (commandLine.isEmpty()) {
         m_services.prompt.tell(u"Mirelo"_s, u"ファイル指定がありません"_s, BoxIcon::Error);
         return false;
@@ -173,9 +187,12 @@ bool SubPageWindow::startUp(const QString &commandLine)
     }
     m_name = commandLine;
     setWindowTitle(m_name);
-    if (!m_receiver->AttachRemoteKeyReceiver(m_name, &reason)) {
+    if (!m_receiver->AttachRemoteKeyReceiver(m_name)) {
         // Another editor holds this page; two editors of one file would lose each other's changes.
-        m_services.prompt.tell(m_name, u"このサブページはすでに開かれています\n"_s + reason, BoxIcon::Warning);
+        if (WindowFinder::FindWindow(m_name, 1000))
+            m_services.prompt.tell(m_name, u"このサブページはすでに開かれています"_s, BoxIcon::Warning);
+        else
+            m_services.prompt.tell(m_name, u"サブページのウィンドウを登録できませんでした"_s, BoxIcon::Error);
         return false;
     }
     m_locations =
@@ -185,6 +202,7 @@ bool SubPageWindow::startUp(const QString &commandLine)
     m_title->setText(m_name);
     ClearSubPage();
     LoadSubPage();
+    m_lastSaved = page();
     m_started = true;
     return true;
 }
@@ -235,8 +253,11 @@ void SubPageWindow::LoadSubPage()
 bool SubPageWindow::SaveSubPage()
 {
     QString error;
-    if (SubPageFile::save(SubPageFile(), page(), &error))
+    const SubPage current = page();
+    if (SubPageFile::save(SubPageFile(), current, &error)) {
+        m_lastSaved = current;
         return true;
+    }
     m_services.prompt.tell(m_name, u"サブページファイルを保存できませんでした\n"_s + error, BoxIcon::Error);
     return false;
 }
@@ -250,22 +271,75 @@ void SubPageWindow::NotifyTavo()
     SendRemoteKey(kTavoTitle, u"122_2"_s, 1000);
 }
 
-void SubPageWindow::shutDown()
+bool SubPageWindow::mustSave() const
 {
-    if (m_shutDown || !m_started)
-        return;
-    m_shutDown = true;
+    if (!m_started || PageDeleted)
+        return false;
+    // A file that could not be read as a page is kept unless the user changed the page.
+    return !(m_keepUnreadFile && !m_text->document()->isModified() && m_persons->count() == 0);
+}
+
+void SubPageWindow::finish()
+{
+    m_ended = true;
+    // Only now, with the file written: until here, a calendar that opens this page finds this window, and a second
+    // editor could not read the page before this one has saved it.
     m_receiver->DetachRemoteKeyReceiver();
-    if (PageDeleted)
+}
+
+void SubPageWindow::requestShutdown()
+{
+    if (m_ended)
         return;
-    if (m_keepUnreadFile && !m_text->document()->isModified() && m_persons->count() == 0)
+    m_shutdownRequested = true;
+    if (m_busy == 0) {
+        endNow();
         return;
-    SaveSubPage();
+    }
+    // Each box and dialog runs an event loop of its own, in which this request arrived: closing them lets the code
+    // that opened them return, and the shutdown runs when it has.
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break;
+    }
+}
+
+void SubPageWindow::endNow()
+{
+    if (m_ended)
+        return;
+    if (mustSave()) {
+        const SubPage current = page();
+        if (!SubPageFile::save(SubPageFile(), current) && current != m_lastSaved) {
+            // Nobody is left to answer a message box: the calendar tells the user at its next start.
+            RescueFile::save(m_locations.AppDataFolder, m_name, SubPageFile::toLines(current));
+        }
+    }
+    finish();
+    hide();
+    // From the main loop once this handler has returned; before that loop runs, main sees hasEnded().
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 void SubPageWindow::closeEvent(QCloseEvent *event)
 {
-    shutDown();
+    if (m_ended || !m_started) {
+        event->accept();
+        return;
+    }
+    const Busy busy(*this);
+    // After the message, the window stays so that the text can be saved again or copied; when the page is what was
+    // loaded or last saved, nothing would be lost and it closes (a sub-page folder that is missing must not keep
+    // the editor open for ever).
+    if (mustSave() && !SaveSubPage() && page() != m_lastSaved) {
+        event->ignore();
+        return;
+    }
+    finish();
     event->accept();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
@@ -325,6 +399,7 @@ void SubPageWindow::runTool(int index)
 
 void SubPageWindow::OpenAlbum()
 {
+    const Busy busy(*this);
     const QString program = m_locations.programFolder + u"/ferw"_s;
     if (!QFileInfo::exists(program)) {
         AddressBook::askToInstall(m_services.prompt, m_services.launcher, u"Ferrow"_s, MIRELO_VERSION_MAJOR,
@@ -344,6 +419,7 @@ void SubPageWindow::OpenAlbum()
 
 void SubPageWindow::DeleteSubPage()
 {
+    const Busy busy(*this);
     MessageBoxText box;
     box.title = m_name;
     box.text = u"このサブページを削除しますか?"_s;
@@ -356,14 +432,16 @@ void SubPageWindow::DeleteSubPage()
     const QStringList failures = store.remove(m_name);
     if (!failures.isEmpty())
         m_services.prompt.tell(m_name, u"削除できなかったものがあります\n"_s + failures.join(u'\n'), BoxIcon::Error);
+    // Unregistered first: the calendar, refreshing its list, must not reach this window any more.
+    finish();
     NotifyTavo();
-    m_shutDown = true;
-    m_receiver->DetachRemoteKeyReceiver();
+    hide();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 void SubPageWindow::renamePage()
 {
+    const Busy busy(*this);
     if (WindowFinder::FindWindow(m_name + kAlbumTitleSuffix, 1000)) {
         m_services.prompt.tell(m_name, u"Ferrowを終了してから変更ボタンをクリックして下さい"_s, BoxIcon::Warning);
         return;

@@ -35,8 +35,12 @@ public:
 
     // Everything the window does while it loads; false when the program must end at once.
     bool startUp(const QString &commandLine);
-    // Runs once, whatever asks for the close.
-    void shutDown();
+    // A signal or the end of the desktop session: the page is saved, or put into a rescue file in the configuration
+    // folder when it cannot be, and the editor ends. While a message box or dialog is open, it is closed and the
+    // shutdown runs as soon as the code that opened it has returned.
+    void requestShutdown();
+    // The editor is done (closed, shut down or its page deleted); the program must not go on.
+    bool hasEnded() const { return m_ended; }
 
     void LoadSubPage();
     bool SaveSubPage();
@@ -59,6 +63,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Marks code that may open a message box or dialog, or wait for another window; a shutdown requested meanwhile
+    // runs when the outermost such code returns.
+    class Busy
+    {
+    public:
+        explicit Busy(SubPageWindow &window);
+        ~Busy();
+
+    private:
+        SubPageWindow &m_window;
+    };
+
+    bool mustSave() const;
+    void endNow();
+    void finish();
     void buildWindow();
     void runTool(int index);
     void ShowHoverMask(int index);
@@ -69,10 +88,14 @@ private:
     DataLocations m_locations;
     QString m_name;
     bool m_started = false;
-    bool m_shutDown = false;
+    bool m_ended = false;
+    bool m_shutdownRequested = false;
+    int m_busy = 0;
     // The file on disk could not be read as a page: it is kept unless the user changes the page.
     bool m_keepUnreadFile = false;
     std::array<QString, 5> m_reserved;
+    // The page as loaded or last saved: what closing can do without.
+    SubPage m_lastSaved;
 
     QLabel *m_band = nullptr;
     QLabel *m_title = nullptr;

@@ -1,6 +1,7 @@
 #include "subpage/TitleDialog.h"
 
 #include "platform/Prompt.h"
+#include "platform/SingleLine.h"
 #include "subpage/SubPageName.h"
 
 #include <QComboBox>
@@ -69,6 +70,8 @@ TitleDialog::TitleDialog(const QString &currentName, const QString &subFolder, P
     m_title->setObjectName(u"Text1"_s);
     m_title->setGeometry(80, 72, 425, 25);
     m_title->setFont(font);
+    // The title is part of a file name and of a line in the calendar's list.
+    SingleLine::keepFirstLine(m_title);
 
     m_cancel = new QPushButton(u"キャンセル"_s, this);
     m_cancel->setObjectName(u"Command1(1)"_s);
@@ -170,6 +173,9 @@ void TitleDialog::confirm()
         break;
     case SubPageName::Problem::TooLong:
         refuse(u"タイトルが長すぎます\n短いタイトルに変更して下さい"_s);
+        return;
+    case SubPageName::Problem::NotText:
+        refuse(u"タイトルに文字として読めない部分があります\n他のタイトルに変更して下さい"_s);
         return;
     default:
         refuse(u"このタイトルは使えません（改行などを含んでいます）\n他のタイトルに変更して下さい"_s);

@@ -2,6 +2,7 @@
 #include "platform/DesktopApplication.h"
 #include "platform/Launcher.h"
 #include "platform/ShutdownSignals.h"
+#include "subpage/SubPageName.h"
 #include "subpage/SubPageWindow.h"
 
 #include <QApplication>
@@ -10,25 +11,30 @@
 
 int main(int argc, char *argv[])
 {
+    // The whole command line is the page's name, blanks included. It is taken before QApplication removes the
+    // options it knows: a page may well be called "-style x".
+    QByteArrayList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+    const QString name = SubPageName::fromArguments(arguments);
+
     QApplication app(argc, argv);
     DesktopApplication::setUp(app);
-    // The whole command line is the page's name, blanks included.
-    const QString name = app.arguments().mid(1).join(QLatin1Char(' '));
 
     DesktopPrompt prompt;
     DesktopLauncher launcher;
     SubPageWindow window({prompt, launcher, SystemFolders::fromSystem()});
     prompt.setParent(&window);
-    // Logging out, SIGTERM and SIGHUP all take the ordinary way out, which saves the page.
-    ShutdownSignals signalsToClose;
+    // SIGTERM, SIGHUP, SIGINT and the end of the desktop session save the page and end the editor, also while
+    // one of its message boxes is open during start-up.
+    ShutdownSignals signalsToEnd;
+    QObject::connect(&signalsToEnd, &ShutdownSignals::shutdownRequested, &window, &SubPageWindow::requestShutdown);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager &) { window.requestShutdown(); });
     if (!window.startUp(name))
         return 1;
-
-    QObject::connect(&signalsToClose, &ShutdownSignals::shutdownRequested, &window, &QWidget::close);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager &) {
-        window.shutDown();
-        QCoreApplication::quit();
-    });
+    if (window.hasEnded())
+        return 0;
 
     if (const QScreen *screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());

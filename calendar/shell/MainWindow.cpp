@@ -506,8 +506,11 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 void Form1::OpenSubPage(const QString &name)
 {
     if (WindowFinder::FindWindow(name, 1000)) {
-        WindowFinder::SetForegroundWindow(name);
-        return;
+        if (WindowFinder::SetForegroundWindow(name))
+            return;
+        // An editor that is ending held the title a moment ago: a new one opens the page once it has let it go.
+        if (!WindowFinder::waitUntil([&name] { return !WindowFinder::FindWindow(name, 200); }, 3000))
+            return;
     }
     const QString program = m_locations.programFolder + u"/tavopage"_s;
     // The name is the editor's whole command line, handed over as one argument: never through a shell.

@@ -1,5 +1,6 @@
 #include "subpage/SubPageFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void loadRefuses_data();
     void loadRefuses();
     void saveIntoMissingFolderFails();
+    void longPageLoadsInLinearTime();
 };
 
 void SubPageFileTest::newPageIsTwentyTwoLines()
@@ -266,6 +268,28 @@ void SubPageFileTest::saveIntoMissingFolderFails()
     QVERIFY(!SubPageFile::save(path, SubPage{}, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(path));
+}
+
+void SubPageFileTest::longPageLoadsInLinearTime()
+{
+    // 20,000 short lines, 130 kB: joining them by copying the text so far for every line takes many seconds.
+    QStringList lines;
+    lines.reserve(20000);
+    for (int i = 0; i < 20000; ++i)
+        lines.append(u"行%1"_s.arg(i % 1000));
+    const SubPage page = pageWithText(lines.join(u'\n'));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page"_s);
+    QString error;
+    QVERIFY2(SubPageFile::save(path, page, &error), qPrintable(error));
+
+    QElapsedTimer timer;
+    timer.start();
+    const auto loaded = SubPageFile::load(path, &error);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(loaded, qPrintable(error));
+    QCOMPARE(loaded->text.size(), page.text.size());
+    QVERIFY2(elapsed < 2000, qPrintable(u"%1 ms"_s.arg(elapsed)));
 }
 
 QTEST_GUILESS_MAIN(SubPageFileTest)

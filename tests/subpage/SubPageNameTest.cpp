@@ -22,6 +22,8 @@ private Q_SLOTS:
     void fullWidthTitle_data();
     void fullWidthTitle();
     void newPageName();
+    void fromArguments_data();
+    void fromArguments();
 };
 
 void SubPageNameTest::isSafe_data()
@@ -41,12 +43,17 @@ void SubPageNameTest::isSafe_data()
     QTest::newRow("dot dot") << u".."_s << false;
     QTest::newRow("three dots are a name") << u"..."_s << true;
     QTest::newRow("full-width slash") << kPrefix + u"a／b"_s << true;
-    // 75 kanji of 3 bytes each after the prefix leave one byte.
-    const QString kanji(75, QChar(u'旅'));
-    QCOMPARE((kPrefix + kanji).toUtf8().size(), 254);
-    QTest::newRow("255 bytes") << kPrefix + kanji + u"a"_s << true;
-    QTest::newRow("256 bytes") << kPrefix + kanji + u"ab"_s << false;
-    QTest::newRow("257 bytes, one kanji more") << kPrefix + kanji + u"旅"_s << false;
+    // The album folder adds ".files" (6 bytes) to the name and must stay within 255 bytes.
+    const QString kanji(73, QChar(u'旅'));
+    QCOMPARE((kPrefix + kanji).toUtf8().size(), 248);
+    QTest::newRow("249 bytes") << kPrefix + kanji + u"a"_s << true;
+    QTest::newRow("250 bytes") << kPrefix + kanji + u"ab"_s << false;
+    QTest::newRow("251 bytes, one kanji more") << kPrefix + kanji + u"旅"_s << false;
+    QTest::newRow("255 bytes") << kPrefix + kanji + u"旅abcd"_s << false;
+    QTest::newRow("emoji, a surrogate pair") << kPrefix + u"\U0001F600"_s << true;
+    QTest::newRow("lone high surrogate") << kPrefix + u"a"_s + QChar(char16_t(0xD83D)) << false;
+    QTest::newRow("lone low surrogate") << kPrefix + QChar(char16_t(0xDE00)) + u"a"_s << false;
+    QTest::newRow("pair in the wrong order") << kPrefix + QChar(char16_t(0xDE00)) + QChar(char16_t(0xD83D)) << false;
 }
 
 void SubPageNameTest::isSafe()
@@ -126,6 +133,36 @@ void SubPageNameTest::newPageName()
 {
     QCOMPARE(SubPageName::forNewPage(u"2026年05月03日"_s, u"サブページ(1)"_s),
              u"2026年05月03日_--時--分_サブページ(1)"_s);
+}
+
+void SubPageNameTest::fromArguments_data()
+{
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+
+    QTest::newRow("one argument") << QByteArrayList{kPrefix.toUtf8() + "x"} << kPrefix + u"x"_s << true;
+    QTest::newRow("blanks join the arguments")
+        << QByteArrayList{kPrefix.toUtf8() + "a", "b", "", "c"} << kPrefix + u"a b  c"_s << true;
+    // Qt's own options are part of the name: the name is taken before Qt sees them.
+    QTest::newRow("looks like a Qt option") << QByteArrayList{"-style", "x"} << u"-style x"_s << true;
+    QTest::newRow("no arguments") << QByteArrayList{} << QString() << false;
+    QTest::newRow("bytes that are no UTF-8")
+        << QByteArrayList{"a\xff", "b"} << u"a"_s + QChar(char16_t(0xDCFF)) + u" b"_s << false;
+    QTest::newRow("encoded surrogate") << QByteArrayList{"\xed\xa0\x80"}
+                                       << QString(QChar(char16_t(0xDCED))) + QChar(char16_t(0xDCA0)) +
+                                              QChar(char16_t(0xDC80))
+                                       << false;
+}
+
+void SubPageNameTest::fromArguments()
+{
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(QString, name);
+    QFETCH(bool, safe);
+    const QString made = SubPageName::fromArguments(arguments);
+    QCOMPARE(made, name);
+    QCOMPARE(SubPageName::isSafe(made), safe);
 }
 
 QTEST_GUILESS_MAIN(SubPageNameTest)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -104,8 +105,8 @@ void SubPageStoreTest::rename_data()
 
     const QStringList neighbour{u"Sub/"_s + kNeighbour, u"Album/"_s + kNeighbour,
                                 u"Album/"_s + kNeighbour + u".files/"_s, u"Album/"_s + kNeighbour + u".files/p.jpg"_s};
-    // 255 bytes: a file name may take it, but not with ".files" after it.
-    const QString longName = u"2026年05月04日_--時--分_"_s + QString(75, QChar(u'旅')) + u"a"_s;
+    // 249 bytes: with ".files" after it, the album folder's name is 255 bytes, the most a file name may have.
+    const QString longName = u"2026年05月04日_--時--分_"_s + QString(73, QChar(u'旅')) + u"a"_s;
 
     QTest::newRow("page file only") << QStringList{u"Sub/OLD"_s} + neighbour << kNew
                                     << QStringList{u"Sub/NEW"_s} + neighbour << QString();
@@ -123,9 +124,11 @@ void SubPageStoreTest::rename_data()
     QTest::newRow("no page file, album data moves")
         << QStringList{u"Album/OLD"_s, u"Album/OLD.files/a.jpg"_s} << kNew
         << QStringList{u"Album/NEW"_s, u"Album/NEW.files/"_s, u"Album/NEW.files/a.jpg"_s} << QString();
-    QTest::newRow("longest name, no album folder")
-        << QStringList{u"Sub/OLD"_s, u"Album/OLD"_s} << longName
-        << QStringList{u"Sub/"_s + longName, u"Album/"_s + longName} << QString();
+    QTest::newRow("longest name") << QStringList{u"Sub/OLD"_s, u"Album/OLD"_s, u"Album/OLD.files/a.jpg"_s} << longName
+                                  << QStringList{u"Sub/"_s + longName, u"Album/"_s + longName,
+                                                 u"Album/"_s + longName + u".files/"_s,
+                                                 u"Album/"_s + longName + u".files/a.jpg"_s}
+                                  << QString();
 
     QTest::newRow("page of the new name exists")
         << QStringList{u"Sub/OLD"_s, u"Album/OLD"_s, u"Sub/NEW"_s} << kNew << QStringList() << u"Sub/NEW"_s;
@@ -136,9 +139,8 @@ void SubPageStoreTest::rename_data()
         << u"Album/NEW.files"_s;
     QTest::newRow("stale album data of the new name, though the page has none")
         << QStringList{u"Sub/OLD"_s, u"Album/NEW"_s} << kNew << QStringList() << u"Album/NEW"_s;
-    QTest::newRow("longest name, album folder too long")
-        << QStringList{u"Sub/OLD"_s, u"Album/OLD"_s, u"Album/OLD.files/a.jpg"_s} << longName << QStringList()
-        << u"Album/OLD.files"_s;
+    QTest::newRow("one byte longer: the album folder would not fit")
+        << QStringList{u"Sub/OLD"_s, u"Album/OLD"_s} << longName + u"b"_s << QStringList() << QString();
     QTest::newRow("name with a slash") << QStringList{u"Sub/OLD"_s} << u"2026年05月04日_--時--分_a/b"_s << QStringList()
                                        << QString();
 }
@@ -251,8 +253,13 @@ void SubPageStoreTest::remove()
     const QStringList failures = m_store->remove(kOld);
     QCOMPARE(entries(), expand(after));
     QCOMPARE(failures.size(), failuresName.size());
-    for (qsizetype i = 0; i < failures.size(); ++i)
-        QVERIFY2(failures[i].contains(m_dir->filePath(expand(failuresName[i]))), qPrintable(failures[i]));
+    for (qsizetype i = 0; i < failures.size(); ++i) {
+        const QString path = m_dir->filePath(expand(failuresName[i]));
+        QVERIFY2(failures[i].contains(path), qPrintable(failures[i]));
+        // Besides the path, the user reads Japanese only: the system's reason too.
+        QVERIFY2(!QString(failures[i]).remove(path).contains(QRegularExpression(u"[A-Za-z]"_s)),
+                 qPrintable(failures[i]));
+    }
 }
 
 QTEST_GUILESS_MAIN(SubPageStoreTest)

@@ -1,8 +1,10 @@
 #include "subpage/TitleDialog.h"
 #include "support/TestDoubles.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -76,6 +78,7 @@ private Q_SLOTS:
     void ok();
     void closing_data();
     void closing();
+    void pasteKeepsTheFirstLine();
 
 private:
     void createPages(const QStringList &names);
@@ -222,16 +225,24 @@ void TitleDialogTest::ok_data()
         << u"2026年05月03日_--時--分_Ｔｒｉｐ　ガイド　□□"_s << QString() << u"Ｔｒｉｐ　ガイド　□□"_s;
     QTest::newRow("taken once converted") << QStringList{own, u"2026年05月03日_--時--分_ＡＢ"_s} << QStringList()
                                           << u"AB"_s << QString() << kExistsMessage << u"ＡＢ"_s;
-    // 29 bytes of date and time, then three bytes a character: 254 bytes.
-    const QString longest(75, QChar(u'旅'));
+    // 29 bytes of date and time, then three bytes a character: 248 bytes. The album folder adds ".files" to the
+    // name, and every file and folder of the page must fit 255 bytes.
+    const QString longest(73, QChar(u'旅'));
     QTest::newRow("longest title") << QStringList{own} << QStringList() << longest
                                    << u"2026年05月03日_--時--分_"_s + longest << QString() << longest;
-    // 255 bytes as typed, but the letter becomes three bytes wide.
+    QTest::newRow("one character more") << QStringList{own} << QStringList() << longest + u"旅"_s << QString()
+                                        << kTooLongMessage << longest + u"旅"_s;
+    // 249 bytes as typed, but the letter becomes three bytes wide.
     QTest::newRow("too long once converted")
         << QStringList{own} << QStringList() << longest + u"a"_s << QString() << kTooLongMessage << longest + u"ａ"_s;
-    QTest::newRow("line break") << QStringList{own} << QStringList() << u"a\nb"_s << QString()
-                                << u"このタイトルは使えません（改行などを含んでいます）\n他のタイトルに変更して下さい"_s
-                                << u"ａ\nｂ"_s;
+    const QString lone = u"a"_s + QChar(char16_t(0xD83D));
+    QTest::newRow("lone surrogate") << QStringList{own} << QStringList() << lone << QString()
+                                    << u"タイトルに文字として読めない部分があります\n他のタイトルに変更して下さい"_s
+                                    << u"ａ"_s + QChar(char16_t(0xD83D));
+    QTest::newRow("emoji") << QStringList{own} << QStringList() << u"\U0001F600"_s
+                           << u"2026年05月03日_--時--分_\U0001F600"_s << QString() << u"\U0001F600"_s;
+    QTest::newRow("lines: the first is kept")
+        << QStringList{own} << QStringList() << u"a\nb"_s << u"2026年05月03日_--時--分_ａ"_s << QString() << u"ａ"_s;
 }
 
 void TitleDialogTest::ok()
@@ -301,6 +312,20 @@ void TitleDialogTest::closing()
     QCOMPARE(dialog.result(), accepted ? QDialog::Accepted : QDialog::Rejected);
     QCOMPARE(dialog.newName(), accepted ? u"2026年05月03日_--時--分_山"_s : QString());
     QCOMPARE(m_prompt.shown.size(), 0);
+}
+
+void TitleDialogTest::pasteKeepsTheFirstLine()
+{
+    TitleDialog dialog(u"2026年05月03日_--時--分_旅行"_s, m_dir->path(), m_prompt);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLineEdit *field = title(dialog);
+    field->selectAll();
+    QGuiApplication::clipboard()->setText(u"A\nB"_s);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), u"A"_s);
+    QTest::mouseClick(button(dialog, 0), Qt::LeftButton);
+    QCOMPARE(dialog.newName(), u"2026年05月03日_--時--分_Ａ"_s);
 }
 
 QTEST_MAIN(TitleDialogTest)

@@ -2,12 +2,14 @@
 #include "calendar/core/NotePane.h"
 #include "calendar/shell/MainWindow.h"
 #include "common/TextFile.h"
+#include "platform/TitledWindow.h"
 #include "support/TestDoubles.h"
 
 #include <QDir>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +24,7 @@ private Q_SLOTS:
     void addSubPageTakesTheFirstFreeTitle();
     void declinedAddStartsNothing();
     void doubleClickOpensTheEntry();
+    void doubleClickWhileItsEditorEnds();
     void emptyListDoubleClickDoesNothing();
     void missingEditorIsReported();
     void listFollowsTheDay();
@@ -118,6 +121,24 @@ void SubPageListTest::doubleClickOpensTheEntry()
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
     QCOMPARE(m_launcher.starts.size(), 1);
     QCOMPARE(m_launcher.starts[0].arguments, QStringList{u"2026年12月12日_10時00分_会議 メモ"_s});
+}
+
+void SubPageListTest::doubleClickWhileItsEditorEnds()
+{
+    makeEditor();
+    const QString name = u"2026年12月12日_10時00分_会議"_s;
+    makePage(name);
+    m_window->DrawMonth();
+    // An editor that has just saved and is ending: its title is still found, but it no longer comes to the front.
+    TitledWindow ending(nullptr, [](const QString &) { return 0u; });
+    QVERIFY(ending.listen(name));
+    QTimer::singleShot(300, &ending, &TitledWindow::close);
+    const QRect item = list()->visualItemRect(list()->item(0));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(m_launcher.starts.size(), 1);
+    QCOMPARE(m_launcher.starts[0].arguments, QStringList{name});
+    QCOMPARE(list()->count(), 1);
 }
 
 void SubPageListTest::emptyListDoubleClickDoesNothing()
