@@ -12,7 +12,7 @@ namespace FileIo {
 std::optional<QByteArray> readAll(const QString &path, QString *error = nullptr);
 
 // Replaces the file with bytes: they go into a temporary file in the same folder whose name is never longer
-// than 11 bytes (so a target at the 255-byte name limit can still be saved), are flushed to the disk, and only
+// than 8 bytes (so a target at the 255-byte name limit can still be saved), are flushed to the disk, and only
 // then renamed over the old file. On any failure the temporary file is removed, the old file stays as it was,
 // *error says why and false is returned. A full disk is a failure, never a short file.
 bool writeAll(const QString &path, const QByteArray &bytes, QString *error = nullptr);
