@@ -119,6 +119,8 @@ void SubPageNameTest::fullWidthTitle_data()
     QTest::newRow("marks alone") << u"ﾞx ﾟ"_s << u"゛ｘ　゜"_s;
     QTest::newRow("mark after full-width kana stays apart") << u"カﾞ"_s << u"カ゛"_s;
     QTest::newRow("full-width and kanji unchanged") << u"日記ＡＢ　ガ□"_s << u"日記ＡＢ　ガ□"_s;
+    QTest::newRow("slash") << u"a/b"_s << u"ａ／ｂ"_s;
+    QTest::newRow("line with a blank") << u"会議 資料"_s << u"会議　資料"_s;
     QTest::newRow("empty") << QString() << QString();
 }
 

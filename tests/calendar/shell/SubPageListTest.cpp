@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void listFollowsTheDay();
     void findSubPage();
     void focusLightsTheSubPagePane();
+    void doubleClickInANoteActs_data();
+    void doubleClickInANoteActs();
 
 private:
     void makePage(const QString &name) { QVERIFY(TextFile::writeLines(m_sub + u'/' + name, QStringList(22))); }
@@ -193,6 +196,57 @@ void SubPageListTest::focusLightsTheSubPagePane()
     m_window->findChild<MonthGridWidget *>()->setFocus();
     QCOMPARE(pane->palette().color(QPalette::Window), QColor(192, 255, 192));
     QCOMPARE(pane->caption()->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+}
+
+void SubPageListTest::doubleClickInANoteActs_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("clickOn");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("asked"); // empty: no confirmation
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("started");
+
+    QTest::newRow("net address") << u"見る https://example.org/a 今日"_s << u"example"_s << true
+                                 << u"https://example.org/a\r\n へアクセスしますか？"_s << u"https://example.org/a"_s
+                                 << QString();
+    QTest::newRow("declined") << u"https://example.org/"_s << u"example"_s << false
+                              << u"https://example.org/\r\n へアクセスしますか？"_s << QString() << QString();
+    QTest::newRow("mail address") << u"宛先 taro@example.jp"_s << u"taro"_s << true
+                                  << u"taro@example.jp\r\n へメール送信しますか？"_s << u"mailto:taro@example.jp"_s
+                                  << QString();
+    QTest::newRow("existing sub-page, found by its title's end")
+        << u"議"_s << u"議"_s << true << QString() << QString() << u"2026年12月12日_10時00分_定例会議"_s;
+    QTest::newRow("new sub-page") << u"資料 a/b"_s << u"資料"_s << true << u"資料　ａ／ｂ\r\nのサブページを追加しますか？"_s
+                                  << QString() << u"2026年12月12日_--時--分_資料　ａ／ｂ"_s;
+}
+
+void SubPageListTest::doubleClickInANoteActs()
+{
+    QFETCH(QString, note);
+    QFETCH(QString, clickOn);
+    QFETCH(bool, yes);
+    QFETCH(QString, asked);
+    QFETCH(QString, opened);
+    QFETCH(QString, started);
+    makeEditor();
+    makePage(u"2026年12月12日_10時00分_定例会議"_s);
+    m_window->DrawMonth();
+    m_prompt.confirmAnswers.enqueue(yes);
+
+    auto *pane = m_window->findChild<QPlainTextEdit *>(u"Text1(0)"_s);
+    pane->setPlainText(note);
+    QTextCursor cursor = pane->textCursor();
+    cursor.setPosition(int(note.indexOf(clickOn)) + 1);
+    QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, pane->cursorRect(cursor).center());
+
+    QCOMPARE(m_prompt.confirmations.size(), asked.isEmpty() ? 0 : 1);
+    if (!asked.isEmpty())
+        QCOMPARE(m_prompt.confirmations[0].message, asked);
+    QCOMPARE(m_launcher.urls, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
+    QCOMPARE(m_launcher.starts.size(), started.isEmpty() ? 0 : 1);
+    if (!started.isEmpty())
+        QCOMPARE(m_launcher.starts[0].arguments, QStringList{started});
 }
 
 QTEST_MAIN(SubPageListTest)
