@@ -174,14 +174,17 @@ QString resolveReferences(QString text)
             if (number <= kLastCodePoint) // past it the value no longer matters, only that it is too big
                 number = 10 * number + (text[end].unicode() - u'0');
         }
-        const bool isReference = end > at + 2 && end < text.size() && text[end] == u';' && number <= kLastCodePoint &&
-                                 !QChar::isSurrogate(number) && !Cp932::canEncode(number);
+        const bool isReference =
+            end > at + 2 && end < text.size() && text[end] == u';' && number <= kLastCodePoint && !Cp932::canEncode(number);
         if (!isReference) {
             at += 2;
             continue;
         }
         resolved += QStringView(text).sliced(copied, at - copied);
-        resolved += QStringView(QChar::fromUcs4(number));
+        if (QChar::isSurrogate(number))
+            resolved += QChar(char16_t(number)); // a lone surrogate that was typed or pasted
+        else
+            resolved += QStringView(QChar::fromUcs4(number));
         copied = at = end + 1;
     }
     if (copied == 0)
@@ -212,10 +215,9 @@ QByteArray encode(QStringView text)
         appendHeld(out, text.sliced(runStart, i - runStart));
         ++i;
         char32_t character = unit;
+        // A lone surrogate is written as its own number, so that it reads back as it was.
         if (QChar::isHighSurrogate(unit) && i < text.size() && text[i].isLowSurrogate())
             character = QChar::surrogateToUcs4(unit, text[i++].unicode());
-        else if (QChar::isSurrogate(unit))
-            character = QChar::ReplacementCharacter;
         appendNotHeld(out, character);
         runStart = i;
     }

@@ -11,7 +11,7 @@ namespace Cp932 {
 
 // Unicode -> CP932 bytes. Characters that Linux input methods produce where CP932 has a twin (U+301C, U+2212, U+2016,
 // U+2014, U+00A2, U+00A3, U+00AC) are written as that twin; every other character CP932 cannot hold, a lone
-// surrogate (as U+FFFD) included, is written as "&#N;" with N its code point.
+// surrogate included, is written as "&#N;" with N its code point (a lone surrogate's own number).
 QByteArray encode(QStringView text);
 
 // CP932 bytes -> Unicode. The single bytes 0x80, 0xA0, 0xFD, 0xFE, 0xFF read as Windows reads them (U+0080,

@@ -47,7 +47,6 @@ void Cp932Test::roundTrip_data()
     QTest::newRow("typed reference to an encodable character") << u"&#12354;"_s << "&#12354;"_ba;
     QTest::newRow("reference without digits") << u"&#;"_s << "&#;"_ba;
     QTest::newRow("reference beyond Unicode") << u"&#99999999;"_s << "&#99999999;"_ba;
-    QTest::newRow("reference to a surrogate") << u"&#55296;"_s << "&#55296;"_ba;
     QTest::newRow("hexadecimal reference") << u"&#x1F642;"_s << "&#x1F642;"_ba;
     QTest::newRow("unterminated reference") << u"&#12"_s << "&#12"_ba;
     QTest::newRow("unterminated before a reference") << u"&#12🙂"_s << "&#12&#128578;"_ba;
@@ -75,9 +74,13 @@ void Cp932Test::writtenInCp932Form_data()
     QTest::newRow("cent sign") << u"\u00A2"_s << "\x81\x91"_ba << u"\uFFE0"_s;
     QTest::newRow("pound sign") << u"\u00A3"_s << "\x81\x92"_ba << u"\uFFE1"_s;
     QTest::newRow("not sign") << u"\u00AC"_s << "\x81\xCA"_ba << u"\uFFE2"_s;
-    QTest::newRow("lone high surrogate") << QString(QChar(0xD83D)) + u"x"_s << "&#65533;x"_ba << u"\uFFFDx"_s;
-    QTest::newRow("lone low surrogate") << u"x"_s + QChar(0xDE42) << "x&#65533;"_ba << u"x\uFFFD"_s;
-    QTest::newRow("high surrogate at the end") << u"x"_s + QChar(0xD83D) << "x&#65533;"_ba << u"x\uFFFD"_s;
+    // A lone surrogate keeps its own number, so nothing pasted changes on the way through a file.
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD83D)) + u"x"_s << "&#55357;x"_ba
+                                         << QString(QChar(0xD83D)) + u"x"_s;
+    QTest::newRow("lone low surrogate") << u"x"_s + QChar(0xDE42) << "x&#56898;"_ba << u"x"_s + QChar(0xDE42);
+    QTest::newRow("high surrogate at the end") << u"x"_s + QChar(0xD83D) << "x&#55357;"_ba << u"x"_s + QChar(0xD83D);
+    // The one text that cannot come back as typed: a reference to a surrogate reads as that surrogate.
+    QTest::newRow("typed reference to a surrogate") << u"&#55296;"_s << "&#55296;"_ba << QString(QChar(0xD800));
 }
 
 void Cp932Test::writtenInCp932Form()
