@@ -15,7 +15,6 @@ namespace {
 constexpr qsizetype kOldLines = 63; // a month file has at least the notes of 31 days
 constexpr qsizetype kLines = 126;   // lines past the day settings are never read
 constexpr qsizetype kMarkerIndex = 63;
-// Enough stored bytes for the tip's characters even when each one was written as a long "&#N;".
 constexpr qsizetype kTipBytes = 12 * SearchHit::kTipLength;
 
 bool isLeadByte(unsigned char byte)
@@ -45,13 +44,25 @@ std::array<qsizetype, 4> linesOfDay(int day)
 
 QString SearchHit::noteText() const
 {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = in.readAll();
+    std::vector<NoteSearch::Line> lines;
+    NoteSearch::splitLines(bytes, lines);
     QString text;
-    for (const QByteArray &line : matchingLines) {
+    for (int i = 0; i < matchingCount && text.size() < kTipLength; ++i) {
+        const size_t index = size_t(matchingLines[size_t(i)]);
+        if (index >= lines.size())
+            break;
+        const NoteSearch::Line &line = lines[index];
+        // Enough stored bytes for the tip's characters even when each one was written as a long "&#N;".
+        qsizetype end = std::min(line.end, line.begin + kTipBytes);
+        if (end < line.end && !startsCharacter(bytes.constData(), line.begin, end))
+            --end;
         if (!text.isEmpty())
             text += u'\n';
-        text += FieldEscape::storedToPane(Cp932::decode(line));
-        if (text.size() >= kTipLength)
-            break;
+        text += FieldEscape::storedToPane(Cp932::decode(QByteArrayView(bytes).sliced(line.begin, end - line.begin)));
     }
     // A character outside the BMP is not cut in half.
     qsizetype length = std::min<qsizetype>(text.size(), kTipLength);
@@ -103,14 +114,11 @@ QDate NoteSearch::dateOfEntry(const QString &entry)
 NoteSearch::NoteSearch(const QString &folder, const QString &keywordText) : m_folder(folder)
 {
     const auto keywords = splitKeywords(keywordText);
-    for (int k = 0; k < 2; ++k) {
-        if (keywords[k].isEmpty())
-            m_emptyKeyword = true;
-        // Notes are stored escaped; the keyword is compared in the same form.
-        m_keywords[k] = Cp932::encode(FieldEscape::paneToStored(keywords[k]));
-    }
-    if (m_keywords[1] == m_keywords[0])
-        m_keywords[1].clear();
+    m_emptyKeyword = keywords[0].isEmpty() || keywords[1].isEmpty();
+    // Notes are stored escaped; the keyword is compared in the same form.
+    m_finders[0] = Finder(Cp932::encode(FieldEscape::paneToStored(keywords[0])));
+    if (keywords[1] != keywords[0])
+        m_finders[1] = Finder(Cp932::encode(FieldEscape::paneToStored(keywords[1])));
 }
 
 SearchResult NoteSearch::search(const QStringList &files)
@@ -132,7 +140,8 @@ bool NoteSearch::SearchMonthFile(const QString &name, QList<SearchHit> &hits)
 {
     if (!isMonthFileName(name))
         return false;
-    QFile file(m_folder + u'/' + name);
+    const QString path = m_folder + u'/' + name;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     // One buffer for every file: the search reads a thousand of them.
@@ -144,7 +153,7 @@ bool NoteSearch::SearchMonthFile(const QString &name, QList<SearchHit> &hits)
     m_buffer.resize(read);
     file.close();
 
-    splitLines();
+    splitLines(m_buffer, m_lines);
     if (qsizetype(m_lines.size()) < kOldLines)
         return false;
 
@@ -154,9 +163,9 @@ bool NoteSearch::SearchMonthFile(const QString &name, QList<SearchHit> &hits)
         for (qsizetype i = 1; i < qsizetype(m_lines.size()); ++i)
             m_lineHit[i] = i != kMarkerIndex && m_lines[i].end > m_lines[i].begin;
     } else {
-        for (const QByteArray &keyword : m_keywords) {
-            if (!keyword.isEmpty())
-                markKeyword(keyword);
+        for (Finder &finder : m_finders) {
+            if (!finder.isEmpty())
+                markKeyword(finder);
         }
     }
 
@@ -165,49 +174,46 @@ bool NoteSearch::SearchMonthFile(const QString &name, QList<SearchHit> &hits)
     for (int day = 31; day >= 1; --day) {
         SearchHit hit;
         for (qsizetype index : linesOfDay(day)) {
-            if (index >= qsizetype(m_lines.size()) || !m_lineHit[index])
-                continue;
-            const Line &line = m_lines[index];
-            qsizetype end = std::min(line.end, line.begin + kTipBytes);
-            if (end < line.end && !startsCharacter(m_buffer.constData(), line.begin, end))
-                --end;
-            hit.matchingLines.append(m_buffer.sliced(line.begin, end - line.begin));
+            if (index < qsizetype(m_lines.size()) && m_lineHit[index])
+                hit.matchingLines[size_t(hit.matchingCount++)] = int(index);
         }
-        if (hit.matchingLines.isEmpty())
+        if (hit.matchingCount == 0)
             continue;
         // A day past the month's end cannot be shown; its slot is never filled by the program.
         hit.date = QDate(year, month, day);
         if (!hit.date.isValid())
             continue;
-        hit.entry = name.left(4) + u"年"_s + name.right(2) + u"月"_s + u"%1日"_s.arg(day, 2, 10, QLatin1Char('0'));
+        hit.entry = name.left(4) + u"年"_s + name.right(2) + u"月"_s + QChar(u'0' + day / 10) + QChar(u'0' + day % 10) +
+                    u"日"_s;
+        hit.file = path;
         hits.append(std::move(hit));
     }
     return true;
 }
 
-void NoteSearch::splitLines()
+void NoteSearch::splitLines(const QByteArray &bytes, std::vector<Line> &lines)
 {
-    m_lines.clear();
-    const char *data = m_buffer.constData();
-    const qsizetype size = m_buffer.size();
+    lines.clear();
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
     qsizetype at = 0;
-    while (at < size && qsizetype(m_lines.size()) < kLines) {
+    while (at < size && qsizetype(lines.size()) < kLines) {
         const auto *lf = static_cast<const char *>(std::memchr(data + at, '\n', size - at));
         const qsizetype lfAt = lf ? lf - data : size;
         const auto *cr = static_cast<const char *>(std::memchr(data + at, '\r', lfAt - at));
         if (cr) {
-            m_lines.push_back({at, cr - data});
+            lines.push_back({at, cr - data});
             at = cr - data + 1;
             if (at < size && data[at] == '\n')
                 ++at;
         } else {
-            m_lines.push_back({at, lfAt});
+            lines.push_back({at, lfAt});
             at = lfAt + 1;
         }
     }
 }
 
-void NoteSearch::markKeyword(const QByteArray &keyword)
+void NoteSearch::markKeyword(Finder &finder)
 {
     // Keywords hold no line break once stored, and CP932 never uses CR or LF inside a character, so a match
     // always lies within one line.
@@ -216,10 +222,9 @@ void NoteSearch::markKeyword(const QByteArray &keyword)
     qsizetype at = m_lines[1].begin;
     size_t line = 1;
     while (at < end) {
-        const void *found = memmem(data + at, end - at, keyword.constData(), keyword.size());
-        if (!found)
+        const qsizetype match = finder.find(data, at, end);
+        if (match < 0)
             return;
-        const qsizetype match = static_cast<const char *>(found) - data;
         while (m_lines[line].end <= match)
             ++line;
         if (line == kMarkerIndex || m_lineHit[line]) {
@@ -231,4 +236,46 @@ void NoteSearch::markKeyword(const QByteArray &keyword)
             at = match + 1;
         }
     }
+}
+
+void NoteSearch::Finder::tune(const char *data, qsizetype size)
+{
+    // The keyword's byte that is rarest in the first file: a fast byte scan finds the few places worth comparing.
+    // Japanese text repeats its lead bytes a lot; when no byte of the keyword is rare, a general search does better.
+    std::array<qsizetype, 256> count{};
+    for (qsizetype i = 0; i < size; ++i)
+        ++count[static_cast<unsigned char>(data[i])];
+    m_rare = 0;
+    for (qsizetype i = 1; i < m_keyword.size(); ++i) {
+        if (count[static_cast<unsigned char>(m_keyword[i])] < count[static_cast<unsigned char>(m_keyword[m_rare])])
+            m_rare = i;
+    }
+    if (count[static_cast<unsigned char>(m_keyword[m_rare])] * 64 > size)
+        m_rare = m_keyword.size();
+}
+
+qsizetype NoteSearch::Finder::find(const char *data, qsizetype from, qsizetype to)
+{
+    const qsizetype length = m_keyword.size();
+    if (to - from < length)
+        return -1;
+    if (m_rare < 0)
+        tune(data, to);
+    if (m_rare == length) {
+        const void *found = memmem(data + from, size_t(to - from), m_keyword.constData(), size_t(length));
+        return found ? static_cast<const char *>(found) - data : -1;
+    }
+    const char rare = m_keyword[m_rare];
+    const char *at = data + from + m_rare;
+    const char *const limit = data + to - length + m_rare + 1;
+    while (at < limit) {
+        const auto *found = static_cast<const char *>(std::memchr(at, rare, size_t(limit - at)));
+        if (!found)
+            return -1;
+        const char *start = found - m_rare;
+        if (std::memcmp(start, m_keyword.constData(), size_t(length)) == 0)
+            return start - data;
+        at = found + 1;
+    }
+    return -1;
 }

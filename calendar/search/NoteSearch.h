@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayList>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -15,13 +14,19 @@ struct SearchHit
 {
     QString entry; // the list's text, yyyy年mm月dd日
     QDate date;
-    // The day's lines that matched, still CP932 and stored form; cut after enough bytes for the tip.
-    QByteArrayList matchingLines;
+    // The month file and its lines that matched (0 for the first line). The tip reads them again when it is
+    // shown, so the search keeps no file's bytes.
+    QString file;
+    std::array<int, 4> matchingLines{};
+    int matchingCount = 0;
 
     // What the tip shows: the matching lines as plain text, one after the other, at most kTipLength characters.
     QString noteText() const;
     static constexpr int kTipLength = 200;
 };
+
+// Its members all move by plain copy, so a long hit list grows without rebuilding each hit.
+Q_DECLARE_TYPEINFO(SearchHit, Q_RELOCATABLE_TYPE);
 
 struct SearchResult
 {
@@ -57,18 +62,36 @@ public:
     // Appends the hits of one file, day 31 first. False when the file was skipped.
     bool SearchMonthFile(const QString &name, QList<SearchHit> &hits);
 
-private:
     struct Line
     {
         qsizetype begin;
         qsizetype end;
     };
-    // Splits the buffer as the month file reader does (CR LF, lone CR, lone LF), up to the last line read.
-    void splitLines();
-    void markKeyword(const QByteArray &keyword);
+    // Where the lines of a month file lie in its bytes, split as the month file reader splits them (CR LF, lone CR,
+    // lone LF), up to the last line a month file has.
+    static void splitLines(const QByteArray &bytes, std::vector<Line> &lines);
+
+private:
+    // Looks for one stored, encoded keyword in a file's bytes.
+    class Finder
+    {
+    public:
+        explicit Finder(QByteArray keyword = {}) : m_keyword(std::move(keyword)) {}
+        bool isEmpty() const { return m_keyword.isEmpty(); }
+        // The first occurrence in [from, to), or -1.
+        qsizetype find(const char *data, qsizetype from, qsizetype to);
+
+    private:
+        void tune(const char *data, qsizetype size);
+
+        QByteArray m_keyword;
+        qsizetype m_rare = -1; // the keyword's byte to look for first; -1 until the first file is seen
+    };
+
+    void markKeyword(Finder &finder);
 
     QString m_folder;
-    std::array<QByteArray, 2> m_keywords; // stored form, CP932; the second is empty when it equals the first
+    std::array<Finder, 2> m_finders; // the second is empty when both keywords are the same
     bool m_emptyKeyword = false;
     QByteArray m_buffer;
     std::vector<Line> m_lines;
