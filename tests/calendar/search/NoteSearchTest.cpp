@@ -53,6 +53,9 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_dir;
+    // The same files, and first a file whose bytes hold none of the keywords' bytes: the search then takes
+    // another way of finding them.
+    QTemporaryDir m_otherWay;
 };
 
 // The folder holds the cases a search must tell apart; every row searches all of it.
@@ -94,6 +97,12 @@ void NoteSearchTest::initTestCase()
     // Backups are not searched and not counted.
     QVERIFY(QDir(folder).mkpath(u"Bak"_s));
     writeFile(folder + u"/Bak/202301"_s, noteOnEveryDay);
+
+    for (const QString &name : NoteSearch::listFiles(folder))
+        QVERIFY(QFile::copy(folder + u'/' + name, m_otherWay.path() + u'/' + name));
+    QStringList untested = monthLines({});
+    untested[0] = QString(4000, u'x');
+    writeFile(m_otherWay.path() + u"/202304"_s, untested);
 }
 
 void NoteSearchTest::keywords_data()
@@ -134,13 +143,15 @@ void NoteSearchTest::keywords()
 {
     QFETCH(QString, keywordText);
     QFETCH(QStringList, entries);
-    const SearchResult result = NoteSearch::search(m_dir.path(), keywordText);
-    QStringList listed;
-    for (const SearchHit &hit : result.hits) {
-        listed << hit.entry;
-        QCOMPARE(NoteSearch::dateOfEntry(hit.entry), hit.date);
+    for (const QString &folder : {m_dir.path(), m_otherWay.path()}) {
+        const SearchResult result = NoteSearch::search(folder, keywordText);
+        QStringList listed;
+        for (const SearchHit &hit : result.hits) {
+            listed << hit.entry;
+            QCOMPARE(NoteSearch::dateOfEntry(hit.entry), hit.date);
+        }
+        QCOMPARE(listed, entries);
     }
-    QCOMPARE(listed, entries);
 }
 
 void NoteSearchTest::skipsWhatIsNoMonthFile()
