@@ -171,6 +171,7 @@ bool NoteSearch::SearchMonthFile(const QString &name, QList<SearchHit> &hits)
 
     const int year = name.left(4).toInt();
     const int month = name.right(2).toInt();
+    const QString monthText = name.left(4) + u"年"_s + name.right(2) + u"月"_s;
     for (int day = 31; day >= 1; --day) {
         SearchHit hit;
         for (qsizetype index : linesOfDay(day)) {
@@ -183,8 +184,7 @@ bool NoteSearch::SearchMonthFile(const QString &name, QList<SearchHit> &hits)
         hit.date = QDate(year, month, day);
         if (!hit.date.isValid())
             continue;
-        hit.entry = name.left(4) + u"年"_s + name.right(2) + u"月"_s + QChar(u'0' + day / 10) + QChar(u'0' + day % 10) +
-                    u"日"_s;
+        hit.entry = monthText + QChar(u'0' + day / 10) + QChar(u'0' + day % 10) + u'日';
         hit.file = path;
         hits.append(std::move(hit));
     }
