@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Design sizes in pixels (15 twips each).
+// The window's first size and where its list sits.
 constexpr QSize kWindowSize{304, 428};
 constexpr int kLayoutFrom = 320; // below this outer width or height the layout stays as it is
 constexpr int kListLeft = 8;
