@@ -8,6 +8,7 @@
 #include "calendar/print/PositionPanel.h"
 #include "calendar/print/PrintPanel.h"
 #include "calendar/print/PrinterSystem.h"
+#include "calendar/search/SearchWindow.h"
 #include "calendar/shell/MainLayout.h"
 #include "calendar/shell/StartupShortcut.h"
 #include "calendar/shell/WordPalette.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 
@@ -144,6 +146,12 @@ void Form1::buildWindow()
     connect(m_pane[2], &NotePane::captionClicked, this, [this] { m_fileSub->setFocus(Qt::MouseFocusReason); });
     connect(m_pane[2], &NotePane::openRequested, this, &Form1::OpenSubPageList);
     connect(m_pane[2], &NotePane::closeRequested, this, &Form1::CloseSubPageList);
+
+    // Pressed by the search window to show a hit.
+    auto *command1 = new QPushButton(u"カレンダー表示更新"_s, this);
+    command1->setObjectName(u"Command1"_s);
+    command1->hide();
+    connect(command1, &QPushButton::clicked, this, &Form1::DrawMonth);
 
     m_check1 = new QCheckBox(u"ログイン時にMireloを起動する"_s, this);
     m_check1->setObjectName(u"Check1"_s);
@@ -437,6 +445,9 @@ void Form1::runTool(int index)
         break;
     case 0:
         m_store->WriteMonth();
+        Form4::open({m_services.prompt, m_locations.DataFolder, kCaption, [this] { m_store->WriteMonth(); },
+                     [this](const QDate &date) { CurrentDate = date; }, findChild<QPushButton *>(u"Command1"_s)},
+                    this);
         break;
     case 3:
         openAddress(QUrl(QString::fromUtf8(MIRELO_HOME_PAGE)));

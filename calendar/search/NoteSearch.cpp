@@ -1,0 +1,281 @@
+#include "calendar/search/NoteSearch.h"
+
+#include "calendar/core/FieldEscape.h"
+#include "common/Cp932.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype kOldLines = 63; // a month file has at least the notes of 31 days
+constexpr qsizetype kLines = 126;   // lines past the day settings are never read
+constexpr qsizetype kMarkerIndex = 63;
+constexpr qsizetype kTipBytes = 12 * SearchHit::kTipLength;
+
+bool isLeadByte(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// Whether a character starts at `at`. Every lead byte is also a valid trail byte, so a run of lead bytes pairs up
+// from its start; the byte before such a run always ends a character (line breaks do too).
+bool startsCharacter(const char *data, qsizetype lineBegin, qsizetype at)
+{
+    qsizetype leads = 0;
+    while (at - leads > lineBegin && isLeadByte(static_cast<unsigned char>(data[at - leads - 1])))
+        ++leads;
+    return leads % 2 == 0;
+}
+
+// Day d's lines, counted from 0: schedule, diary, day setting and the line after it.
+std::array<qsizetype, 4> linesOfDay(int day)
+{
+    const qsizetype notes = 1 + 2 * (day - 1);
+    const qsizetype setting = 64 + 2 * (day - 1);
+    return {notes, notes + 1, setting, setting + 1};
+}
+
+} // namespace
+
+QString SearchHit::noteText() const
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = in.readAll();
+    std::vector<NoteSearch::Line> lines;
+    NoteSearch::splitLines(bytes, lines);
+    QString text;
+    for (int i = 0; i < matchingCount && text.size() < kTipLength; ++i) {
+        const size_t index = size_t(matchingLines[size_t(i)]);
+        if (index >= lines.size())
+            break;
+        const NoteSearch::Line &line = lines[index];
+        // Enough stored bytes for the tip's characters even when each one was written as a long "&#N;".
+        qsizetype end = std::min(line.end, line.begin + kTipBytes);
+        if (end < line.end && !startsCharacter(bytes.constData(), line.begin, end))
+            --end;
+        if (!text.isEmpty())
+            text += u'\n';
+        text += FieldEscape::storedToPane(Cp932::decode(QByteArrayView(bytes).sliced(line.begin, end - line.begin)));
+    }
+    // A character outside the BMP is not cut in half.
+    qsizetype length = std::min<qsizetype>(text.size(), kTipLength);
+    if (length < text.size() && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+QString NoteSearch::halfWidthSpaces(const QString &text)
+{
+    QString replaced = text;
+    replaced.replace(u'\u3000', u' ');
+    return replaced;
+}
+
+std::array<QString, 2> NoteSearch::splitKeywords(const QString &text)
+{
+    const qsizetype space = text.indexOf(u' ');
+    if (space < 0)
+        return {text, text};
+    return {text.left(space), text.mid(space + 1)};
+}
+
+QStringList NoteSearch::listFiles(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+bool NoteSearch::isMonthFileName(const QString &name)
+{
+    if (name.size() != 6)
+        return false;
+    for (QChar c : name) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    const int year = name.left(4).toInt();
+    const int month = name.right(2).toInt();
+    return year >= 2000 && year <= 2100 && month >= 1 && month <= 12;
+}
+
+QDate NoteSearch::dateOfEntry(const QString &entry)
+{
+    QString text = entry;
+    text.replace(u'年', u'/').replace(u'月', u'/').remove(u'日');
+    return QDate::fromString(text, u"yyyy/MM/dd"_s);
+}
+
+NoteSearch::NoteSearch(const QString &folder, const QString &keywordText) : m_folder(folder)
+{
+    const auto keywords = splitKeywords(keywordText);
+    m_emptyKeyword = keywords[0].isEmpty() || keywords[1].isEmpty();
+    // Notes are stored escaped; the keyword is compared in the same form.
+    m_finders[0] = Finder(Cp932::encode(FieldEscape::paneToStored(keywords[0])));
+    if (keywords[1] != keywords[0])
+        m_finders[1] = Finder(Cp932::encode(FieldEscape::paneToStored(keywords[1])));
+}
+
+SearchResult NoteSearch::search(const QStringList &files)
+{
+    SearchResult result;
+    for (qsizetype i = files.size() - 1; i >= 0; --i) {
+        if (!SearchMonthFile(files.at(i), result.hits))
+            ++result.skipped;
+    }
+    return result;
+}
+
+SearchResult NoteSearch::search(const QString &folder, const QString &keywordText)
+{
+    return NoteSearch(folder, keywordText).search(listFiles(folder));
+}
+
+bool NoteSearch::SearchMonthFile(const QString &name, QList<SearchHit> &hits)
+{
+    if (!isMonthFileName(name))
+        return false;
+    const QString path = m_folder + u'/' + name;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // One buffer for every file: the search reads a thousand of them.
+    const qint64 size = file.size();
+    m_buffer.resize(size);
+    const qint64 read = size > 0 ? file.read(m_buffer.data(), size) : 0;
+    if (read < 0)
+        return false;
+    m_buffer.resize(read);
+    file.close();
+
+    splitLines(m_buffer, m_lines);
+    if (qsizetype(m_lines.size()) < kOldLines)
+        return false;
+
+    m_lineHit.fill(false);
+    if (m_emptyKeyword) {
+        // An empty keyword occurs in every line that is not empty.
+        for (qsizetype i = 1; i < qsizetype(m_lines.size()); ++i)
+            m_lineHit[i] = i != kMarkerIndex && m_lines[i].end > m_lines[i].begin;
+    } else {
+        for (Finder &finder : m_finders) {
+            if (!finder.isEmpty())
+                markKeyword(finder);
+        }
+    }
+
+    const int year = name.left(4).toInt();
+    const int month = name.right(2).toInt();
+    const QString monthText = name.left(4) + u"年"_s + name.right(2) + u"月"_s;
+    for (int day = 31; day >= 1; --day) {
+        SearchHit hit;
+        for (qsizetype index : linesOfDay(day)) {
+            if (index < qsizetype(m_lines.size()) && m_lineHit[index])
+                hit.matchingLines[size_t(hit.matchingCount++)] = int(index);
+        }
+        if (hit.matchingCount == 0)
+            continue;
+        // A day past the month's end cannot be shown; its slot is never filled by the program.
+        hit.date = QDate(year, month, day);
+        if (!hit.date.isValid())
+            continue;
+        hit.entry = monthText + QChar(u'0' + day / 10) + QChar(u'0' + day % 10) + u'日';
+        hit.file = path;
+        hits.append(std::move(hit));
+    }
+    return true;
+}
+
+void NoteSearch::splitLines(const QByteArray &bytes, std::vector<Line> &lines)
+{
+    lines.clear();
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    while (at < size && qsizetype(lines.size()) < kLines) {
+        const auto *lf = static_cast<const char *>(std::memchr(data + at, '\n', size - at));
+        const qsizetype lfAt = lf ? lf - data : size;
+        const auto *cr = static_cast<const char *>(std::memchr(data + at, '\r', lfAt - at));
+        if (cr) {
+            lines.push_back({at, cr - data});
+            at = cr - data + 1;
+            if (at < size && data[at] == '\n')
+                ++at;
+        } else {
+            lines.push_back({at, lfAt});
+            at = lfAt + 1;
+        }
+    }
+}
+
+void NoteSearch::markKeyword(Finder &finder)
+{
+    // Keywords hold no line break once stored, and CP932 never uses CR or LF inside a character, so a match
+    // always lies within one line.
+    const char *data = m_buffer.constData();
+    const qsizetype end = m_lines.back().end;
+    qsizetype at = m_lines[1].begin;
+    size_t line = 1;
+    while (at < end) {
+        const qsizetype match = finder.find(data, at, end);
+        if (match < 0)
+            return;
+        while (m_lines[line].end <= match)
+            ++line;
+        if (line == kMarkerIndex || m_lineHit[line]) {
+            at = m_lines[line].end;
+        } else if (startsCharacter(data, m_lines[line].begin, match)) {
+            m_lineHit[line] = true;
+            at = m_lines[line].end;
+        } else {
+            at = match + 1;
+        }
+    }
+}
+
+void NoteSearch::Finder::tune(const char *data, qsizetype size)
+{
+    // The keyword's byte that is rarest in the first file: a fast byte scan finds the few places worth comparing.
+    // Japanese text repeats its lead bytes a lot; when no byte of the keyword is rare, a general search does better.
+    std::array<qsizetype, 256> count{};
+    for (qsizetype i = 0; i < size; ++i)
+        ++count[static_cast<unsigned char>(data[i])];
+    m_rare = 0;
+    for (qsizetype i = 1; i < m_keyword.size(); ++i) {
+        if (count[static_cast<unsigned char>(m_keyword[i])] < count[static_cast<unsigned char>(m_keyword[m_rare])])
+            m_rare = i;
+    }
+    if (count[static_cast<unsigned char>(m_keyword[m_rare])] * 64 > size)
+        m_rare = m_keyword.size();
+}
+
+qsizetype NoteSearch::Finder::find(const char *data, qsizetype from, qsizetype to)
+{
+    const qsizetype length = m_keyword.size();
+    if (to - from < length)
+        return -1;
+    if (m_rare < 0)
+        tune(data, to);
+    if (m_rare == length) {
+        const void *found = memmem(data + from, size_t(to - from), m_keyword.constData(), size_t(length));
+        return found ? static_cast<const char *>(found) - data : -1;
+    }
+    const char rare = m_keyword[m_rare];
+    const char *at = data + from + m_rare;
+    const char *const limit = data + to - length + m_rare + 1;
+    while (at < limit) {
+        const auto *found = static_cast<const char *>(std::memchr(at, rare, size_t(limit - at)));
+        if (!found)
+            return -1;
+        const char *start = found - m_rare;
+        if (std::memcmp(start, m_keyword.constData(), size_t(length)) == 0)
+            return start - data;
+        at = found + 1;
+    }
+    return -1;
+}
