@@ -23,7 +23,11 @@ std::optional<QStringList> TextFile::readLines(const QString &path, QString *err
         return std::nullopt;
 
     // CR and LF are never part of a CP932 double-byte character, so the decoded text splits as the bytes would.
-    const QString text = Cp932::decode(*bytes);
+    return fileLines(Cp932::decode(*bytes));
+}
+
+QStringList TextFile::fileLines(const QString &text)
+{
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -14,6 +14,8 @@ public:
     // extra empty last line; an empty file has no lines.
     // Returns std::nullopt (and sets *error to a message naming the path) when the file cannot be opened or read.
     static std::optional<QStringList> readLines(const QString &path, QString *error = nullptr);
+    // The lines of a file's decoded text, split as readLines splits them.
+    static QStringList fileLines(const QString &text);
 
     // Writes every line in CP932, each followed by CR LF, into a temporary file in the same folder that then
     // replaces the old file. A CR or LF inside a line would shift every later line, so each break inside a line is

@@ -66,18 +66,24 @@ QString MonthStore::diaryPane() const
     return FieldEscape::storedToPane(tables.DiaryText[ShownDay]);
 }
 
-void MonthStore::selectDay(const QDate &date, const QString &schedulePane, const QString &diaryPane)
+QDate MonthStore::shownDate() const
+{
+    return QDate(MonthKey.left(4).toInt(), MonthKey.mid(4, 2).toInt(), ShownDay);
+}
+
+bool MonthStore::selectDay(const QDate &date, const QString &schedulePane, const QString &diaryPane)
 {
     const QString key = DateText::monthKey(date);
     storePanes(schedulePane, diaryPane);
     if (key != MonthKey) {
-        if (!MonthKey.isEmpty())
-            WriteMonth();
+        if (!MonthKey.isEmpty() && !WriteMonth())
+            return false;
         MonthKey = key;
         m_damagedOnDisk = false;
         loadWithRecovery();
     }
     ShownDay = date.day();
+    return true;
 }
 
 void MonthStore::loadWithRecovery()

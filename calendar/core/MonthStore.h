@@ -22,7 +22,11 @@ public:
 
     // Brings the tables in line with a newly selected date. The panes still hold the notes of
     // ShownDay; they go into the tables first, the month being left is written, a new month is loaded.
-    void selectDay(const QDate &date, const QString &schedulePane, const QString &diaryPane);
+    // False when the month being left could not be written: it stays loaded (and shownDate() with it), so its
+    // notes are not dropped.
+    bool selectDay(const QDate &date, const QString &schedulePane, const QString &diaryPane);
+    // The day the panes show, in the loaded month.
+    QDate shownDate() const;
     // The notes of ShownDay as the panes show them.
     QString schedulePane() const;
     QString diaryPane() const;

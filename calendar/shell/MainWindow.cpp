@@ -653,7 +653,9 @@ void Form1::SelectDay()
 {
     if (!m_store)
         return;
-    m_store->selectDay(CurrentDate, m_text[0]->toPlainText(), m_text[1]->toPlainText());
+    // A month that cannot be written is not left: its notes exist nowhere else.
+    if (!m_store->selectDay(CurrentDate, m_text[0]->toPlainText(), m_text[1]->toPlainText()))
+        CurrentDate = m_store->shownDate();
     const QString texts[2] = {m_store->schedulePane(), m_store->diaryPane()};
     for (int i = 0; i < 2; ++i) {
         // Refilling an unchanged pane would only throw away its caret and undo history.

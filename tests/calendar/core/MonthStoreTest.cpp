@@ -35,6 +35,7 @@ private Q_SLOTS:
     void emptyMonthNeverReplacesBackup();
     void damagedFileThatCannotBeKeptAsideIsNotOverwritten();
     void fullDiskKeepsMonthAndBackup();
+    void monthThatCannotBeWrittenIsNotLeft();
 
 private:
     QByteArray readBytes(const QString &path);
@@ -382,6 +383,20 @@ void MonthStoreTest::fullDiskKeepsMonthAndBackup()
     QCOMPARE(m_prompt.shown.size(), 1);
     QVERIFY(m_prompt.shown[0].text.startsWith(u"データファイルを保存できませんでした"_s));
     QCOMPARE(readBytes(data + u"/202612"_s), month);
+}
+
+void MonthStoreTest::monthThatCannotBeWrittenIsNotLeft()
+{
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    QVERIFY(store.selectDay(QDate(2014, 8, 10), QString(), QString()));
+    QVERIFY(QDir().mkpath(m_data + u"/201408"_s)); // the file cannot be written
+    QVERIFY(!store.selectDay(QDate(2014, 9, 1), u"typed"_s, QString()));
+    QCOMPARE(store.MonthKey, u"201408"_s);
+    QCOMPARE(store.shownDate(), QDate(2014, 8, 10));
+    QCOMPARE(store.schedulePane(), u"typed"_s);
+    QVERIFY(QDir(m_data + u"/201408"_s).removeRecursively());
+    QVERIFY(store.selectDay(QDate(2014, 9, 1), u"typed"_s, QString()));
+    QCOMPARE(TextFile::readLines(m_data + u"/201408"_s)->at(1 + 2 * 9), u"typed"_s);
 }
 
 QTEST_GUILESS_MAIN(MonthStoreTest)

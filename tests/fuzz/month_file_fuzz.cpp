@@ -1,0 +1,70 @@
+#include "FuzzSupport.h"
+#include "calendar/core/MonthStore.h"
+#include "calendar/core/MonthTables.h"
+#include "common/Cp932.h"
+#include "common/TextFile.h"
+#include "platform/Prompt.h"
+
+#include <QDate>
+
+using namespace FuzzSupport;
+
+namespace {
+
+class SilentPrompt : public Prompt
+{
+public:
+    int shown = 0;
+    BoxAnswer ask(const MessageBoxText &box) override
+    {
+        ++shown;
+        return box.defaultAnswer;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override { return {}; }
+    bool confirm(LinkKind, const QString &) override { return false; }
+};
+
+// The bytes writeLines puts on disk for these tables.
+QByteArray written(const MonthTables &tables)
+{
+    QByteArray out;
+    for (const QString &line : MonthFile::toLines(tables))
+        out += Cp932::encode(TextFile::withoutBreaks(line)) + "\r\n";
+    return out;
+}
+
+bool sameNotes(const MonthTables &a, const MonthTables &b)
+{
+    return a.ScheduleText == b.ScheduleText && a.DiaryText == b.DiaryText && a.DayMarkText == b.DayMarkText;
+}
+
+} // namespace
+
+// A month file that loads is written so that it loads to the same notes, and what was written once is written
+// again byte for byte; a file that fails to load is left as it is on disk.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray input = bytes(data, size);
+    MonthTables tables;
+    if (MonthFile::fromLines(TextFile::fileLines(Cp932::decode(input)), tables)) {
+        const QByteArray out = written(tables);
+        MonthTables again;
+        check(MonthFile::fromLines(TextFile::fileLines(Cp932::decode(out)), again), "a written month loads");
+        check(sameNotes(tables, again), "a written month loads to the same notes");
+        check(written(again) == out, "a month written twice is the same bytes");
+        check(out.count("\r\n") == MonthFile::kLines && out.count('\n') == MonthFile::kLines, "126 whole lines");
+        return 0;
+    }
+
+    static const QString folder = scratchFolder() + u"/Mirelo_Data"_s;
+    QDir().mkpath(folder + u"/Bak"_s);
+    QFile::remove(folder + u"/Bak/202612"_s);
+    writeFile(folder + u"/202612"_s, input);
+    SilentPrompt prompt;
+    MonthStore store(folder, prompt, u"t"_s);
+    store.selectDay(QDate(2026, 12, 1), QString(), QString());
+    check(prompt.shown == 1, "a damaged month is reported");
+    check(readFile(folder + u"/202612"_s) == input, "a month that fails to load stays as it was");
+    check(!QFile::exists(folder + u"/Bak/202612"_s), "no backup is made of a damaged month");
+    return 0;
+}
