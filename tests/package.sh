@@ -70,23 +70,51 @@ grep -oE '(src|href)="[^"#][^"]*"' "$program/tavo.htm" | sed -E 's/^(src|href)="
     done
 grep -q '<img ' "$program/tavo.htm" || fail "the manual shows no pictures"
 
-# Start the calendar from its launcher. Its window is up once it listens under its title; it
-# found its folders from the program folder, which must be usr/lib/Mirelo, not usr/bin.
-export PATH="$work/bin:$PATH"
+# Start the calendar from its launcher on a display of its own. Its window is up once it listens
+# under its title; it found its folders from the program folder, which must be usr/lib/Mirelo, not usr/bin.
+for tool in Xvfb xdotool; do
+    command -v "$tool" > /dev/null || fail "$tool is missing (bash tools/deps.sh installs it)"
+done
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2> /dev/null || true' EXIT
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+# The browser is a stand-in that notes what it was asked to open.
 mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened"\n' "$work" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+
 "$launcher" > "$work/tavo.log" 2>&1 &
 pid=$!
 socket="$XDG_RUNTIME_DIR/mirelo/83c0f553f98591d871fc53a131344f3911e60d1fd26db046c0a45b459af72932"
+window=""
 for _ in $(seq 600); do
-    [ -S "$socket" ] && [ -d "$HOME/Mirelo_Data/Sub" ] && break
+    [ -S "$socket" ] && window=$(xdotool search --onlyvisible --name '^Mirelo\[Ombrel' 2> /dev/null | head -n 1) &&
+        [ -n "$window" ] && break
     kill -0 "$pid" 2> /dev/null || { cat "$work/tavo.log"; fail "tavo ended during start-up"; }
     sleep 0.1
 done
-[ -S "$socket" ] || { kill -KILL "$pid"; cat "$work/tavo.log"; fail "tavo's window did not come up within 60 s"; }
+[ -n "$window" ] || { kill -KILL "$pid"; cat "$work/tavo.log"; fail "tavo's window did not come up within 60 s"; }
 for folder in Bak Settings Sub; do
     [ -d "$HOME/Mirelo_Data/$folder" ] || fail "Mirelo_Data/$folder was not made"
 done
 [ "$(readlink -f /proc/$pid/exe)" = "$(readlink -f "$program/tavo")" ] || fail "the launcher did not run usr/lib/Mirelo/tavo"
+
+# The "?" image at the right end of the tool bar opens the manual beside the installed programs.
+xdotool mousemove --window "$window" 704 40 click 1
+for _ in $(seq 100); do
+    [ -s "$work/opened" ] && break
+    sleep 0.1
+done
+[ "$(cat "$work/opened" 2> /dev/null)" = "file://$(readlink -f "$program")/tavo.htm" ] ||
+    fail "the \"?\" image opened '$(cat "$work/opened" 2> /dev/null)' instead of the installed tavo.htm"
+
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
