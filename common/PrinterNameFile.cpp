@@ -22,6 +22,17 @@ QStringView trimmedBlanks(QStringView text)
     return text;
 }
 
+// The name as the line holds it: surrounding blanks and one pair of double quotes removed.
+QString nameOnLine(QStringView line)
+{
+    QStringView name = trimmedBlanks(line);
+    if (name.startsWith(u'"'))
+        name = name.sliced(1);
+    if (name.endsWith(u'"'))
+        name.chop(1);
+    return trimmedBlanks(name).toString();
+}
+
 } // namespace
 
 namespace PrinterNameFile {
@@ -36,12 +47,7 @@ std::optional<QString> read(const QString &path)
     const std::optional<QStringList> lines = TextFile::readLines(path);
     if (!lines || lines->isEmpty())
         return std::nullopt;
-    QStringView name = trimmedBlanks(lines->first());
-    if (name.startsWith(u'"'))
-        name = name.sliced(1);
-    if (name.endsWith(u'"'))
-        name.chop(1);
-    return trimmedBlanks(name).toString();
+    return nameOnLine(lines->first());
 }
 
 bool write(const QString &path, const QString &printerName, QString *error)
@@ -50,6 +56,9 @@ bool write(const QString &path, const QString &printerName, QString *error)
     QString name = printerName;
     name.remove(u'\r');
     name.remove(u'\n');
+    // What the reader would drop around the name is not written, so the name reads back as it was written.
+    for (QString read = nameOnLine(name); read != name; read = nameOnLine(name))
+        name = read;
     QStringList lines(kLines);
     lines[0] = name;
     return TextFile::writeLines(path, lines, error);

@@ -18,6 +18,8 @@ void setUp(QApplication &app)
     if (translator->load(u"qtbase_ja"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
     QApplication::setWindowIcon(Pictures::applicationIcon());
+    // Ties the windows to the installed menu entry, so that Wayland shells show its name and icon.
+    QGuiApplication::setDesktopFileName(u"example.ombrel.mirelo"_s);
 }
 
 } // namespace DesktopApplication

@@ -63,6 +63,9 @@ void PrinterNameFileTest::nameComesBackWhole_data()
     QTest::addColumn<QString>("back");
     QTest::newRow("comma") << u"Label, 2"_s << u"Label, 2"_s;
     QTest::newRow("line break never splits the file") << u"Office\r\nLaser"_s << u"OfficeLaser"_s;
+    // Found by fuzzing: what the reader drops around a name must not be written, or the name changes at each round.
+    QTest::newRow("quotes around quotes") << u"\"\"a\"\""_s << u"a"_s;
+    QTest::newRow("quote and blank at the end") << u"a\" \""_s << u"a"_s;
 }
 
 void PrinterNameFileTest::nameComesBackWhole()
