@@ -21,8 +21,9 @@ Problem check(const QString &name)
         if (c == u'\0' || c == u'\r' || c == u'\n')
             return Problem::ControlCharacter;
     }
-    // A lone surrogate has no UTF-8 form: the file would get another name than the window.
-    if (!name.isValidUtf16())
+    // A lone surrogate has no UTF-8 form, and a leading byte-order mark is dropped when the folder is read back:
+    // either way the file would get another name than the window.
+    if (!name.isValidUtf16() || QFile::decodeName(QFile::encodeName(name)) != name)
         return Problem::NotText;
     if (name == u"."_s || name == u".."_s)
         return Problem::DotName;

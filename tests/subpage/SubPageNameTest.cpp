@@ -53,6 +53,9 @@ void SubPageNameTest::isSafe_data()
     QTest::newRow("emoji, a surrogate pair") << kPrefix + u"\U0001F600"_s << true;
     QTest::newRow("lone high surrogate") << kPrefix + u"a"_s + QChar(char16_t(0xD83D)) << false;
     QTest::newRow("lone low surrogate") << kPrefix + QChar(char16_t(0xDE00)) + u"a"_s << false;
+    // Found by fuzzing: a leading byte-order mark vanishes when the folder is read back.
+    QTest::newRow("leading byte-order mark") << QChar(char16_t(0xFEFF)) + kPrefix << false;
+    QTest::newRow("byte-order mark inside") << kPrefix + QChar(char16_t(0xFEFF)) << true;
     QTest::newRow("pair in the wrong order") << kPrefix + QChar(char16_t(0xDE00)) + QChar(char16_t(0xD83D)) << false;
 }
 
