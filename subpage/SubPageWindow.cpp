@@ -8,6 +8,7 @@
 #include "platform/ToolBar.h"
 #include "platform/WindowFinder.h"
 #include "subpage/SubPageName.h"
+#include "subpage/SubPagePrinter.h"
 #include "subpage/SubPageStore.h"
 #include "subpage/TitleDialog.h"
 
@@ -311,6 +312,9 @@ bool SubPageWindow::handleKey(int, int)
 void SubPageWindow::runTool(int index)
 {
     switch (index) {
+    case 4:
+        printPage();
+        break;
     case 6:
         OpenAlbum();
         break;
@@ -318,7 +322,7 @@ void SubPageWindow::runTool(int index)
         DeleteSubPage();
         break;
     default:
-        // Printing, CSV export and related persons arrive with their own work.
+        // CSV export and related persons arrive with their own work.
         break;
     }
 }
@@ -360,6 +364,17 @@ void SubPageWindow::DeleteSubPage()
     m_shutDown = true;
     m_receiver->DetachRemoteKeyReceiver();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void SubPageWindow::printPage()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<SubPagePrinter>(
+            SubPagePrinter::Setup{m_services.prompt, m_services.launcher, m_services.printers,
+                                  m_services.folders.desktop, m_locations.AppDataFolder},
+            this);
+    }
+    m_printer->run(m_title->text(), page());
 }
 
 void SubPageWindow::renamePage()
