@@ -59,6 +59,7 @@ class SubPagePdfTest : public QObject
 
 private Q_SLOTS:
     void threeCopiesAreThreeEqualPages();
+    void longNameGetsAShorterFileName();
 };
 
 void SubPagePdfTest::threeCopiesAreThreeEqualPages()
@@ -145,6 +146,36 @@ void SubPagePdfTest::threeCopiesAreThreeEqualPages()
             QVERIFY(qAbs(other[i].left - first[i].left) < 0.01 && qAbs(other[i].top - first[i].top) < 0.01);
         }
     }
+}
+
+// A name as long as a file name may be leaves no room for ".pdf": the file takes the name's first characters.
+void SubPagePdfTest::longNameGetsAShorterFileName()
+{
+    QTemporaryDir dir;
+    const QString desktop = dir.path() + u"/desktop"_s;
+    QDir().mkpath(dir.path() + u"/home/Mirelo_Data/Sub"_s);
+    const QString prefix = u"2026年12月13日_--時--分_"_s;
+    const QString name = prefix + QString(75, u'長');
+    QCOMPARE(name.toUtf8().size(), 254);
+    ScriptedPrompt prompt;
+    RecordingLauncher launcher;
+    FakePrinters printers;
+    SubPageWindow w({prompt,
+                     launcher,
+                     {dir.path() + u"/Mirelo"_s, dir.path() + u"/home"_s, dir.path() + u"/config"_s, desktop},
+                     &printers});
+    QVERIFY(w.startUp(name));
+    QTimer::singleShot(0, this, [] { QApplication::activeModalWidget()->close(); });
+    w.printPage();
+    QTimer::singleShot(0, this, [] { qobject_cast<FormPrt *>(QApplication::activeModalWidget())->accept(); });
+    w.printPage();
+
+    QVERIFY2(prompt.shown.isEmpty(), prompt.shown.isEmpty() ? "" : qPrintable(prompt.shown[0].text));
+    const QStringList files = QDir(desktop).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(files.size(), 1);
+    QVERIFY(files[0].startsWith(prefix + u"長長長"_s) && files[0].endsWith(u".pdf"_s));
+    QVERIFY(files[0].toUtf8().size() <= 255 - 5);
+    QCOMPARE(launcher.urls, QList<QUrl>{QUrl::fromLocalFile(desktop + u'/' + files[0])});
 }
 
 QTEST_MAIN(SubPagePdfTest)
