@@ -9,6 +9,7 @@
 #include "platform/ToolBar.h"
 #include "platform/WindowFinder.h"
 #include "subpage/SubPageName.h"
+#include "subpage/SubPagePrinter.h"
 #include "subpage/SubPageStore.h"
 #include "subpage/TitleDialog.h"
 
@@ -385,6 +386,9 @@ bool SubPageWindow::handleKey(int, int)
 void SubPageWindow::runTool(int index)
 {
     switch (index) {
+    case 4:
+        printPage();
+        break;
     case 6:
         OpenAlbum();
         break;
@@ -392,7 +396,7 @@ void SubPageWindow::runTool(int index)
         DeleteSubPage();
         break;
     default:
-        // Printing, CSV export and related persons arrive with their own work.
+        // CSV export and related persons arrive with their own work.
         break;
     }
 }
@@ -437,6 +441,17 @@ void SubPageWindow::DeleteSubPage()
     NotifyTavo();
     hide();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void SubPageWindow::printPage()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<SubPagePrinter>(
+            SubPagePrinter::Setup{m_services.prompt, m_services.launcher, m_services.printers,
+                                  m_services.folders.desktop, m_locations.AppDataFolder},
+            this);
+    }
+    m_printer->run(m_title->text(), page());
 }
 
 void SubPageWindow::renamePage()

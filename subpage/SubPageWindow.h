@@ -6,7 +6,10 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class Launcher;
+class PrinterSystem;
 class Prompt;
 class QLabel;
 class QListWidget;
@@ -14,6 +17,7 @@ class QPlainTextEdit;
 class QPushButton;
 class HoverMask;
 class RemoteKeyReceiver;
+class SubPagePrinter;
 class ToolImage;
 
 struct SubPageServices
@@ -21,6 +25,7 @@ struct SubPageServices
     Prompt &prompt;
     Launcher &launcher;
     SystemFolders folders;
+    PrinterSystem *printers = nullptr; // the system's printers when not given
 };
 
 // The sub-page editor's window: one page, named by its whole command line.
@@ -49,6 +54,8 @@ public:
     void OpenAlbum();
     void DeleteSubPage();
     void renamePage();
+    // The print button: the print dialog, then the page on the chosen printer.
+    void printPage();
 
     QString SubPageName() const { return m_name; }
     QString SubPageFile() const;
@@ -105,4 +112,5 @@ private:
     QList<ToolImage *> m_tools;
     HoverMask *m_mask = nullptr;
     RemoteKeyReceiver *m_receiver = nullptr;
+    std::unique_ptr<SubPagePrinter> m_printer;
 };

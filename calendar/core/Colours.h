@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Fonts.h"
+
 #include <QColor>
 
 // The calendar window's colour scheme.
@@ -15,9 +17,3 @@ inline const QColor kGridLine{192, 255, 192};
 inline const QColor kToday{255, 128, 128};
 inline const QColor kOtherMonth{192, 192, 192};
 } // namespace Colours
-
-// Fonts named by the design, mapped to their metric-compatible free twins.
-namespace Fonts {
-inline constexpr const char *kGothic = "IPAGothic";
-inline constexpr const char *kPGothic = "IPAPGothic";
-} // namespace Fonts

@@ -1,6 +1,6 @@
 #include "calendar/print/PainterCanvas.h"
 
-#include "calendar/core/Colours.h"
+#include "platform/Fonts.h"
 
 #include <QFontMetricsF>
 #include <QPrinter>
@@ -13,7 +13,7 @@ constexpr double kMillimetresPerInch = 25.4;
 
 } // namespace
 
-PainterCanvas::PainterCanvas(std::unique_ptr<QPrinter> printer, Finish finish)
+PainterCanvas::PainterCanvas(std::shared_ptr<QPrinter> printer, Finish finish)
     : m_printer(std::move(printer)), m_finish(std::move(finish)), m_font(faceName())
 {
     m_font.setPointSizeF(9);

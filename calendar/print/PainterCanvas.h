@@ -18,7 +18,8 @@ public:
     // moved into place) or clears up after a failed one. Its result is the job's.
     using Finish = std::function<bool(bool painted, QString *error)>;
 
-    PainterCanvas(std::unique_ptr<QPrinter> printer, Finish finish = {});
+    // The printer may outlive the job: a printer the user has set up serves every job of the run.
+    PainterCanvas(std::shared_ptr<QPrinter> printer, Finish finish = {});
     ~PainterCanvas() override;
 
     // Opens the job on the printer; false with the reason when the printer refuses.
@@ -46,7 +47,7 @@ private:
     QRectF device(const QRectF &mm) const;
     void startPendingPage();
 
-    std::unique_ptr<QPrinter> m_printer;
+    std::shared_ptr<QPrinter> m_printer;
     Finish m_finish;
     QPainter m_painter;
     QFont m_font;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Twips.h"
+
 #include <QFont>
 #include <QString>
 
@@ -9,11 +11,7 @@ class QWidget;
 // Pieces both print panels are made of.
 namespace PanelParts {
 
-// Design positions are in twips, 15 to a pixel.
-constexpr int px(int twips)
-{
-    return (twips + 7) / 15;
-}
+using Twips::px;
 
 QFont panelFont(double points);
 // The dark title band across the top of a panel.

@@ -20,6 +20,19 @@ namespace {
 
 // A pen width in device pixels should look as it does on an ordinary office printer.
 constexpr int kResolution = 600;
+// The most a file name may hold, in bytes.
+constexpr qsizetype kNameMax = 255;
+// Room for the longest ending a job's file gets: "(999).pdf".
+constexpr qsizetype kEndingRoom = 9;
+
+// A sub-page's name may be as long as a file name: its PDF then takes a shorter one, cut between characters.
+QString fitted(const QString &baseName)
+{
+    QString fit = baseName;
+    while (!fit.isEmpty() && fit.toUtf8().size() + kEndingRoom > kNameMax)
+        fit.chop(fit.size() >= 2 && fit.back().isLowSurrogate() ? 2 : 1);
+    return fit;
+}
 
 } // namespace
 
@@ -28,9 +41,10 @@ PdfPrinter::PdfPrinter(const QString &desktopFolder, Launcher &launcher) : m_fol
 
 QString PdfPrinter::FreeName(const QString &folder, const QString &baseName)
 {
-    QString path = folder + u'/' + baseName + u".pdf"_s;
+    const QString base = fitted(baseName);
+    QString path = folder + u'/' + base + u".pdf"_s;
     for (int n = 2; QFileInfo::exists(path); ++n)
-        path = folder + u'/' + baseName + u"(%1).pdf"_s.arg(n);
+        path = folder + u'/' + base + u"(%1).pdf"_s.arg(n);
     return path;
 }
 
@@ -45,7 +59,7 @@ std::unique_ptr<PrintCanvas> PdfPrinter::startJob(const QString &baseName, QStri
         return fail(u"PDFファイルを保存するデスクトップフォルダがありません。\n"_s + m_folder);
 
     // The file appears under its real name only once it is complete.
-    QTemporaryFile temporary(m_folder + u"/."_s + baseName + u"-XXXXXX.pdf.part"_s);
+    QTemporaryFile temporary(m_folder + u"/.Mirelo-XXXXXX.pdf.part"_s);
     temporary.setAutoRemove(false);
     if (!temporary.open())
         return fail(u"PDFファイルを作成できませんでした。\n"_s + temporary.errorString());

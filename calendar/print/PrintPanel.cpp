@@ -2,11 +2,14 @@
 
 #include "calendar/core/Colours.h"
 #include "calendar/core/SettingsFiles.h"
+#include "calendar/print/DaySheet.h"
 #include "calendar/print/MonthSheet.h"
 #include "calendar/print/PanelParts.h"
 #include "calendar/print/PositionPanel.h"
 #include "calendar/print/PrintCanvas.h"
 #include "calendar/print/PrintDispatch.h"
+#include "calendar/print/WeekSheet.h"
+#include "calendar/print/YearSheet.h"
 #include "common/PrinterNameFile.h"
 #include "platform/Pictures.h"
 #include "platform/Prompt.h"
@@ -38,19 +41,6 @@ struct SheetButton
     QString caption;
     QString glyph;
 };
-
-using SheetLayout = void (*)(PrintCanvas &, SheetSource &, const SheetGeometry &);
-
-// The sheets built so far; a layout without one prints nothing.
-SheetLayout layoutOf(PrintDispatch::Layout layout)
-{
-    switch (layout) {
-    case PrintDispatch::Layout::PrintMonthSheet:
-        return &MonthSheet::PrintMonthSheet;
-    default:
-        return nullptr;
-    }
-}
 
 QString documentName(Sheet sheet, const QDate &date)
 {
@@ -278,10 +268,6 @@ void PrintPanel::PrtMenu(int paper)
     const std::optional<PrintDispatch::Entry> entry = PrintDispatch::Lookup(sheet, paper);
     if (!entry)
         return;
-    const SheetLayout layout = layoutOf(entry->layout);
-    if (!layout)
-        return;
-
     SheetSource source;
     source.currentDate = m_services.currentDate();
     source.tables = &m_services.tables();
@@ -298,7 +284,23 @@ void PrintPanel::PrtMenu(int paper)
         report(m_choice.current(), error);
         return;
     }
-    layout(*canvas, source, entry->geometry);
+    switch (entry->layout) {
+    case PrintDispatch::Layout::PrintMonthSheet:
+        MonthSheet::PrintMonthSheet(*canvas, source, entry->geometry);
+        break;
+    case PrintDispatch::Layout::PrintWeekSheet:
+        WeekSheet::PrintWeekSheet(*canvas, source, entry->geometry);
+        break;
+    case PrintDispatch::Layout::PrintDaySheet:
+        DaySheet::PrintDaySheet(*canvas, source, entry->geometry);
+        break;
+    case PrintDispatch::Layout::PrintYearSheet:
+        YearSheet::PrintYearSheet(*canvas, source, entry->geometry, [this](const QDate &date) -> const MonthTables & {
+            m_services.selectDate(date);
+            return m_services.tables();
+        });
+        break;
+    }
     m_textIchi[0]->setText(source.offsetVertical);
     m_textIchi[1]->setText(source.offsetHorizontal);
     if (!canvas->endJob(&error))

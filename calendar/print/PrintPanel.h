@@ -33,6 +33,8 @@ struct PrintServices
     // The selected date and the month in memory, which always holds that date's month.
     std::function<QDate()> currentDate;
     std::function<const MonthTables &()> tables;
+    // Selects a date as a move in the calendar does, loading and showing its month; the year sheet walks the year.
+    std::function<void(const QDate &)> selectDate;
 };
 
 // The print panel: note kind, the four sheet buttons with their paper menu, colour, holiday flag and printer.

@@ -33,6 +33,13 @@ bool PrinterChoice::SelectPrinter(const QString &shown)
     return true;
 }
 
+std::optional<QString> PrinterChoice::showProperties(const QString &printer, QWidget *parent)
+{
+    if (printer == PdfPrinter::kName || printer.isEmpty())
+        return std::nullopt;
+    return m_printers.showProperties(printer, parent);
+}
+
 std::unique_ptr<PrintCanvas> PrinterChoice::startJob(const QString &documentName, QString *error)
 {
     if (m_current == PdfPrinter::kName)

@@ -6,10 +6,12 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class Launcher;
 class PrintCanvas;
 class PrinterSystem;
+class QWidget;
 
 // The printers a program offers, in the system's order and then the PDF printer, and the one jobs go to.
 class PrinterChoice
@@ -26,6 +28,9 @@ public:
     bool SelectPrinter(const QString &shown);
     QString current() const { return m_current; }
     void setCurrent(const QString &printer) { m_current = printer; }
+
+    // The system's settings dialog for a listed printer; see PrinterSystem. The PDF printer has none.
+    std::optional<QString> showProperties(const QString &printer, QWidget *parent);
 
     // A job on the current printer; null, with the reason, when it cannot start.
     std::unique_ptr<PrintCanvas> startJob(const QString &documentName, QString *error);

@@ -174,11 +174,11 @@ void Form1::buildWindow()
     if (!m_services.printers)
         m_systemPrinters = std::make_unique<SystemPrinters>();
     m_positionPanel = new PositionPanel(this);
-    m_printPanel = new PrintPanel({m_services.prompt, m_services.launcher,
-                                   m_services.printers ? *m_services.printers : *m_systemPrinters,
-                                   m_services.folders.desktop, kCaption, [this] { return CurrentDate; },
-                                   [this]() -> const MonthTables & { return m_store->tables; }},
-                                  m_positionPanel, this);
+    m_printPanel = new PrintPanel(
+        {m_services.prompt, m_services.launcher, m_services.printers ? *m_services.printers : *m_systemPrinters,
+         m_services.folders.desktop, kCaption, [this] { return CurrentDate; },
+         [this]() -> const MonthTables & { return m_store->tables; }, [this](const QDate &date) { moveDate(date); }},
+        m_positionPanel, this);
     connect(m_printPanel, &PrintPanel::pointerMoved, this, &Form1::HideHoverMask);
     connect(m_positionPanel, &PositionPanel::pointerMoved, this, &Form1::HideHoverMask);
 

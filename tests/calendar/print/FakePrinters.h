@@ -21,6 +21,9 @@ public:
     QString refuseStart; // reason for refusing every job, when set
     QString failAtEnd;   // reason the end of every job fails with, when set
     QList<Job> jobs;
+    // The settings dialog: the printers it was opened for, and the printer the user leaves it with (none: cancelled).
+    QStringList propertiesShown;
+    std::optional<QString> propertiesAnswer;
 
     QStringList printerNames() override { return names; }
     QString defaultPrinterName() override { return defaultName; }
@@ -32,6 +35,11 @@ public:
         }
         jobs.append({printer, documentName, {}});
         return std::make_unique<Canvas>(*this, int(jobs.size() - 1));
+    }
+    std::optional<QString> showProperties(const QString &printer, QWidget *) override
+    {
+        propertiesShown.append(printer);
+        return propertiesAnswer;
     }
 
 private:

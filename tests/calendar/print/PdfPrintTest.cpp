@@ -32,11 +32,12 @@ struct Word
     double top = 0;  // mm from the page's top edge
 };
 
-// The words of page 1 as pdftotext places them.
-QList<Word> wordsOf(const QString &pdf)
+// The words of a page as pdftotext places them.
+QList<Word> wordsOf(const QString &pdf, int page = 1)
 {
     QProcess process;
-    process.start(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, u"-"_s});
+    const QString number = QString::number(page);
+    process.start(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, number, u"-l"_s, number, pdf, u"-"_s});
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return {};
     const QString html = QString::fromUtf8(process.readAllStandardOutput());
@@ -46,6 +47,16 @@ QList<Word> wordsOf(const QString &pdf)
     for (const QRegularExpressionMatch &m : word.globalMatch(html))
         words.append({m.captured(3), m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint});
     return words;
+}
+
+int pagesOf(const QString &pdf)
+{
+    QProcess process;
+    process.start(u"pdfinfo"_s, {pdf});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return 0;
+    static const QRegularExpression pages(uR"re(Pages:\s+(\d+))re"_s);
+    return pages.match(QString::fromUtf8(process.readAllStandardOutput())).captured(1).toInt();
 }
 
 void type(QWidget *widget, const QString &text)
@@ -64,6 +75,8 @@ class PdfPrintTest : public QObject
 private Q_SLOTS:
     void init();
     void monthSheetLandsWhereTheFramePutsIt();
+    void otherSheetsLandWhereTheyBelong_data();
+    void otherSheetsLandWhereTheyBelong();
     void aSecondJobGetsANewName();
     void unwritableDesktopIsReported();
 
@@ -168,6 +181,83 @@ void PdfPrintTest::monthSheetLandsWhereTheFramePutsIt()
             QVERIFY2(qAbs(word->left - e.left) <= kTolerance,
                      qPrintable(u"%1 left %2, expected %3"_s.arg(e.text).arg(word->left).arg(e.left)));
         }
+    }
+}
+
+void PdfPrintTest::otherSheetsLandWhereTheyBelong_data()
+{
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("page"); // the page read back
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<QPointF>>("places"); // mm from the page's top-left corner
+    // The drawing origin is 5 mm from the page's left and top edges; both offsets are 0, so y0 is 13.
+    const double em = 9 * kMmPerPoint;
+    QTest::newRow("day, large notebook") << 2 << 2 << u"日_2026年11月10日.pdf"_s << 1 << 1
+                                         << QStringList{u"２０２６"_s, u"１０（火）"_s, u"□打ち合わせ"_s}
+                                         << QList<QPointF>{{5, 8}, {5, 18}, {10, 23}};
+    // Sunday 8 November to Saturday 14 November, 35 mm rows; the note one text line below its day's top line.
+    QTest::newRow("week, A4") << 1 << 0 << u"週間_2026年11月10日.pdf"_s << 1 << 1
+                              << QStringList{u"８（日）"_s, u"１０（火）"_s, u"□打ち合わせ"_s, u"１４（土）"_s}
+                              << QList<QPointF>{{5, 18}, {5, 18 + 2 * 35}, {10, 18 + 2 * 35 + em}, {5, 18 + 6 * 35}};
+    // Month columns of 57 mm after the 9 mm day column, rows of 8 mm.
+    QTest::newRow("year, A4, first page")
+        << 3 << 0 << u"年間_2026年.pdf"_s << 4 << 1 << QStringList{u"２０２６"_s, u"１月"_s, u"３月"_s, u"３１"_s}
+        << QList<QPointF>{{5, 8}, {5 + 9 + 2, 13}, {5 + 9 + 2 * 57 + 2, 13}, {5, 18 + 30 * 8}};
+    QTest::newRow("year, A4, November") << 3 << 0 << u"年間_2026年.pdf"_s << 4 << 4
+                                        << QStringList{u"１１月"_s, u"□打ち合わせ"_s}
+                                        << QList<QPointF>{{5 + 9 + 57 + 2, 13}, {5 + 9 + 57, 18 + 9 * 8}};
+}
+
+// Each sheet printed from the calendar window to the PDF printer, read back at a few fixed points.
+void PdfPrintTest::otherSheetsLandWhereTheyBelong()
+{
+    QFETCH(int, sheet);
+    QFETCH(int, paper);
+    QFETCH(QString, file);
+    QFETCH(int, pages);
+    QFETCH(int, page);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<QPointF>, places);
+    QVERIFY2(!QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty(), "pdfinfo (poppler-utils) is needed");
+    auto w = start();
+    auto *schedule = child<QPlainTextEdit>(*w, u"Text1(0)"_s);
+    schedule->setFocus();
+    type(schedule, u"打ち合わせ"_s);
+    QTest::keyClick(schedule, Qt::Key_Return);
+    type(schedule, u"資料"_s);
+    QTest::mouseClick(child<QWidget>(*w, u"CommandOption(4)"_s), Qt::LeftButton);
+
+    child<QAbstractButton>(*w, u"CommandPrt(%1)"_s.arg(sheet))->click();
+    auto *menu = child<QMenu>(*w, u"PrtPaperSize"_s);
+    QTRY_VERIFY(menu->isVisible());
+    QAction *entry = menu->findChild<QAction *>(u"PrtMenu(%1)"_s.arg(paper));
+    QVERIFY(entry->isEnabled());
+    menu->hide();
+    entry->trigger();
+
+    QVERIFY2(m_prompt.shown.isEmpty(), m_prompt.shown.isEmpty() ? "" : qPrintable(m_prompt.shown[0].text));
+    const QString pdf = m_folders.desktop + u'/' + file;
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    if (qEnvironmentVariableIsSet("MIRELO_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("MIRELO_KEEP_PDF") + u'-' + file);
+    QCOMPARE(pagesOf(pdf), pages);
+    // The year job went through every month and came back.
+    QCOMPARE(w->CurrentDate, QDate(2026, 11, 10));
+    QCOMPARE(schedule->toPlainText(), u"打ち合わせ\n資料"_s);
+
+    const QList<Word> words = wordsOf(pdf, page);
+    QVERIFY(!words.isEmpty());
+    for (int i = 0; i < texts.size(); ++i) {
+        bool found = false;
+        for (const Word &word : words) {
+            if (word.text == texts[i] && qAbs(word.left - places[i].x()) <= kTolerance &&
+                qAbs(word.top - places[i].y()) <= kTolerance)
+                found = true;
+        }
+        QVERIFY2(found, qPrintable(u"%1 at %2, %3"_s.arg(texts[i]).arg(places[i].x()).arg(places[i].y())));
     }
 }
 

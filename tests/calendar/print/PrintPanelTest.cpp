@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,7 +49,9 @@ private Q_SLOTS:
     void paperMenuFollowsTheSheet();
     void monthJobUsesThePanelsChoices();
     void userChoiceIsRemembered();
-    void sheetsNotYetBuiltPrintNothing();
+    void everySheetPrints_data();
+    void everySheetPrints();
+    void yearJobComesBackToTheDay();
     void failedJobsAreReported_data();
     void failedJobsAreReported();
     void settingsDriveThePanel();
@@ -315,15 +318,94 @@ void PrintPanelTest::userChoiceIsRemembered()
     QCOMPARE(m_printers.jobs[0].printer, u"Label, 2"_s);
 }
 
-void PrintPanelTest::sheetsNotYetBuiltPrintNothing()
+void PrintPanelTest::everySheetPrints_data()
 {
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<double>("width"); // of the rule bar
+    QTest::newRow("week, B5") << 1 << 1 << u"週間_2026年12月13日"_s << 1 << 160.0;
+    QTest::newRow("week, small notebook") << 1 << 3 << u"週間_2026年12月13日"_s << 1 << 65.0;
+    QTest::newRow("day, large notebook") << 2 << 2 << u"日_2026年12月13日"_s << 1 << 80.0;
+    QTest::newRow("day, small notebook") << 2 << 3 << u"日_2026年12月13日"_s << 1 << 65.0;
+    QTest::newRow("year, A4") << 3 << 0 << u"年間_2026年"_s << 4 << 180.0;
+    QTest::newRow("year, large notebook") << 3 << 2 << u"年間_2026年"_s << 4 << 80.0;
+}
+
+// A paper chosen for a sheet sends one job with the dispatch table's width to the printer shown.
+void PrintPanelTest::everySheetPrints()
+{
+    QFETCH(int, sheet);
+    QFETCH(int, paper);
+    QFETCH(QString, document);
+    QFETCH(int, pages);
+    QFETCH(double, width);
     auto w = start();
-    print(*w, 1, 0);
-    print(*w, 2, 3);
-    print(*w, 3, 2);
-    QVERIFY(m_printers.jobs.isEmpty());
+    child<QComboBox>(*w, u"ComboPrt"_s)->setCurrentIndex(1);
+
+    print(*w, sheet, paper);
+
     QVERIFY(m_prompt.shown.isEmpty());
-    QVERIFY(QDir(m_folders.desktop).isEmpty());
+    QCOMPARE(m_printers.jobs.size(), 1);
+    const FakePrinters::Job &job = m_printers.jobs[0];
+    QCOMPARE(job.printer, u"Label, 2"_s);
+    QCOMPARE(job.document, document);
+    QCOMPARE(job.ops.last().kind, Op::EndJob);
+    int pageBreaks = 0;
+    double ruleBar = 0;
+    for (const Op &op : job.ops) {
+        pageBreaks += op.kind == Op::NewPage ? 1 : 0;
+        if (op.kind == Op::FilledBox && op.from.y() == 12.5)
+            ruleBar = op.to.x() - op.from.x();
+    }
+    // The year's last page break is followed by the end of the job, which adds no page.
+    QCOMPARE(pageBreaks, pages == 1 ? 0 : pages);
+    QCOMPARE(ruleBar, width);
+}
+
+// The year job walks the calendar through the year, saving each month as it leaves it, and brings the user back.
+void PrintPanelTest::yearJobComesBackToTheDay()
+{
+    auto w = start(QDate(2026, 3, 10));
+    auto *schedule = child<QPlainTextEdit>(*w, u"Text1(0)"_s);
+    schedule->setPlainText(u"三月の予定"_s);
+    // March goes to disk; the job reads it back from there. May's note is still only in its pane.
+    w->CurrentDate = QDate(2026, 5, 31);
+    w->DrawMonth();
+    schedule->setPlainText(u"月末の締め"_s);
+    child<QCheckBox>(*w, u"CheckstrData"_s)->setChecked(false);
+
+    print(*w, 3, 0);
+
+    QCOMPARE(m_printers.jobs.size(), 1);
+    bool mayNote = false;
+    bool marchNote = false;
+    for (const Op &op : m_printers.jobs[0].ops) {
+        if (op.kind == Op::Text && op.text == u"□三月の予定"_s) {
+            QCOMPARE(op.page, 0);
+            QCOMPARE(op.from, QPointF(9 + 2 * 57, 13 + 9 * 8));
+            marchNote = true;
+        }
+        // 31 May: page 2, middle column (9 + 57 mm), row 31.
+        if (op.kind == Op::Text && op.text == u"□月末の締め"_s) {
+            QCOMPARE(op.page, 1);
+            QCOMPARE(op.from, QPointF(9 + 57, 13 + 30 * 8));
+            mayNote = true;
+        }
+    }
+    QVERIFY(mayNote && marchNote);
+    QCOMPARE(w->CurrentDate, QDate(2026, 5, 31));
+    QCOMPARE(schedule->toPlainText(), u"月末の締め"_s);
+    QCOMPARE(w->store().MonthKey, u"202605"_s);
+    QCOMPARE(child<QLabel>(*w, u"LabelTavoVmonth"_s)->text(), u"5月"_s);
+    // Every month the walk left is on disk.
+    for (int month = 1; month <= 12; ++month) {
+        if (month != 5)
+            QVERIFY2(QFileInfo::exists(m_folders.home + u"/Mirelo_Data/2026%1"_s.arg(month, 2, 10, QChar(u'0'))),
+                     qPrintable(QString::number(month)));
+    }
+    QVERIFY(m_prompt.shown.isEmpty());
 }
 
 void PrintPanelTest::failedJobsAreReported_data()

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "calendar/print/PrintFrame.h"
+
+#include <functional>
+
+class PrintCanvas;
+struct MonthTables;
+
+// The twelve months of a year on four pages, three month columns beside a day-number column.
+namespace YearSheet {
+
+// Makes the date the selected one and loads its month as a move in the calendar does; gives the loaded month.
+using MonthLoader = std::function<const MonthTables &(const QDate &date)>;
+
+// Walks the selected date through the year, month by month, and back to where it was once the pages are drawn.
+void PrintYearSheet(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry, const MonthLoader &load);
+
+inline constexpr int kMonthsPerPage = 3;
+
+// Width of a month column: what the day-number column (S mm wide) leaves of W, in three.
+inline double MonthColumn(const SheetGeometry &geometry)
+{
+    return float(geometry.W - geometry.S) / kMonthsPerPage;
+}
+
+} // namespace YearSheet

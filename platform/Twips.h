@@ -1,0 +1,11 @@
+#pragma once
+
+// Window places of the design are in twips, 15 to a pixel.
+namespace Twips {
+
+constexpr int px(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+} // namespace Twips

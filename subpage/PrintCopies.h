@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The copies field of the print dialog: up to three characters, read as the number at their start.
+namespace PrintCopies {
+
+inline constexpr int kMost = 999; // as many as three digits hold
+
+// Full-width letters, digits and signs become their ASCII twins, the ideographic space a space.
+QString Narrow(const QString &text);
+// The number of copies the text asks for, rounded, never below 1 nor above kMost.
+int Count(const QString &text);
+// The count one up or down, as the field then shows it.
+QString Step(const QString &text, int delta);
+// The field's text once the dialog closes: narrowed, and "1" when it does not start with a count of at least 1.
+QString Normalised(const QString &text);
+
+} // namespace PrintCopies

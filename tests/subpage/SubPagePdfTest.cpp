@@ -1,0 +1,182 @@
+#include "calendar/print/FakePrinters.h"
+#include "subpage/FormPrt.h"
+#include "subpage/SubPageFile.h"
+#include "subpage/SubPageWindow.h"
+#include "support/TestDoubles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72;
+constexpr double kTolerance = 0.3;
+const QString kName = u"2026年12月13日_--時--分_テスト"_s;
+
+struct Word
+{
+    QString text;
+    double left = 0; // mm from the page's left edge
+    double top = 0;  // mm from the page's top edge
+};
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QList<Word> wordsOf(const QString &pdf, int page)
+{
+    const QString number = QString::number(page);
+    const QString html = run(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, number, u"-l"_s, number, pdf, u"-"_s});
+    static const QRegularExpression word(
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"_s);
+    QList<Word> words;
+    for (const QRegularExpressionMatch &m : word.globalMatch(html))
+        words.append({m.captured(3), m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint});
+    return words;
+}
+
+} // namespace
+
+// A sub-page printed from the editor's window to the PDF printer and read back.
+class SubPagePdfTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void threeCopiesAreThreeEqualPages();
+    void longNameGetsAShorterFileName();
+};
+
+void SubPagePdfTest::threeCopiesAreThreeEqualPages()
+{
+    QVERIFY2(!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(), "pdftotext (poppler-utils) is needed");
+    QTemporaryDir dir;
+    const QString desktop = dir.path() + u"/desktop"_s;
+    QDir().mkpath(dir.path() + u"/home/Mirelo_Data/Sub"_s);
+    QDir().mkpath(dir.path() + u"/Mirelo"_s);
+    SubPage page;
+    for (int i = 1; i <= 7; ++i)
+        page.persons << u"人物%1   [知人:]"_s.arg(i);
+    page.text = u"一行目\n\n三行目"_s;
+    QVERIFY(SubPageFile::save(dir.path() + u"/home/Mirelo_Data/Sub/"_s + kName, page));
+    ScriptedPrompt prompt;
+    RecordingLauncher launcher;
+    FakePrinters printers; // no system printer: the PDF printer is the current one
+    SubPageWindow w({prompt,
+                     launcher,
+                     {dir.path() + u"/Mirelo"_s, dir.path() + u"/home"_s, dir.path() + u"/config"_s, desktop},
+                     &printers});
+    QVERIFY(w.startUp(kName));
+    w.show();
+
+    QTimer::singleShot(0, this, [] {
+        auto *dialog = qobject_cast<FormPrt *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->shownPrinter(), u"PDFファイル"_s);
+        dialog->TextPrt()->setText(u"３"_s);
+        dialog->accept();
+    });
+    w.printPage();
+
+    QVERIFY2(prompt.shown.isEmpty(), prompt.shown.isEmpty() ? "" : qPrintable(prompt.shown[0].text));
+    const QString pdf = desktop + u'/' + kName + u".pdf"_s;
+    QCOMPARE(QDir(desktop).entryList(QDir::Files | QDir::Hidden), QStringList{kName + u".pdf"_s});
+    QCOMPARE(launcher.urls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+    if (qEnvironmentVariableIsSet("MIRELO_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("MIRELO_KEEP_PDF") + u"-subpage.pdf"_s);
+    QVERIFY(run(u"pdfinfo"_s, {pdf}).contains(QRegularExpression(u"Pages:\\s+3\\n"_s)));
+
+    const QList<Word> first = wordsOf(pdf, 1);
+    const auto topOf = [&](const QString &text) {
+        for (const Word &word : first) {
+            if (word.text == text)
+                return word.top;
+        }
+        return 0.0;
+    };
+    // The face's line at 10 points, as the rows of persons show it: a little more than the size itself.
+    const double line = topOf(u"人物6"_s) - topOf(u"人物1"_s);
+    QVERIFY2(line > 10 * kMmPerPoint && line < 12 * kMmPerPoint, qPrintable(QString::number(line)));
+    const struct
+    {
+        QString text;
+        double left;
+        double top;
+    } expected[] = {
+        {kName, 5 + 25, 5 + 10 + (10 - 1.5 * line) / 2}, // the origin is 5 mm in from the page's edges
+        {u"一行目"_s, 5 + 25, 5 + 27},
+        {u"三行目"_s, 5 + 25, 5 + 27 + 2 * line},
+        {u"&lt;関係者リスト&gt;"_s, 5 + 20, 5 + 230}, // pdftotext -bbox writes HTML
+        {u"人物1"_s, 5 + 25, 5 + 242},
+        {u"人物6"_s, 5 + 25, 5 + 242 + line},
+    };
+    for (const auto &e : expected) {
+        bool found = false;
+        for (const Word &word : first) {
+            if (word.text == e.text && qAbs(word.left - e.left) <= kTolerance && qAbs(word.top - e.top) <= kTolerance)
+                found = true;
+        }
+        QVERIFY2(found, qPrintable(u"%1 at %2, %3"_s.arg(e.text).arg(e.left).arg(e.top)));
+    }
+    // The second and later names of a row come after " , ", 32 mm apart.
+    bool fifth = false;
+    for (const Word &word : first)
+        fifth = fifth || (word.text == u"人物5"_s && word.left > 5 + 25 + 4 * 32 && word.left < 5 + 25 + 4 * 32 + 3);
+    QVERIFY(fifth);
+    for (int p = 2; p <= 3; ++p) {
+        const QList<Word> other = wordsOf(pdf, p);
+        QCOMPARE(other.size(), first.size());
+        for (int i = 0; i < first.size(); ++i) {
+            QCOMPARE(other[i].text, first[i].text);
+            QVERIFY(qAbs(other[i].left - first[i].left) < 0.01 && qAbs(other[i].top - first[i].top) < 0.01);
+        }
+    }
+}
+
+// A name as long as a file name may be leaves no room for ".pdf": the file takes the name's first characters.
+void SubPagePdfTest::longNameGetsAShorterFileName()
+{
+    QTemporaryDir dir;
+    const QString desktop = dir.path() + u"/desktop"_s;
+    QDir().mkpath(dir.path() + u"/home/Mirelo_Data/Sub"_s);
+    const QString prefix = u"2026年12月13日_--時--分_"_s;
+    const QString name = prefix + QString(75, u'長');
+    QCOMPARE(name.toUtf8().size(), 254);
+    ScriptedPrompt prompt;
+    RecordingLauncher launcher;
+    FakePrinters printers;
+    SubPageWindow w({prompt,
+                     launcher,
+                     {dir.path() + u"/Mirelo"_s, dir.path() + u"/home"_s, dir.path() + u"/config"_s, desktop},
+                     &printers});
+    QVERIFY(w.startUp(name));
+    QTimer::singleShot(0, this, [] { QApplication::activeModalWidget()->close(); });
+    w.printPage();
+    QTimer::singleShot(0, this, [] { qobject_cast<FormPrt *>(QApplication::activeModalWidget())->accept(); });
+    w.printPage();
+
+    QVERIFY2(prompt.shown.isEmpty(), prompt.shown.isEmpty() ? "" : qPrintable(prompt.shown[0].text));
+    const QStringList files = QDir(desktop).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(files.size(), 1);
+    QVERIFY(files[0].startsWith(prefix + u"長長長"_s) && files[0].endsWith(u".pdf"_s));
+    QVERIFY(files[0].toUtf8().size() <= 255 - 5);
+    QCOMPARE(launcher.urls, QList<QUrl>{QUrl::fromLocalFile(desktop + u'/' + files[0])});
+}
+
+QTEST_MAIN(SubPagePdfTest)
+#include "SubPagePdfTest.moc"
