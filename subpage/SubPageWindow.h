@@ -13,6 +13,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class HoverMask;
+class RelatedPersons;
 class RemoteKeyReceiver;
 class ToolImage;
 
@@ -49,6 +50,11 @@ public:
     void OpenAlbum();
     void DeleteSubPage();
     void renamePage();
+    void AddRelatedPersons();
+    void ExportCsv();
+
+    RelatedPersons *relatedPersons() const { return m_related; }
+    RemoteKeyReceiver *receiver() const { return m_receiver; }
 
     QString SubPageName() const { return m_name; }
     QString SubPageFile() const;
@@ -105,4 +111,5 @@ private:
     QList<ToolImage *> m_tools;
     HoverMask *m_mask = nullptr;
     RemoteKeyReceiver *m_receiver = nullptr;
+    RelatedPersons *m_related = nullptr;
 };
