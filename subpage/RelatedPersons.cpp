@@ -18,7 +18,8 @@ RelatedPersons::RelatedPersons(QListWidget *list, Prompt &prompt, AddressBookFac
     : QObject(list), m_list(list), m_prompt(prompt), m_addressBook(std::move(addressBook))
 {
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OpenPersonInAddressBook(); });
-    m_list->viewport()->installEventFilter(this);
+    m_viewport = m_list->viewport();
+    m_viewport->installEventFilter(this);
 }
 
 QString RelatedPersons::displayName(const QString &person)
@@ -103,7 +104,8 @@ void RelatedPersons::removeSelected()
 
 bool RelatedPersons::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease &&
+    // Only the pointer is compared: the list may be on its way out when its viewport sends its last events.
+    if (watched == m_viewport && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
         removeSelected();
     return QObject::eventFilter(watched, event);

@@ -43,6 +43,7 @@ private:
     void tell(const QString &text, BoxIcon icon);
 
     QListWidget *m_list;
+    QWidget *m_viewport;
     Prompt &m_prompt;
     AddressBookFactory m_addressBook;
     // A flood of "123_1" while one of its boxes is open adds no second box.

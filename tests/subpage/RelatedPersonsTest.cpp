@@ -52,7 +52,7 @@ private:
     QString m_program, m_config;
     ScriptedPrompt m_prompt;
     RecordingLauncher m_recorder;
-    DesktopLauncher m_desktop;
+    std::unique_ptr<ChildLauncher> m_children;
     Launcher *m_launcher = &m_recorder;
     std::unique_ptr<SubPageWindow> m_window;
 };
@@ -76,6 +76,7 @@ void RelatedPersonsTest::cleanup()
     if (QFile::exists(m_program + u"/pelm"_s))
         SendRemoteKey(kTitle, u"quit"_s, 500);
     m_window.reset();
+    m_children.reset();
 }
 
 void RelatedPersonsTest::open(const QStringList &persons)
@@ -280,7 +281,8 @@ void RelatedPersonsTest::endToEndWithTheAddressBook()
         QFile file(log);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n') : QStringList();
     };
-    m_launcher = &m_desktop;
+    m_children = std::make_unique<ChildLauncher>();
+    m_launcher = m_children.get();
     open();
 
     pick(kYamada);

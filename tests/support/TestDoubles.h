@@ -8,6 +8,8 @@
 #include <QQueue>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 // Answers message boxes from a script and remembers every box it was shown.
 class ScriptedPrompt : public Prompt
@@ -48,6 +50,24 @@ public:
 
     bool startProgram(const QString &program, const QStringList &arguments) override;
     bool openUrl(const QUrl &url) override;
+};
+
+class QProcess;
+
+// Starts programs as children of the test, ended when it goes: a stand-in started late must not outlive the test
+// (and hold its output open). Opened addresses are only recorded.
+class ChildLauncher : public Launcher
+{
+public:
+    ChildLauncher();
+    ~ChildLauncher() override;
+    QList<QUrl> urls;
+
+    bool startProgram(const QString &program, const QStringList &arguments) override;
+    bool openUrl(const QUrl &url) override;
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_children;
 };
 
 class FixedClock : public Clock

@@ -46,6 +46,7 @@ private:
     ScriptedPrompt m_prompt;
     RecordingLauncher m_recorder;
     DesktopLauncher m_desktop;
+    std::unique_ptr<ChildLauncher> m_children;
     FixedClock m_clock{QDate::currentDate()};
     std::unique_ptr<Form1> m_window;
 };
@@ -68,6 +69,7 @@ void TavoMessagingTest::cleanup()
     if (QFile::exists(m_programFolder + u"/pelm"_s))
         SendRemoteKey(u"Pellam[Ombrelアプリ]"_s, u"quit"_s, 500);
     m_window.reset();
+    m_children.reset();
 }
 
 void TavoMessagingTest::start(Launcher &launcher)
@@ -243,7 +245,8 @@ void TavoMessagingTest::doubleClickOnAPastedPersonOpensIt()
     QVERIFY(QFile::copy(qEnvironmentVariable("MIRELO_STAND_INS") + u"/pelm"_s, m_programFolder + u"/pelm"_s));
     const QString person = u"山田 太郎   [株式会社ＡＢＣ:営業部]"_s;
     QVERIFY(TextFile::writeLines(appData() + u"/pSelect.sys"_s, {person}));
-    start(m_desktop);
+    m_children = std::make_unique<ChildLauncher>();
+    start(*m_children);
     pane(0)->setFocus();
     QTest::keyClicks(pane(0), u"meet "_s);
     m_window->receiver()->receive(u"123_1"_s);
