@@ -30,8 +30,8 @@ void AddressBookTest::requestFileComesFirst_data()
         const char *how = blocked ? "cannot be written" : "written unchanged";
         QTest::addRow("calendar opens, %s", how) << u"confirm"_s << u"pSelectTPreq.sys"_s << person << blocked;
         QTest::addRow("editor opens, %s", how) << u"box"_s << u"pSelectTPreq.sys"_s << person << blocked;
-        QTest::addRow("editor adds, %s", how) << u"add"_s << u"pSelectTP.sys"_s << u"2026年12月13日_--時--分_a b"_s
-                                              << blocked;
+        QTest::addRow("editor adds, %s", how)
+            << u"add"_s << u"pSelectTP.sys"_s << u"2026年12月13日_--時--分_a b"_s << blocked;
     }
 }
 
@@ -58,7 +58,7 @@ void AddressBookTest::requestFileComesFirst()
         book.AddRelatedPersons(line);
     else
         book.OpenPersonInAddressBook(line, operation == u"box"_s ? AddressBook::Asking::MessageBox
-                                                                  : AddressBook::Asking::Confirm);
+                                                                 : AddressBook::Asking::Confirm);
 
     QCOMPARE(prompt.shown.size(), 1);
     if (blocked) {

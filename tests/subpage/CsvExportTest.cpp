@@ -62,7 +62,8 @@ void CsvExportTest::fileHoldsThePage_data()
     // 山田 太郎 followed by the one blank before the brackets.
     const QByteArray yamada("\x8e\x52\x93\x63\x20\x91\xbe\x98\x59\x20\r\n");
     QTest::newRow("no persons") << u"a,b\n２行目"_s << QStringList()
-                                << head + "a,b\r\n\x82\x51\x8d\x73\x96\xda\r\n\r\n" + list + "*\x93\x6f\x98\x5e\x82\xc8\x82\xb5\r\n";
+                                << head + "a,b\r\n\x82\x51\x8d\x73\x96\xda\r\n\r\n" + list +
+                                       "*\x93\x6f\x98\x5e\x82\xc8\x82\xb5\r\n";
     QTest::newRow("persons, one without brackets")
         << u"x"_s << QStringList{kPerson, u"佐藤  花子"_s, kPerson}
         << head + "x\r\n\r\n" + list + yamada + "\x8d\xb2\x93\xa1\x20\x20\x89\xd4\x8e\x71\r\n" + yamada;

@@ -1,8 +1,8 @@
+#include "subpage/RelatedPersons.h"
 #include "common/Cp932.h"
 #include "common/TextFile.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Launcher.h"
-#include "subpage/RelatedPersons.h"
 #include "subpage/SubPageFile.h"
 #include "subpage/SubPageWindow.h"
 #include "support/TestDoubles.h"
@@ -93,8 +93,8 @@ void RelatedPersonsTest::open(const QStringList &persons)
 
 void RelatedPersonsTest::releaseRightButtonOn(int row)
 {
-    const QPoint at = row < 0 ? QPoint(5, list()->viewport()->height() - 5)
-                              : list()->visualItemRect(list()->item(row)).center();
+    const QPoint at =
+        row < 0 ? QPoint(5, list()->viewport()->height() - 5) : list()->visualItemRect(list()->item(row)).center();
     QTest::mouseRelease(list()->viewport(), Qt::RightButton, {}, at);
 }
 
@@ -109,15 +109,15 @@ void RelatedPersonsTest::receivingAPerson_data()
     const QByteArray yamada = Cp932::encode(kYamada) + "\r\n";
     QTest::newRow("message") << u"123_1"_s << QStringList{kSato} << yamada + "ignored\r\n"
                              << QStringList{kSato, kYamada} << QString() << 0;
-    QTest::newRow("Shift+F12 in the text") << u"key"_s << QStringList() << yamada << QStringList{kYamada} << QString()
-                                           << 0;
-    QTest::newRow("text after the shift mask") << u"123_1_7"_s << QStringList() << yamada << QStringList{kYamada}
-                                               << QString() << 0;
+    QTest::newRow("Shift+F12 in the text")
+        << u"key"_s << QStringList() << yamada << QStringList{kYamada} << QString() << 0;
+    QTest::newRow("text after the shift mask")
+        << u"123_1_7"_s << QStringList() << yamada << QStringList{kYamada} << QString() << 0;
     QTest::newRow("other keys do nothing") << u"122_2"_s << QStringList() << yamada << QStringList() << QString() << 0;
     QTest::newRow("already listed") << u"123_1"_s << QStringList{kYamada} << yamada << QStringList{kYamada}
                                     << kYamada + u" は既に登録されています"_s << int(BoxIcon::None);
-    QTest::newRow("loaded twice, both kept") << u"123_1"_s << QStringList{kSato, kSato} << yamada
-                                             << QStringList{kSato, kSato, kYamada} << QString() << 0;
+    QTest::newRow("loaded twice, both kept")
+        << u"123_1"_s << QStringList{kSato, kSato} << yamada << QStringList{kSato, kSato, kYamada} << QString() << 0;
     QTest::newRow("empty first line") << u"123_1"_s << QStringList() << QByteArray("\r\nX\r\n") << QStringList()
                                       << QString() << 0;
     QTest::newRow("missing file") << u"123_1"_s << QStringList{kSato} << QByteArray() << QStringList{kSato}

@@ -29,7 +29,6 @@ public:
     // Runs while a box is "open", as events run while a real box waits for the user.
     std::function<void(const MessageBoxText &)> whileOpen;
 
-
     BoxAnswer ask(const MessageBoxText &box) override;
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &proposed) override;
     bool confirm(LinkKind kind, const QString &message) override;
