@@ -17,7 +17,7 @@ const QString kAddCaption = u"関係者追加"_s;
 RelatedPersons::RelatedPersons(QListWidget *list, Prompt &prompt, AddressBookFactory addressBook)
     : QObject(list), m_list(list), m_prompt(prompt), m_addressBook(std::move(addressBook))
 {
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OpenPersonInAddressBook(); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { guarded([this] { OpenPersonInAddressBook(); }); });
     m_viewport = m_list->viewport();
     m_viewport->installEventFilter(this);
 }
@@ -26,6 +26,14 @@ QString RelatedPersons::displayName(const QString &person)
 {
     const qsizetype end = person.indexOf(u"  ["_s);
     return end < 0 ? person : person.first(end);
+}
+
+void RelatedPersons::guarded(const std::function<void()> &action)
+{
+    if (m_guard)
+        m_guard(action);
+    else
+        action();
 }
 
 QStringList RelatedPersons::entries() const
@@ -107,6 +115,6 @@ bool RelatedPersons::eventFilter(QObject *watched, QEvent *event)
     // Only the pointer is compared: the list may be on its way out when its viewport sends its last events.
     if (watched == m_viewport && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
-        removeSelected();
+        guarded([this] { removeSelected(); });
     return QObject::eventFilter(watched, event);
 }

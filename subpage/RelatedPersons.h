@@ -26,6 +26,11 @@ public:
     // when it has none.
     static QString displayName(const QString &person);
 
+    // Runs each action the list starts by itself (double click, right click) inside the window's own bookkeeping of
+    // open boxes.
+    using Guard = std::function<void(const std::function<void()> &action)>;
+    void setGuard(Guard guard) { m_guard = std::move(guard); }
+
     void AddRelatedPersons(const QString &windowTitle);
     // "123_1" or Shift+F12: adds the person last picked in the address book (the first line of "pSelect.sys").
     void receivePerson();
@@ -40,12 +45,14 @@ protected:
 
 private:
     QString selected() const;
+    void guarded(const std::function<void()> &action);
     void tell(const QString &text, BoxIcon icon);
 
     QListWidget *m_list;
     QWidget *m_viewport;
     Prompt &m_prompt;
     AddressBookFactory m_addressBook;
+    Guard m_guard;
     // A flood of "123_1" while one of its boxes is open adds no second box.
     bool m_boxOpen = false;
 };

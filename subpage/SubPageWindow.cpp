@@ -56,6 +56,10 @@ SubPageWindow::SubPageWindow(const SubPageServices &services, QWidget *parent) :
                             m_locations.AppDataFolder, QString::fromUtf8(MIRELO_HOME_PAGE), MIRELO_VERSION_MAJOR,
                             m_name});
     });
+    m_related->setGuard([this](const std::function<void()> &action) {
+        const Busy busy(*this);
+        action();
+    });
 }
 
 SubPageWindow::~SubPageWindow() = default;

@@ -332,6 +332,16 @@ void RelatedPersonsTest::endToEndWithTheAddressBook()
     QCOMPARE(request.readAll(), Cp932::encode(kSato) + "\r\n");
     QCOMPARE(m_prompt.confirmations.size(), 4);
 
+    // The export takes what the window shows, unsaved text included, with the persons' display names.
+    auto *text = m_window->findChild<QPlainTextEdit *>(u"Text1"_s);
+    text->setFocus();
+    QTest::keyClicks(text, u"memo"_s);
+    QTest::mouseClick(m_window->findChild<QWidget *>(u"CommandOption(1)"_s), Qt::LeftButton);
+    QCOMPARE(TextFile::readLines(m_dir->path() + u"/Desktop/"_s + kName + u".csv"_s),
+             (QStringList{u"<タイトル>"_s, kName, QString(), u"<テキスト>"_s, u"memo"_s, QString(), u"<関係者リスト>"_s,
+                          u"佐藤 花子 "_s, u"山田 太郎 "_s}));
+    QCOMPARE(m_children->urls, QList<QUrl>{QUrl::fromLocalFile(m_dir->path() + u"/Desktop/"_s + kName + u".csv"_s)});
+
     // Closing saves the list in its order.
     m_window->close();
     QCOMPARE(SubPageFile::load(m_dir->path() + u"/home/Mirelo_Data/Sub/"_s + kName)->persons,

@@ -244,9 +244,9 @@ void TavoMessagingTest::doubleClickOnAPastedPersonOpensIt()
 {
     QVERIFY(QFile::copy(qEnvironmentVariable("MIRELO_STAND_INS") + u"/pelm"_s, m_programFolder + u"/pelm"_s));
     const QString person = u"山田 太郎   [株式会社ＡＢＣ:営業部]"_s;
-    QVERIFY(TextFile::writeLines(appData() + u"/pSelect.sys"_s, {person}));
     m_children = std::make_unique<ChildLauncher>();
     start(*m_children);
+    QVERIFY(TextFile::writeLines(appData() + u"/pSelect.sys"_s, {person}));
     pane(0)->setFocus();
     QTest::keyClicks(pane(0), u"meet "_s);
     m_window->receiver()->receive(u"123_1"_s);
