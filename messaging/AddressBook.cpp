@@ -41,7 +41,8 @@ std::optional<QString> AddressBook::pickedPerson() const
     const auto lines = TextFile::readLines(file);
     if (!lines)
         return std::nullopt;
-    return lines->isEmpty() ? QString() : lines->first();
+    // A lone LF stays inside a line when the file is read; a person text is one line all the same.
+    return lines->isEmpty() ? QString() : TextFile::firstLine(lines->first());
 }
 
 void AddressBook::askToInstall(Prompt &prompt, Launcher &launcher, const QString &product, int majorVersion,
@@ -78,7 +79,17 @@ bool AddressBook::startAndWait()
     return true;
 }
 
-bool AddressBook::request(const QString &confirmation, const QString &remoteKey)
+bool AddressBook::writeRequestFile(const QString &file, const QString &line)
+{
+    QString error;
+    if (TextFile::writeLines(path(file), {line}, &error))
+        return true;
+    // Sending anyway would have the address book act on whatever an earlier request left in the file.
+    m_setup.prompt.tell(m_setup.messageTitle, u"Pellamへの依頼を書き込めませんでした\n"_s + error, BoxIcon::Error);
+    return false;
+}
+
+bool AddressBook::request(const std::function<bool()> &ask, const QString &remoteKey)
 {
     if (!QFileInfo::exists(m_setup.programFolder + u'/' + kProgram)) {
         installPrompt();
@@ -87,7 +98,7 @@ bool AddressBook::request(const QString &confirmation, const QString &remoteKey)
     // Started every time: a running address book takes it as a call to the front.
     if (!startAndWait())
         return false;
-    if (!m_setup.prompt.confirm(LinkKind::Person, confirmation))
+    if (!ask())
         return false;
     // The user may have closed the address book while the question was open.
     if (!WindowFinder::FindWindow(kTitle, 500) && !startAndWait())
@@ -103,12 +114,35 @@ bool AddressBook::request(const QString &confirmation, const QString &remoteKey)
 
 void AddressBook::PasteAddress()
 {
-    request(u"アドレス情報貼り付け\r\n\r\n"_s + kPickHint, u"122_1"_s);
+    request([this] { return m_setup.prompt.confirm(LinkKind::Person, u"アドレス情報貼り付け\r\n\r\n"_s + kPickHint); },
+            u"122_1"_s);
 }
 
-void AddressBook::OpenPersonInAddressBook(const QString &person)
+void AddressBook::OpenPersonInAddressBook(const QString &person, Asking asking)
 {
     // Written first; it stays even when the user then declines.
-    TextFile::writeLines(path(kRequestFile), {person});
-    request(u"Pellamで\r\n"_s + person + u"を開きます"_s, u"122_4"_s);
+    if (!writeRequestFile(kRequestFile, person))
+        return;
+    const QString question = u"Pellamで\r\n"_s + person + u"を開きます"_s;
+    request(
+        [&] {
+            if (asking == Asking::Confirm)
+                return m_setup.prompt.confirm(LinkKind::Person, question);
+            MessageBoxText box;
+            box.title = u"Mirelo"_s;
+            box.text = question;
+            box.buttons = BoxButtons::OkCancel;
+            box.defaultAnswer = BoxAnswer::Ok;
+            return m_setup.prompt.ask(box) == BoxAnswer::Ok;
+        },
+        u"122_4"_s);
+}
+
+void AddressBook::AddRelatedPersons(const QString &windowTitle)
+{
+    // Tells the address book which window to answer.
+    if (!writeRequestFile(kTitleFile, windowTitle))
+        return;
+    request([this] { return m_setup.prompt.confirm(LinkKind::Person, u"関係者追加\r\n\r\n"_s + kPickHint); },
+            u"122_2"_s);
 }

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class Launcher;
 class Prompt;
 
@@ -27,17 +30,23 @@ public:
         QString messageTitle; // caption of this program's message boxes
     };
 
+    // How the user is asked before a person is opened: the calendar shows the confirmation with the person's
+    // picture, the sub-page editor a plain OK/Cancel box.
+    enum class Asking { Confirm, MessageBox };
+
     explicit AddressBook(const Setup &setup);
 
     void PasteAddress();
-    void OpenPersonInAddressBook(const QString &person);
+    void OpenPersonInAddressBook(const QString &person, Asking asking = Asking::Confirm);
+    // The sub-page editor's request for a person; the answer goes to the window titled windowTitle.
+    void AddRelatedPersons(const QString &windowTitle);
     // Asks whether to install the missing address book; Yes opens the maker's home page.
     void installPrompt();
     // The same question for any of the maker's programs ("Pellam", "Ferrow").
     static void askToInstall(Prompt &prompt, Launcher &launcher, const QString &product, int majorVersion,
                              const QString &homePage);
 
-    // The first line of "pSelect.sys"; nullopt when the file is missing.
+    // The first line of "pSelect.sys", which is the person text; nullopt when the file is missing.
     std::optional<QString> pickedPerson() const;
 
     // How long the address book may take to show its window, and to come to the front.
@@ -45,7 +54,8 @@ public:
     int frontTimeoutMs = 2000;
 
 private:
-    bool request(const QString &confirmation, const QString &remoteKey);
+    bool request(const std::function<bool()> &ask, const QString &remoteKey);
+    bool writeRequestFile(const QString &file, const QString &line);
     bool startAndWait();
     QString path(const QString &file) const;
 

@@ -8,6 +8,8 @@
 #include "platform/Prompt.h"
 #include "platform/ToolBar.h"
 #include "platform/WindowFinder.h"
+#include "subpage/CsvExport.h"
+#include "subpage/RelatedPersons.h"
 #include "subpage/SubPageName.h"
 #include "subpage/SubPagePrinter.h"
 #include "subpage/SubPageStore.h"
@@ -17,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -48,6 +51,16 @@ SubPageWindow::SubPageWindow(const SubPageServices &services, QWidget *parent) :
     buildWindow();
     resize(730, 516);
     m_receiver = new RemoteKeyReceiver(this, [this](int keyCode, int shiftMask) { handleKey(keyCode, shiftMask); });
+    // Built for each request: the window's title, which the address book answers, changes with a rename.
+    m_related = new RelatedPersons(m_persons, m_services.prompt, [this] {
+        return AddressBook({m_services.prompt, m_services.launcher, m_locations.programFolder,
+                            m_locations.AppDataFolder, QString::fromUtf8(MIRELO_HOME_PAGE), MIRELO_VERSION_MAJOR,
+                            m_name});
+    });
+    m_related->setGuard([this](const std::function<void()> &action) {
+        const Busy busy(*this);
+        action();
+    });
 }
 
 SubPageWindow::~SubPageWindow() = default;
@@ -372,15 +385,26 @@ void SubPageWindow::mouseMoveEvent(QMouseEvent *event)
 
 bool SubPageWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Every key of the window's controls reaches the key handler first.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F12 && key->modifiers() == Qt::ShiftModifier &&
+            handleKey(RemoteKey::kF12, RemoteKey::kShift))
+            return true;
+    }
     if (event->type() == QEvent::MouseMove && watched == m_band)
         m_mask->hide();
     return QWidget::eventFilter(watched, event);
 }
 
-bool SubPageWindow::handleKey(int, int)
+bool SubPageWindow::handleKey(int keyCode, int shiftMask)
 {
-    // The related-persons list answers "123_1" once it lands.
-    return false;
+    if (keyCode != RemoteKey::kF12 || shiftMask != RemoteKey::kShift)
+        return false;
+    const Busy busy(*this);
+    m_related->receivePerson();
+    return true;
 }
 
 void SubPageWindow::runTool(int index)
@@ -389,6 +413,12 @@ void SubPageWindow::runTool(int index)
     case 4:
         printPage();
         break;
+    case 1:
+        ExportCsv();
+        break;
+    case 3:
+        AddRelatedPersons();
+        break;
     case 6:
         OpenAlbum();
         break;
@@ -396,7 +426,6 @@ void SubPageWindow::runTool(int index)
         DeleteSubPage();
         break;
     default:
-        // CSV export and related persons arrive with their own work.
         break;
     }
 }
@@ -479,4 +508,19 @@ void SubPageWindow::renamePage()
     NotifyTavo();
     raise();
     activateWindow();
+}
+
+void SubPageWindow::AddRelatedPersons()
+{
+    const Busy busy(*this);
+    m_related->AddRelatedPersons(m_name);
+}
+
+void SubPageWindow::ExportCsv()
+{
+    const Busy busy(*this);
+    // What the window shows, saved or not.
+    const SubPage shown = page();
+    CsvExport::ExportCsv(m_services.prompt, m_services.launcher, m_services.folders.desktop,
+                         {m_name, shown.text, shown.persons});
 }

@@ -16,6 +16,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class HoverMask;
+class RelatedPersons;
 class RemoteKeyReceiver;
 class SubPagePrinter;
 class ToolImage;
@@ -56,6 +57,11 @@ public:
     void renamePage();
     // The print button: the print dialog, then the page on the chosen printer.
     void printPage();
+    void AddRelatedPersons();
+    void ExportCsv();
+
+    RelatedPersons *relatedPersons() const { return m_related; }
+    RemoteKeyReceiver *receiver() const { return m_receiver; }
 
     QString SubPageName() const { return m_name; }
     QString SubPageFile() const;
@@ -113,4 +119,5 @@ private:
     HoverMask *m_mask = nullptr;
     RemoteKeyReceiver *m_receiver = nullptr;
     std::unique_ptr<SubPagePrinter> m_printer;
+    RelatedPersons *m_related = nullptr;
 };

@@ -155,8 +155,9 @@ void SubPagePdfTest::longNameGetsAShorterFileName()
     const QString desktop = dir.path() + u"/desktop"_s;
     QDir().mkpath(dir.path() + u"/home/Mirelo_Data/Sub"_s);
     const QString prefix = u"2026年12月13日_--時--分_"_s;
-    const QString name = prefix + QString(75, u'長');
-    QCOMPARE(name.toUtf8().size(), 254);
+    // The longest name a page may have: with ".pdf" and a temporary name around it, it would not fit.
+    const QString name = prefix + QString(73, u'長') + u"a"_s;
+    QCOMPARE(name.toUtf8().size(), 249);
     ScriptedPrompt prompt;
     RecordingLauncher launcher;
     FakePrinters printers;

@@ -1,5 +1,7 @@
 #include "TestDoubles.h"
 
+#include <QProcess>
+
 BoxAnswer ScriptedPrompt::ask(const MessageBoxText &box)
 {
     shown.append(box);
@@ -30,4 +32,36 @@ bool RecordingLauncher::openUrl(const QUrl &url)
 {
     urls.append(url);
     return succeed;
+}
+
+ChildLauncher::ChildLauncher() = default;
+
+ChildLauncher::~ChildLauncher()
+{
+    for (const auto &child : m_children) {
+        if (child->state() == QProcess::NotRunning)
+            continue;
+        child->terminate();
+        if (!child->waitForFinished(3000))
+            child->kill();
+        child->waitForFinished(3000);
+    }
+}
+
+bool ChildLauncher::startProgram(const QString &program, const QStringList &arguments)
+{
+    auto child = std::make_unique<QProcess>();
+    child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child->setStandardOutputFile(QProcess::nullDevice());
+    child->start(program, arguments);
+    if (!child->waitForStarted(5000))
+        return false;
+    m_children.push_back(std::move(child));
+    return true;
+}
+
+bool ChildLauncher::openUrl(const QUrl &url)
+{
+    urls.append(url);
+    return true;
 }

@@ -8,6 +8,8 @@
 #include <QQueue>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 // Answers message boxes from a script and remembers every box it was shown.
 class ScriptedPrompt : public Prompt
@@ -26,7 +28,6 @@ public:
     QQueue<bool> confirmAnswers; // when empty, yes
     // Runs while a box is "open", as events run while a real box waits for the user.
     std::function<void(const MessageBoxText &)> whileOpen;
-
 
     BoxAnswer ask(const MessageBoxText &box) override;
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &proposed) override;
@@ -48,6 +49,24 @@ public:
 
     bool startProgram(const QString &program, const QStringList &arguments) override;
     bool openUrl(const QUrl &url) override;
+};
+
+class QProcess;
+
+// Starts programs as children of the test, ended when it goes: a stand-in started late must not outlive the test
+// (and hold its output open). Opened addresses are only recorded.
+class ChildLauncher : public Launcher
+{
+public:
+    ChildLauncher();
+    ~ChildLauncher() override;
+    QList<QUrl> urls;
+
+    bool startProgram(const QString &program, const QStringList &arguments) override;
+    bool openUrl(const QUrl &url) override;
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_children;
 };
 
 class FixedClock : public Clock

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void pastingFromTheExchangeFile_data();
     void pastingFromTheExchangeFile();
     void missingExchangeFileIsReported();
+    void doubleClickOnAPastedPersonOpensIt();
 
 private:
     void start(Launcher &launcher);
@@ -45,6 +46,7 @@ private:
     ScriptedPrompt m_prompt;
     RecordingLauncher m_recorder;
     DesktopLauncher m_desktop;
+    std::unique_ptr<ChildLauncher> m_children;
     FixedClock m_clock{QDate::currentDate()};
     std::unique_ptr<Form1> m_window;
 };
@@ -67,6 +69,7 @@ void TavoMessagingTest::cleanup()
     if (QFile::exists(m_programFolder + u"/pelm"_s))
         SendRemoteKey(u"Pellam[Ombrelアプリ]"_s, u"quit"_s, 500);
     m_window.reset();
+    m_children.reset();
 }
 
 void TavoMessagingTest::start(Launcher &launcher)
@@ -235,6 +238,34 @@ void TavoMessagingTest::missingExchangeFileIsReported()
     QCOMPARE(m_prompt.shown[0].icon, BoxIcon::None);
     QCOMPARE(m_prompt.shown[0].title, u"Mirelo[Ombrelアプリ]"_s);
     QCOMPARE(pane(0)->toPlainText(), QString());
+}
+
+void TavoMessagingTest::doubleClickOnAPastedPersonOpensIt()
+{
+    QVERIFY(QFile::copy(qEnvironmentVariable("MIRELO_STAND_INS") + u"/pelm"_s, m_programFolder + u"/pelm"_s));
+    const QString person = u"山田 太郎   [株式会社ＡＢＣ:営業部]"_s;
+    m_children = std::make_unique<ChildLauncher>();
+    start(*m_children);
+    QVERIFY(TextFile::writeLines(appData() + u"/pSelect.sys"_s, {person}));
+    pane(0)->setFocus();
+    QTest::keyClicks(pane(0), u"meet "_s);
+    m_window->receiver()->receive(u"123_1"_s);
+    QCOMPARE(pane(0)->toPlainText(), u"meet ＜"_s + person + u"＞"_s);
+
+    QTextCursor cursor = pane(0)->textCursor();
+    cursor.setPosition(8);
+    QTest::mouseDClick(pane(0)->viewport(), Qt::LeftButton, {}, pane(0)->cursorRect(cursor).center());
+    QCOMPARE(m_prompt.confirmations.size(), 1);
+    QCOMPARE(m_prompt.confirmations[0].message, u"Pellamで\r\n"_s + person + u"を開きます"_s);
+    QFile request(appData() + u"/pSelectTPreq.sys"_s);
+    QVERIFY(request.open(QIODevice::ReadOnly));
+    QCOMPARE(request.readAll(), Cp932::encode(person) + "\r\n");
+    const auto received = [this] {
+        QFile log(m_programFolder + u"/pelm-log.txt"_s);
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).split(u'\n') : QStringList();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(received().contains(u"request "_s + person), 20000);
+    QVERIFY(received().contains(u"122_4"_s));
 }
 
 QTEST_MAIN(TavoMessagingTest)

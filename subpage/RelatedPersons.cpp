@@ -1,0 +1,121 @@
+#include "subpage/RelatedPersons.h"
+
+#include "subpage/PersonText.h"
+
+#include "messaging/AddressBook.h"
+
+#include <QEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kAddCaption = u"関係者追加"_s;
+
+} // namespace
+
+RelatedPersons::RelatedPersons(QListWidget *list, Prompt &prompt, AddressBookFactory addressBook)
+    : QObject(list), m_list(list), m_prompt(prompt), m_addressBook(std::move(addressBook))
+{
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { guarded([this] { OpenPersonInAddressBook(); }); });
+    m_viewport = m_list->viewport();
+    m_viewport->installEventFilter(this);
+}
+
+QString RelatedPersons::displayName(const QString &person)
+{
+    return PersonText::DisplayName(person);
+}
+
+void RelatedPersons::guarded(const std::function<void()> &action)
+{
+    if (m_guard)
+        m_guard(action);
+    else
+        action();
+}
+
+QStringList RelatedPersons::entries() const
+{
+    QStringList texts;
+    for (int i = 0; i < m_list->count(); ++i)
+        texts << m_list->item(i)->text();
+    return texts;
+}
+
+QString RelatedPersons::selected() const
+{
+    const QList<QListWidgetItem *> items = m_list->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+}
+
+void RelatedPersons::tell(const QString &text, BoxIcon icon)
+{
+    if (m_boxOpen)
+        return;
+    m_boxOpen = true;
+    m_prompt.tell(kAddCaption, text, icon);
+    m_boxOpen = false;
+}
+
+void RelatedPersons::AddRelatedPersons(const QString &windowTitle)
+{
+    m_addressBook().AddRelatedPersons(windowTitle);
+}
+
+void RelatedPersons::receivePerson()
+{
+    const std::optional<QString> person = m_addressBook().pickedPerson();
+    if (!person)
+        tell(u"データ受け取り障害"_s, BoxIcon::Error);
+    QWidget *window = m_list->window();
+    if (window->isMinimized())
+        window->showNormal();
+    if (!person || person->isEmpty())
+        return;
+    // Only received persons are checked: a page file may well hold one person twice.
+    if (entries().contains(*person)) {
+        tell(*person + u" は既に登録されています"_s, BoxIcon::None);
+        return;
+    }
+    m_list->addItem(*person);
+}
+
+void RelatedPersons::OpenPersonInAddressBook()
+{
+    const QString person = selected();
+    if (person.isEmpty())
+        return;
+    m_addressBook().OpenPersonInAddressBook(person, AddressBook::Asking::MessageBox);
+}
+
+void RelatedPersons::removeSelected()
+{
+    const QList<QListWidgetItem *> items = m_list->selectedItems();
+    if (items.isEmpty())
+        return;
+    // Persons received while the question is open go to the end: the row stays the one asked about.
+    const int row = m_list->row(items.first());
+    MessageBoxText box;
+    box.title = u"関係者削除"_s;
+    box.text = items.first()->text() + u" を削除しますか？"_s;
+    box.buttons = BoxButtons::YesNo;
+    box.defaultAnswer = BoxAnswer::No;
+    if (m_prompt.ask(box) != BoxAnswer::Yes)
+        return;
+    delete m_list->takeItem(row);
+    // Nothing stays selected, so the next right click does not ask about the neighbour.
+    m_list->clearSelection();
+    m_list->setCurrentRow(-1);
+}
+
+bool RelatedPersons::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only the pointer is compared: the list may be on its way out when its viewport sends its last events.
+    if (watched == m_viewport && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+        guarded([this] { removeSelected(); });
+    return QObject::eventFilter(watched, event);
+}

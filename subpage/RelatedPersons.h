@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Prompt.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AddressBook;
+class QListWidget;
+
+// The related-persons list of a sub-page: persons arrive from the address book, a double click opens one there
+// and a right click removes one. Entries are person texts, kept as the address book made them.
+class RelatedPersons : public QObject
+{
+    Q_OBJECT
+public:
+    // Builds the address book's handshake for the window as it is named at that moment.
+    using AddressBookFactory = std::function<AddressBook()>;
+
+    RelatedPersons(QListWidget *list, Prompt &prompt, AddressBookFactory addressBook);
+
+    // The name the export and the print show: the text before the first two blanks and "[", or the whole text
+    // when it has none.
+    static QString displayName(const QString &person);
+
+    // Runs each action the list starts by itself (double click, right click) inside the window's own bookkeeping of
+    // open boxes.
+    using Guard = std::function<void(const std::function<void()> &action)>;
+    void setGuard(Guard guard) { m_guard = std::move(guard); }
+
+    void AddRelatedPersons(const QString &windowTitle);
+    // "123_1" or Shift+F12: adds the person last picked in the address book (the first line of "pSelect.sys").
+    void receivePerson();
+    void OpenPersonInAddressBook();
+    // The right button released over the list: asks, then removes the selected entry.
+    void removeSelected();
+
+    QStringList entries() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString selected() const;
+    void guarded(const std::function<void()> &action);
+    void tell(const QString &text, BoxIcon icon);
+
+    QListWidget *m_list;
+    QWidget *m_viewport;
+    Prompt &m_prompt;
+    AddressBookFactory m_addressBook;
+    Guard m_guard;
+    // A flood of "123_1" while one of its boxes is open adds no second box.
+    bool m_boxOpen = false;
+};

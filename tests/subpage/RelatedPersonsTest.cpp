@@ -1,0 +1,352 @@
+#include "subpage/RelatedPersons.h"
+#include "common/Cp932.h"
+#include "common/TextFile.h"
+#include "messaging/RemoteKeyReceiver.h"
+#include "platform/Launcher.h"
+#include "subpage/SubPageFile.h"
+#include "subpage/SubPageWindow.h"
+#include "support/TestDoubles.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kName = u"2026年12月13日_--時--分_テスト"_s;
+const QString kYamada = u"山田 太郎   [株式会社ＡＢＣ:営業部]"_s;
+const QString kSato = u"佐藤 花子   [自宅:090-0000-0000]"_s;
+const QString kTitle = u"Pellam[Ombrelアプリ]"_s;
+
+} // namespace
+
+// The editor's related persons: received from the address book, opened there, removed.
+class RelatedPersonsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void receivingAPerson_data();
+    void receivingAPerson();
+    void floodWhileABoxIsOpenShowsOneBox();
+    void removingWithTheRightButton_data();
+    void removingWithTheRightButton();
+    void withoutTheAddressBook_data();
+    void withoutTheAddressBook();
+    void endToEndWithTheAddressBook();
+
+private:
+    void open(const QStringList &persons = {});
+    QListWidget *list() const { return m_window->findChild<QListWidget *>(u"List1"_s); }
+    QStringList entries() const { return m_window->relatedPersons()->entries(); }
+    QString appData() const { return m_config + u"/Mirelo"_s; }
+    void releaseRightButtonOn(int row);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_program, m_config;
+    ScriptedPrompt m_prompt;
+    RecordingLauncher m_recorder;
+    std::unique_ptr<ChildLauncher> m_children;
+    Launcher *m_launcher = &m_recorder;
+    std::unique_ptr<SubPageWindow> m_window;
+};
+
+void RelatedPersonsTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_program = m_dir->path() + u"/Mirelo"_s;
+    m_config = m_dir->path() + u"/config"_s;
+    QDir().mkpath(m_program);
+    QDir().mkpath(m_dir->path() + u"/home/Mirelo_Data/Sub"_s);
+    // The address-book stand-in finds the exchange folder through the environment it inherits.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config));
+    m_prompt = ScriptedPrompt();
+    m_recorder = RecordingLauncher();
+    m_launcher = &m_recorder;
+}
+
+void RelatedPersonsTest::cleanup()
+{
+    if (QFile::exists(m_program + u"/pelm"_s))
+        SendRemoteKey(kTitle, u"quit"_s, 500);
+    m_window.reset();
+    m_children.reset();
+}
+
+void RelatedPersonsTest::open(const QStringList &persons)
+{
+    SubPage page;
+    page.persons = persons;
+    QVERIFY(SubPageFile::save(m_dir->path() + u"/home/Mirelo_Data/Sub/"_s + kName, page));
+    m_window = std::make_unique<SubPageWindow>(SubPageServices{
+        m_prompt, *m_launcher, {m_program, m_dir->path() + u"/home"_s, m_config, m_dir->path() + u"/Desktop"_s}});
+    QVERIFY(m_window->startUp(kName));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void RelatedPersonsTest::releaseRightButtonOn(int row)
+{
+    const QPoint at =
+        row < 0 ? QPoint(5, list()->viewport()->height() - 5) : list()->visualItemRect(list()->item(row)).center();
+    QTest::mouseRelease(list()->viewport(), Qt::RightButton, {}, at);
+}
+
+void RelatedPersonsTest::receivingAPerson_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("loaded");
+    QTest::addColumn<QByteArray>("exchange"); // the bytes of "pSelect.sys"; null: no file
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("icon");
+    const QByteArray yamada = Cp932::encode(kYamada) + "\r\n";
+    QTest::newRow("message") << u"123_1"_s << QStringList{kSato} << yamada + "ignored\r\n"
+                             << QStringList{kSato, kYamada} << QString() << 0;
+    QTest::newRow("Shift+F12 in the text")
+        << u"key"_s << QStringList() << yamada << QStringList{kYamada} << QString() << 0;
+    QTest::newRow("text after the shift mask")
+        << u"123_1_7"_s << QStringList() << yamada << QStringList{kYamada} << QString() << 0;
+    QTest::newRow("other keys do nothing") << u"122_2"_s << QStringList() << yamada << QStringList() << QString() << 0;
+    QTest::newRow("already listed") << u"123_1"_s << QStringList{kYamada} << yamada << QStringList{kYamada}
+                                    << kYamada + u" は既に登録されています"_s << int(BoxIcon::None);
+    QTest::newRow("loaded twice, both kept")
+        << u"123_1"_s << QStringList{kSato, kSato} << yamada << QStringList{kSato, kSato, kYamada} << QString() << 0;
+    QTest::newRow("empty first line") << u"123_1"_s << QStringList() << QByteArray("\r\nX\r\n") << QStringList()
+                                      << QString() << 0;
+    QTest::newRow("missing file") << u"123_1"_s << QStringList{kSato} << QByteArray() << QStringList{kSato}
+                                  << u"データ受け取り障害"_s << int(BoxIcon::Error);
+    // A lone LF does not end a line when the file is read; the list keeps one-line entries all the same.
+    QTest::newRow("only the first line") << u"123_1"_s << QStringList() << QByteArray("A   [b:c]\nB\r\n")
+                                         << QStringList{u"A   [b:c]"_s} << QString() << 0;
+}
+
+void RelatedPersonsTest::receivingAPerson()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, loaded);
+    QFETCH(QByteArray, exchange);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, told);
+    QFETCH(int, icon);
+    open(loaded);
+    if (!exchange.isNull()) {
+        QFile file(appData() + u"/pSelect.sys"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(exchange);
+    }
+    if (how == u"key"_s) {
+        auto *text = m_window->findChild<QPlainTextEdit *>(u"Text1"_s);
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_F12, Qt::ShiftModifier);
+        QCOMPARE(text->toPlainText(), QString());
+    } else {
+        m_window->receiver()->receive(how);
+    }
+    QCOMPARE(entries(), listed);
+    QCOMPARE(m_prompt.shown.size(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty()) {
+        QCOMPARE(m_prompt.shown[0].text, told);
+        QCOMPARE(m_prompt.shown[0].title, u"関係者追加"_s);
+        QCOMPARE(int(m_prompt.shown[0].icon), icon);
+        QCOMPARE(m_prompt.shown[0].buttons, BoxButtons::Ok);
+    }
+    // The exchange file belongs to nobody: it stays.
+    QCOMPARE(QFile::exists(appData() + u"/pSelect.sys"_s), !exchange.isNull());
+}
+
+void RelatedPersonsTest::floodWhileABoxIsOpenShowsOneBox()
+{
+    open();
+    int nested = 0;
+    m_prompt.whileOpen = [&](const MessageBoxText &) {
+        while (nested < 5) {
+            ++nested;
+            m_window->receiver()->receive(u"123_1"_s);
+        }
+    };
+    m_window->receiver()->receive(u"123_1"_s);
+    QCOMPARE(nested, 5);
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QCOMPARE(m_prompt.shown[0].text, u"データ受け取り障害"_s);
+    // The same holds for the message about a person already listed.
+    QVERIFY(TextFile::writeLines(appData() + u"/pSelect.sys"_s, {kYamada}));
+    m_window->receiver()->receive(u"123_1"_s);
+    QCOMPARE(m_prompt.shown.size(), 1);
+    nested = 0;
+    m_window->receiver()->receive(u"123_1"_s);
+    QCOMPARE(nested, 5);
+    QCOMPARE(m_prompt.shown.size(), 2);
+    QCOMPARE(m_prompt.shown[1].text, kYamada + u" は既に登録されています"_s);
+    QCOMPARE(entries(), QStringList{kYamada});
+    // Once closed, the next failure is shown again.
+    m_prompt.whileOpen = nullptr;
+    QFile::remove(appData() + u"/pSelect.sys"_s);
+    m_window->receiver()->receive(u"123_1"_s);
+    QCOMPARE(m_prompt.shown.size(), 3);
+}
+
+void RelatedPersonsTest::removingWithTheRightButton_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<BoxAnswer>("answer");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("yes removes it") << 1 << Qt::RightButton << BoxAnswer::Yes << QStringList{kSato, kSato};
+    QTest::newRow("no keeps it") << 1 << Qt::RightButton << BoxAnswer::No << QStringList{kSato, kYamada, kSato};
+    QTest::newRow("nothing selected") << -1 << Qt::RightButton << BoxAnswer::Yes << QStringList{kSato, kYamada, kSato};
+    QTest::newRow("left button") << 1 << Qt::LeftButton << BoxAnswer::Yes << QStringList{kSato, kYamada, kSato};
+}
+
+void RelatedPersonsTest::removingWithTheRightButton()
+{
+    QFETCH(int, selected);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(BoxAnswer, answer);
+    QFETCH(QStringList, left);
+    open({kSato, kYamada, kSato});
+    if (selected >= 0)
+        list()->setCurrentRow(selected);
+    m_prompt.answers.enqueue(answer);
+    const QPoint at = selected < 0 ? QPoint(5, list()->viewport()->height() - 5)
+                                   : list()->visualItemRect(list()->item(selected)).center();
+    QTest::mouseRelease(list()->viewport(), button, {}, at);
+    QCOMPARE(entries(), left);
+    const bool asked = selected >= 0 && button == Qt::RightButton;
+    QCOMPARE(m_prompt.shown.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(m_prompt.shown[0].text, kYamada + u" を削除しますか？"_s);
+        QCOMPARE(m_prompt.shown[0].title, u"関係者削除"_s);
+        QCOMPARE(m_prompt.shown[0].buttons, BoxButtons::YesNo);
+        QCOMPARE(m_prompt.shown[0].defaultAnswer, BoxAnswer::No);
+        QCOMPARE(m_prompt.shown[0].icon, BoxIcon::None);
+    }
+    // After a removal nothing is selected: a second right click asks nothing.
+    if (answer == BoxAnswer::Yes && asked) {
+        releaseRightButtonOn(-1);
+        QCOMPARE(m_prompt.shown.size(), 1);
+    }
+}
+
+void RelatedPersonsTest::withoutTheAddressBook_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("adding names this window") << true << u"pSelectTP.sys"_s << kName;
+    QTest::newRow("opening names the person") << false << u"pSelectTPreq.sys"_s << kYamada;
+}
+
+void RelatedPersonsTest::withoutTheAddressBook()
+{
+    QFETCH(bool, adding);
+    QFETCH(QString, file);
+    QFETCH(QString, line);
+    open({kYamada});
+    m_prompt.answers.enqueue(BoxAnswer::No);
+    if (adding) {
+        QTest::mouseClick(m_window->findChild<QWidget *>(u"CommandOption(3)"_s), Qt::LeftButton);
+    } else {
+        // Nothing selected: a double click opens nothing and writes nothing.
+        m_window->relatedPersons()->OpenPersonInAddressBook();
+        QVERIFY(m_prompt.shown.isEmpty());
+        QVERIFY(!QFile::exists(appData() + u'/' + file));
+        const QRect item = list()->visualItemRect(list()->item(0));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+    }
+    // The exchange file is written before the address book is looked for.
+    QCOMPARE(TextFile::readLines(appData() + u'/' + file), QStringList{line});
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QVERIFY(m_prompt.shown[0].text.startsWith(u"PellamVer23 がインストールされていません"_s));
+    QVERIFY(m_recorder.starts.isEmpty());
+    QVERIFY(m_recorder.urls.isEmpty());
+    QVERIFY(m_prompt.confirmations.isEmpty());
+}
+
+void RelatedPersonsTest::endToEndWithTheAddressBook()
+{
+    QVERIFY(QFile::copy(qEnvironmentVariable("MIRELO_STAND_INS") + u"/pelm"_s, m_program + u"/pelm"_s));
+    const QString log = m_program + u"/pelm-log.txt"_s;
+    const auto pick = [&](const QString &person) {
+        QVERIFY(TextFile::writeLines(m_program + u"/pelm-person.txt"_s, {person}));
+    };
+    const auto received = [&] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n') : QStringList();
+    };
+    m_children = std::make_unique<ChildLauncher>();
+    m_launcher = m_children.get();
+    open();
+
+    pick(kYamada);
+    QTest::mouseClick(m_window->findChild<QWidget *>(u"CommandOption(3)"_s), Qt::LeftButton);
+    QCOMPARE(m_prompt.confirmations.size(), 1);
+    QCOMPARE(m_prompt.confirmations[0].kind, LinkKind::Person);
+    QCOMPARE(m_prompt.confirmations[0].message,
+             u"関係者追加\r\n\r\nPellamでアドレスデータを選び、Mireloに登録 をクリックして下さい"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(entries(), QStringList{kYamada}, 20000);
+    QVERIFY(received().contains(u"122_2"_s));
+    QCOMPARE(TextFile::readLines(appData() + u"/pSelectTP.sys"_s), QStringList{kName});
+
+    // The same person again is refused.
+    m_window->AddRelatedPersons();
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompt.shown.size(), 1, 20000);
+    QCOMPARE(m_prompt.shown[0].text, kYamada + u" は既に登録されています"_s);
+    QCOMPARE(entries(), QStringList{kYamada});
+
+    pick(kSato);
+    m_window->AddRelatedPersons();
+    QTRY_COMPARE_WITH_TIMEOUT(entries(), (QStringList{kYamada, kSato}), 20000);
+
+    // Removed, then added again: it comes back at the end.
+    m_prompt.answers.enqueue(BoxAnswer::Yes);
+    list()->setCurrentRow(0);
+    releaseRightButtonOn(0);
+    QCOMPARE(entries(), QStringList{kSato});
+    pick(kYamada);
+    m_window->AddRelatedPersons();
+    QTRY_COMPARE_WITH_TIMEOUT(entries(), (QStringList{kSato, kYamada}), 20000);
+
+    // A double click opens the person in the address book.
+    const int shown = int(m_prompt.shown.size());
+    const QRect item = list()->visualItemRect(list()->item(0));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(m_prompt.shown.size(), shown + 1);
+    const MessageBoxText &asked = m_prompt.shown.last();
+    QCOMPARE(asked.text, u"Pellamで\r\n"_s + kSato + u"を開きます"_s);
+    QCOMPARE(asked.title, u"Mirelo"_s);
+    QCOMPARE(asked.buttons, BoxButtons::OkCancel);
+    QCOMPARE(asked.icon, BoxIcon::None);
+    QTRY_VERIFY_WITH_TIMEOUT(received().contains(u"request "_s + kSato), 20000);
+    QVERIFY(received().contains(u"122_4"_s));
+    QFile request(appData() + u"/pSelectTPreq.sys"_s);
+    QVERIFY(request.open(QIODevice::ReadOnly));
+    QCOMPARE(request.readAll(), Cp932::encode(kSato) + "\r\n");
+    QCOMPARE(m_prompt.confirmations.size(), 4);
+
+    // The export takes what the window shows, unsaved text included, with the persons' display names.
+    auto *text = m_window->findChild<QPlainTextEdit *>(u"Text1"_s);
+    text->setFocus();
+    QTest::keyClicks(text, u"memo"_s);
+    QTest::mouseClick(m_window->findChild<QWidget *>(u"CommandOption(1)"_s), Qt::LeftButton);
+    QCOMPARE(TextFile::readLines(m_dir->path() + u"/Desktop/"_s + kName + u".csv"_s),
+             (QStringList{u"<タイトル>"_s, kName, QString(), u"<テキスト>"_s, u"memo"_s, QString(), u"<関係者リスト>"_s,
+                          u"佐藤 花子 "_s, u"山田 太郎 "_s}));
+    QCOMPARE(m_children->urls, QList<QUrl>{QUrl::fromLocalFile(m_dir->path() + u"/Desktop/"_s + kName + u".csv"_s)});
+
+    // Closing saves the list in its order.
+    m_window->close();
+    QCOMPARE(SubPageFile::load(m_dir->path() + u"/home/Mirelo_Data/Sub/"_s + kName)->persons,
+             (QStringList{kSato, kYamada}));
+}
+
+QTEST_MAIN(RelatedPersonsTest)
+#include "RelatedPersonsTest.moc"
