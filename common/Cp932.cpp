@@ -174,8 +174,8 @@ QString resolveReferences(QString text)
             if (number <= kLastCodePoint) // past it the value no longer matters, only that it is too big
                 number = 10 * number + (text[end].unicode() - u'0');
         }
-        const bool isReference =
-            end > at + 2 && end < text.size() && text[end] == u';' && number <= kLastCodePoint && !Cp932::canEncode(number);
+        const bool isReference = end > at + 2 && end < text.size() && text[end] == u';' && number <= kLastCodePoint &&
+                                 !Cp932::canEncode(number);
         if (!isReference) {
             at += 2;
             continue;

@@ -23,8 +23,7 @@ void setError(QString *error, const QString &message, const QString &path, int e
 }
 
 // Retries what a signal interrupted; the shutdown signals are handled with SA_RESTART, but not every call restarts.
-template <typename Call>
-auto retried(Call call)
+template <typename Call> auto retried(Call call)
 {
     decltype(call()) result;
     do

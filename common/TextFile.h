@@ -21,8 +21,8 @@ public:
     // replaces the old file. A CR or LF inside a line would shift every later line, so each break inside a line is
     // written as one space. On failure the old file stays as it was and false is returned with *error set.
     static bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
-    // Splits the text of a text box at CR LF, lone CR and lone LF. What follows the last break is a line when it is not empty,
-    // or always with keepLast (then an empty text is one empty line, and a closing break adds one).
+    // Splits the text of a text box at CR LF, lone CR and lone LF. What follows the last break is a line when it is not
+    // empty, or always with keepLast (then an empty text is one empty line, and a closing break adds one).
     static QStringList splitLines(const QString &text, bool keepLast = false);
     // The text up to its first line break: what a one-line field keeps of a pasted text.
     static QString firstLine(const QString &text);

@@ -125,7 +125,7 @@ ConfirmDialog::ConfirmDialog(LinkKind kind, const QString &message, QWidget *own
       m_kind(kind)
 {
     setObjectName(u"Form3"_s);
-    // Just room for the controls (buttons end at 385, 193); no layout, the design places every control.
+    // Just room for the controls (buttons end at 385, 193); no layout, every control has its fixed place.
     setFixedSize(394, 202);
 
     // One picture per kind in the same place; only the kind's own is shown. An unknown kind shows none.

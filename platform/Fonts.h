@@ -1,6 +1,6 @@
 #pragma once
 
-// Fonts named by the design, mapped to their metric-compatible free twins.
+// The fonts the windows and sheets name, mapped to their metric-compatible free twins.
 namespace Fonts {
 inline constexpr const char *kGothic = "IPAGothic";
 inline constexpr const char *kPGothic = "IPAPGothic";

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-// What a message box shows: the design names icon, buttons and default button per box.
+// What a message box shows: each box has its own icon, buttons and default button.
 enum class BoxIcon { None, Information, Warning, Error, Question };
 enum class BoxButtons { Ok, OkCancel, YesNo };
 enum class BoxAnswer { Ok, Cancel, Yes, No };

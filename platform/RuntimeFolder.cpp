@@ -37,7 +37,8 @@ bool RuntimeFolder::ensure(QString *error)
     }
     if (info.st_uid != getuid() || (info.st_mode & 077) != 0) {
         if (error)
-            *error = u"フォルダー %1 が他のユーザーのものか、他のユーザーに開かれているため使用できません"_s.arg(path());
+            *error =
+                u"フォルダー %1 が他のユーザーのものか、他のユーザーに開かれているため使用できません"_s.arg(path());
         return false;
     }
     return true;

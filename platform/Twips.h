@@ -1,6 +1,6 @@
 #pragma once
 
-// Window places of the design are in twips, 15 to a pixel.
+// Window places are given in twips, 15 to a pixel.
 namespace Twips {
 
 constexpr int px(int twips)

@@ -10,7 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace SubPageName {
 
-
 Problem check(const QString &name)
 {
     if (name.isEmpty())

@@ -7,5 +7,12 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIRELO_SANITIZE=ON -DMIRELO_TESTS=ON
 cmake --build build-test -j "$(nproc)"
-(cd build-test && ctest --output-on-failure -j "$(nproc)" "$@")
-bash tools/fuzz.sh
+(cd build-test && ctest --output-on-failure -j "$(nproc)" -E CrashConsistencyTest "$@")
+# The kill test mostly waits for the programs it kills: the fuzz targets build and run beside it.
+(cd build-test && ctest --output-on-failure -R CrashConsistencyTest) &
+crash=$!
+fuzz_status=0
+bash tools/fuzz.sh || fuzz_status=$?
+crash_status=0
+wait "$crash" || crash_status=$?
+[ "$fuzz_status" -eq 0 ] && [ "$crash_status" -eq 0 ]

@@ -20,8 +20,7 @@ const QString kFromBackup = u"直近のバックアップファイルから読�
 const QString kSystemError = u"*** シ ス テ ム エ ラ ー で す ***"_s;
 const QString kWriteFailed = u"データファイルを保存できませんでした"_s;
 const QString kBackupFailed = u"バックアップファイルを保存できませんでした"_s;
-const QString kAsideFailed =
-    u"破損したデータファイルをBakフォルダーに残せないため、このファイルには保存しません"_s;
+const QString kAsideFailed = u"破損したデータファイルをBakフォルダーに残せないため、このファイルには保存しません"_s;
 
 bool holdsNothing(const MonthTables &tables)
 {

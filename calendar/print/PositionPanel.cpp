@@ -64,7 +64,7 @@ PositionPanel::PositionPanel(QWidget *parent) : QFrame(parent)
     m_help->setWordWrap(true);
     m_help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     paintRed(m_help);
-    // The captions sit above the title band where the design overlaps them.
+    // The captions sit above the title band, which they overlap.
     m_close->raise();
     hide();
 }

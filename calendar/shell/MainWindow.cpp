@@ -10,14 +10,14 @@
 #include "calendar/print/PrinterSystem.h"
 #include "calendar/search/SearchWindow.h"
 #include "calendar/shell/MainLayout.h"
+#include "calendar/shell/NoteLinks.h"
 #include "calendar/shell/StartupShortcut.h"
 #include "calendar/shell/WordPalette.h"
-#include "calendar/shell/NoteLinks.h"
 #include "common/DateText.h"
 #include "common/FullWidth.h"
+#include "common/PrinterNameFile.h"
 #include "common/RescueFile.h"
 #include "common/TextFile.h"
-#include "common/PrinterNameFile.h"
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Clock.h"
@@ -264,8 +264,8 @@ bool Form1::shutDown(CloseCause cause)
             return false;
         }
         QString error;
-        const QString rescue = RescueFile::save(m_locations.AppDataFolder, m_store->MonthKey,
-                                                MonthFile::toLines(m_store->tables), &error);
+        const QString rescue =
+            RescueFile::save(m_locations.AppDataFolder, m_store->MonthKey, MonthFile::toLines(m_store->tables), &error);
         if (rescue.isEmpty())
             m_services.prompt.tell(kCaption, error, BoxIcon::Error);
     }

@@ -134,7 +134,7 @@ private:
     std::unique_ptr<MonthStore> m_store;
     bool m_started = false;
     bool m_shutDown = false;
-    bool m_closing = false;   // the shutdown's own saving is under way
+    bool m_closing = false; // the shutdown's own saving is under way
     bool m_inStartUp = false;
     bool m_receiveFailureShown = false;
     QStringList m_subPageNames; // names in the sub-page folder, read once per drawing

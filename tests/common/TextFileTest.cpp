@@ -1,6 +1,6 @@
 #include "common/TextFile.h"
-#include "common/TextFields.h"
 #include "common/FileIo.h"
+#include "common/TextFields.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
@@ -195,8 +195,7 @@ void TextFileTest::longestNameCanBeSaved()
     QString error;
     QVERIFY2(TextFile::writeLines(path(name), {u"new"_s}, &error), qPrintable(error));
     QCOMPARE(readBytes(name), "new\r\n"_ba);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{name});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
 }
 
 void TextFileTest::breaksInsideALineStayOnIt()

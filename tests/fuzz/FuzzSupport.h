@@ -33,8 +33,8 @@ inline QByteArray bytes(const uint8_t *data, size_t size)
 inline QString scratchFolder()
 {
     static const QString folder = [] {
-        const QString path = (QDir(u"/dev/shm"_s).exists() ? u"/dev/shm"_s : QDir::tempPath()) +
-                             u"/mirelo-fuzz-"_s + QString::number(QCoreApplication::applicationPid());
+        const QString path = (QDir(u"/dev/shm"_s).exists() ? u"/dev/shm"_s : QDir::tempPath()) + u"/mirelo-fuzz-"_s +
+                             QString::number(QCoreApplication::applicationPid());
         QDir().mkpath(path);
         return path;
     }();

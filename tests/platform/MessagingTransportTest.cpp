@@ -2,13 +2,13 @@
 #include "platform/TitledWindow.h"
 #include "platform/WindowFinder.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QDialog>
 #include <QTest>
 #include <QWidget>
 #include <QtEndian>

@@ -162,7 +162,7 @@ void FormPrtTest::controlsAtTheirPlaces_data()
     QTest::newRow("CommandPrt(1)") << u"CommandPrt(1)"_s << QRect(264, 168, 81, 33) << u"キャンセル"_s << 9.0;
 }
 
-// Twips of the design divided by 15; the dialog itself is 361 × 214, captioned "印刷", of fixed size.
+// Twips divided by 15; the dialog itself is 361 × 214, captioned "印刷", of fixed size.
 void FormPrtTest::controlsAtTheirPlaces()
 {
     QFETCH(QString, name);

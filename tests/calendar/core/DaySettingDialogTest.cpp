@@ -1,15 +1,15 @@
 #include "calendar/core/DaySettingDialog.h"
-#include "platform/ShutdownState.h"
 #include "calendar/core/MonthTables.h"
+#include "platform/ShutdownState.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QClipboard>
 #include <QTest>
 #include <QTimer>
 

@@ -315,8 +315,7 @@ void MonthStoreTest::missingMonthComesBackFromBackup()
     MonthStore store(m_data, m_prompt, u"Mirelo[Ombrelアプリ]"_s);
     store.selectDay(QDate(2011, 6, 1), QString(), QString());
     QCOMPARE(m_prompt.shown.size(), 1);
-    QCOMPARE(m_prompt.shown[0].text,
-             u"データファイルが見つかりません\n直近のバックアップファイルから読み込みます"_s);
+    QCOMPARE(m_prompt.shown[0].text, u"データファイルが見つかりません\n直近のバックアップファイルから読み込みます"_s);
     QCOMPARE(store.schedulePane(), u"lines 126"_s);
     QCOMPARE(readBytes(m_data + u"/201106"_s), lines(126));
     store.selectDay(QDate(2011, 7, 1), store.schedulePane(), QString());

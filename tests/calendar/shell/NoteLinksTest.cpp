@@ -49,8 +49,8 @@ void NoteLinksTest::findLinkAtCaret_data()
         << u"見る http://example.org 今日"_s << 3 << LinkKind::NetAddress << u"http://example.org"_s;
     QTest::newRow("caret right before the space after it")
         << u"見る http://example.org 今日"_s << 21 << LinkKind::NetAddress << u"http://example.org"_s;
-    QTest::newRow("capital scheme is a title") << u"HTTP://example.org"_s << 5 << LinkKind::SubPage
-                                               << u"HTTP://example.org"_s;
+    QTest::newRow("capital scheme is a title")
+        << u"HTTP://example.org"_s << 5 << LinkKind::SubPage << u"HTTP://example.org"_s;
     QTest::newRow("mail address") << u"宛先　taro@example.jp　まで"_s << 5 << LinkKind::MailAddress
                                   << u"taro@example.jp"_s;
     QTest::newRow("full-width at sign is no mail")
@@ -60,8 +60,8 @@ void NoteLinksTest::findLinkAtCaret_data()
     QTest::newRow("half-width katakana is single-byte")
         << u"ｶﾀｶﾅ@example.jp"_s << 2 << LinkKind::MailAddress << u"ｶﾀｶﾅ@example.jp"_s;
 
-    QTest::newRow("second line, caret at its start") << u"一行目\n会議 資料"_s << 4 << LinkKind::SubPage
-                                                     << u"会議　資料"_s;
+    QTest::newRow("second line, caret at its start")
+        << u"一行目\n会議 資料"_s << 4 << LinkKind::SubPage << u"会議　資料"_s;
     QTest::newRow("caret at the very start") << u"議事録\nx"_s << 0 << LinkKind::SubPage << u"議事録"_s;
     QTest::newRow("caret at the end") << u"a\nhttp://x.jp"_s << 12 << LinkKind::NetAddress << u"http://x.jp"_s;
     QTest::newRow("empty line") << u"一\n\n三"_s << 2 << LinkKind::SubPage << QString();

@@ -217,8 +217,9 @@ void SubPageListTest::doubleClickInANoteActs_data()
                                   << QString();
     QTest::newRow("existing sub-page, found by its title's end")
         << u"議"_s << u"議"_s << true << QString() << QString() << u"2026年12月12日_10時00分_定例会議"_s;
-    QTest::newRow("new sub-page") << u"資料 a/b"_s << u"資料"_s << true << u"資料　ａ／ｂ\r\nのサブページを追加しますか？"_s
-                                  << QString() << u"2026年12月12日_--時--分_資料　ａ／ｂ"_s;
+    QTest::newRow("new sub-page") << u"資料 a/b"_s << u"資料"_s << true
+                                  << u"資料　ａ／ｂ\r\nのサブページを追加しますか？"_s << QString()
+                                  << u"2026年12月12日_--時--分_資料　ａ／ｂ"_s;
 }
 
 void SubPageListTest::doubleClickInANoteActs()
