@@ -9,7 +9,7 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIRELO_SANITIZE=ON 
 cmake --build build-test -j "$(nproc)"
 (cd build-test && ctest --output-on-failure -j "$(nproc)" -E CrashConsistencyTest "$@")
 # The kill test mostly waits for the programs it kills: the fuzz targets build and run beside it.
-(cd build-test && ctest --output-on-failure -R CrashConsistencyTest) &
+(cd build-test && ctest --output-on-failure -V -R CrashConsistencyTest | grep -E "kills|FAILED|SKIP|Passed|Failed") &
 crash=$!
 fuzz_status=0
 bash tools/fuzz.sh || fuzz_status=$?
