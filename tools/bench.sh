@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds a release configuration into build-bench and prints what users feel as ratios measured in this one run:
+# start-up to a mapped window and resident memory 2 s later for tavo and tavopage, each against a bare Qt window
+# of the same size (median of 7 runs under Xvfb), and the keyword search against grep -F -l.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh
+runs=${MIRELO_BENCH_RUNS:-7}
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELO_TESTS=OFF -DMIRELO_BENCH=ON >/dev/null
+cmake --build build-bench -j "$(nproc)" >/dev/null
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/mirelo-bench.XXXXXX")
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+read -r -t 20 display <&3
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$root"' EXIT
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Seconds from launch until the process has a visible window, then its resident memory (kB) 2 s later.
+measure() {
+    local home="$root/home-$RANDOM$RANDOM"
+    mkdir -p "$home/config" "$home/runtime"
+    chmod 700 "$home/runtime"
+    local start pid found=0
+    start=$(date +%s.%N)
+    HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" "$@" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 1 2000); do
+        if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then
+            found=1
+            break
+        fi
+        sleep 0.005
+    done
+    local up
+    up=$(echo "$(date +%s.%N) - $start" | bc)
+    sleep 2
+    local rss
+    rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status")
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null || true
+    [ "$found" = 1 ] || up=nan
+    echo "$up $rss"
+}
+
+series() {
+    local i
+    for i in $(seq 1 "$runs"); do measure "$@"; done
+}
+
+report() {
+    local name=$1 floor=$2 program=$3
+    local up_p up_f mem_p mem_f
+    up_p=$(cut -d' ' -f1 <<<"$program" | median)
+    up_f=$(cut -d' ' -f1 <<<"$floor" | median)
+    mem_p=$(cut -d' ' -f2 <<<"$program" | median)
+    mem_f=$(cut -d' ' -f2 <<<"$floor" | median)
+    printf '%-9s start-up %6.3f s against %6.3f s: %5.2f times   memory %6.1f MB against %6.1f MB: %5.2f times\n' \
+        "$name" "$up_p" "$up_f" "$(echo "$up_p / $up_f" | bc -l)" "$(echo "$mem_p / 1024" | bc -l)" \
+        "$(echo "$mem_f / 1024" | bc -l)" "$(echo "$mem_p / $mem_f" | bc -l)"
+}
+
+floor_tavo=$(series build-bench/bench/minimal_window 737 595)
+tavo=$(series build-bench/Mirelo/tavo)
+report tavo "$floor_tavo" "$tavo"
+floor_page=$(series build-bench/bench/minimal_window 730 516)
+page=$(series build-bench/Mirelo/tavopage '2026年12月13日_--時--分_測定')
+report tavopage "$floor_page" "$page"
+
+build-bench/bench/make_search_data "$root/search" >/dev/null
+build-bench/bench/search_bench "$root/search"
