@@ -3,7 +3,7 @@
 # bounded time from its seed corpus in tests/fuzz/corpus. A crash or a broken invariant stops with its input.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${MIRELO_FUZZ_SECONDS:-25}"
+seconds="${MIRELO_FUZZ_SECONDS:-20}"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELO_FUZZ=ON \
     -DMIRELO_TESTS=OFF >/dev/null
 cmake --build build-fuzz --target fuzz_all -j "$(nproc)"

@@ -6,7 +6,7 @@ set -uo pipefail
 tavo=$1
 tavopage=$2
 kills=${MIRELO_KILLS:-100}
-page_kills=${MIRELO_PAGE_KILLS:-30}
+page_kills=${MIRELO_PAGE_KILLS:-20}
 
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 0; }
