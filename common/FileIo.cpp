@@ -162,8 +162,10 @@ bool writeAll(const QString &path, const QByteArray &bytes, QString *error)
         return false;
     }
 
+    // Every failure leaves the old file as it was and takes the temporary one away.
     const auto fail = [&](int errorNumber) {
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         ::unlink(temporary.constData());
         setError(error, u"ファイル %1 を保存できません: %2"_s, path, errorNumber);
         return false;
@@ -175,18 +177,12 @@ bool writeAll(const QString &path, const QByteArray &bytes, QString *error)
     // The bytes must be on the disk before the name moves: after a crash the file is the old one or the new one.
     if (retried([&] { return ::fsync(fd); }) != 0)
         return fail(errno);
-    if (::close(fd) != 0) {
-        const int saved = errno;
-        ::unlink(temporary.constData());
-        setError(error, u"ファイル %1 を保存できません: %2"_s, path, saved);
-        return false;
-    }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int saved = errno;
-        ::unlink(temporary.constData());
-        setError(error, u"ファイル %1 を保存できません: %2"_s, path, saved);
-        return false;
-    }
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return fail(errno);
+    if (::rename(temporary.constData(), target.constData()) != 0)
+        return fail(errno);
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "TestDoubles.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QWidget>
+
 #include <QProcess>
 
 BoxAnswer ScriptedPrompt::ask(const MessageBoxText &box)
@@ -64,4 +68,11 @@ bool ChildLauncher::openUrl(const QUrl &url)
 {
     urls.append(url);
     return true;
+}
+
+void type(QWidget *widget, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
 }

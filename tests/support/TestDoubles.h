@@ -7,6 +7,8 @@
 #include <QList>
 #include <QQueue>
 
+class QWidget;
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -76,3 +78,6 @@ public:
     QDate date;
     QDate today() const override { return date; }
 };
+
+// Japanese text arrives from the input method as committed strings, not as key presses.
+void type(QWidget *widget, const QString &text);

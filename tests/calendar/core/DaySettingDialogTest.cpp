@@ -2,6 +2,8 @@
 #include "calendar/core/MonthTables.h"
 #include "platform/ShutdownState.h"
 
+#include "support/TestDoubles.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -18,14 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QDate kDay(2026, 5, 3);
-
-// Japanese text arrives from the input method as committed strings, not as key presses.
-void type(QWidget *widget, const QString &text)
-{
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(widget, &event);
-}
 
 QLineEdit *text(DaySettingDialog &dialog)
 {

@@ -59,13 +59,6 @@ int pagesOf(const QString &pdf)
     return pages.match(QString::fromUtf8(process.readAllStandardOutput())).captured(1).toInt();
 }
 
-void type(QWidget *widget, const QString &text)
-{
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(widget, &event);
-}
-
 } // namespace
 
 class PdfPrintTest : public QObject

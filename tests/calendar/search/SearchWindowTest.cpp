@@ -20,14 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Japanese text arrives from the input method as committed strings, not as key presses.
-void type(QWidget *widget, const QString &text)
-{
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(widget, &event);
-}
-
 void writeMonth(const QString &path, const QMap<int, QString> &schedules)
 {
     MonthTables tables;

@@ -90,9 +90,7 @@ void DiskFullTest::savesThatCannotBeMadeAreReported()
 
     auto *pane = window.findChild<QPlainTextEdit *>(u"Text1(0)"_s);
     pane->setFocus();
-    QInputMethodEvent typed;
-    typed.setCommitString(QString(2000, u'長'));
-    QApplication::sendEvent(pane, &typed);
+    type(pane, QString(2000, u'長'));
     // Leaving the month writes it; the next month's empty file cannot be made either.
     QTest::mouseClick(window.findChild<QPushButton *>(u"CommandTavoVm(1)"_s), Qt::LeftButton);
     QVERIFY(!prompt.shown.isEmpty());

@@ -55,9 +55,7 @@ void SavingTest::type(Form1 &w, const QString &text)
 {
     auto *pane = w.findChild<QPlainTextEdit *>(u"Text1(0)"_s);
     pane->setFocus();
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(pane, &event);
+    ::type(pane, text);
 }
 
 void SavingTest::userCloseWaitsForASuccessfulSave()

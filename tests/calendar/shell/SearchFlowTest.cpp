@@ -16,17 +16,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-void type(QWidget *widget, const QString &text)
-{
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(widget, &event);
-}
-
-} // namespace
-
 // The calendar window with its tool bar, the search window it opens, and back.
 class SearchFlowTest : public QObject
 {
