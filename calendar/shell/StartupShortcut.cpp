@@ -1,5 +1,6 @@
 #include "calendar/shell/StartupShortcut.h"
 
+#include "calendar/print/SheetText.h"
 #include "common/FileIo.h"
 
 #include <QDir>
@@ -78,12 +79,7 @@ namespace StartupShortcut {
 
 QString shortcutName(int majorVersion)
 {
-    QString digits = QString::number(majorVersion);
-    for (QChar &c : digits) {
-        if (c >= u'0' && c <= u'9')
-            c = QChar(c.unicode() - u'0' + u'０');
-    }
-    return u"Mirelo"_s + digits;
+    return u"Mirelo"_s + SheetText::FullWidthNumber(majorVersion);
 }
 
 bool UpdateStartupShortcut(const QString &startupFolder, const QString &executable, bool ticked, int majorVersion,
