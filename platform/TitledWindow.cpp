@@ -1,32 +1,20 @@
 #include "platform/TitledWindow.h"
 
 #include "platform/RuntimeFolder.h"
+#include "platform/UnixStream.h"
 #include "platform/WindowFinder.h"
 #include "platform/WindowWire.h"
 
 #include <QApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
-
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The runtime folder keeps others out already; this also holds if its mode is ever loosened.
-bool sameUser(QLocalSocket *socket)
-{
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    return ::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-           size == sizeof peer && peer.uid == ::getuid();
-}
-
-void drop(QLocalSocket *socket)
+void drop(UnixStream *socket)
 {
     socket->abort();
     socket->deleteLater();
@@ -35,13 +23,10 @@ void drop(QLocalSocket *socket)
 // Whether a live listener holds the socket. A file nobody listens on refuses the connection and is stale.
 bool held(const QString &path)
 {
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    if (probe.state() == QLocalSocket::ConnectingState)
-        probe.waitForConnected(200);
-    const bool live = probe.state() != QLocalSocket::UnconnectedState;
-    probe.abort();
-    return live;
+    UnixStream *probe = nullptr;
+    const UnixStream::Connect outcome = UnixStream::connectTo(path, &probe);
+    delete probe;
+    return outcome != UnixStream::Connect::Absent;
 }
 
 } // namespace
@@ -64,15 +49,16 @@ bool TitledWindow::listen(const QString &title, QString *error)
             *error = u"「%1」という名前のウィンドウがすでに開いています"_s.arg(title);
         return false;
     }
-    QLocalServer::removeServer(path);
-    auto *server = new QLocalServer(this);
-    if (!server->listen(path)) {
+    QFile::remove(path);
+    auto *server = new UnixListener(this);
+    QString reason;
+    if (!server->listen(path, &reason)) {
         if (error)
-            *error = u"ウィンドウ「%1」を登録できません（%2）"_s.arg(title, path);
+            *error = u"ウィンドウ「%1」を登録できません（%2: %3）"_s.arg(title, path, reason);
         delete server;
         return false;
     }
-    connect(server, &QLocalServer::newConnection, this, [this, server] { accept(server); });
+    connect(server, &UnixListener::newConnection, this, [this, server] { accept(server); });
     close();
     m_server = server;
     m_title = title;
@@ -100,30 +86,32 @@ bool TitledWindow::isListening() const
     return m_server != nullptr;
 }
 
-void TitledWindow::accept(QLocalServer *server)
+void TitledWindow::accept(UnixListener *server)
 {
-    while (QLocalSocket *socket = server->nextPendingConnection()) {
-        if (!sameUser(socket)) {
+    while (UnixStream *socket = server->nextPendingConnection()) {
+        // Owned by this object, so that a rename does not cut off requests in flight.
+        socket->setParent(this);
+        // The runtime folder keeps others out already; this also holds if its mode is ever loosened.
+        if (!socket->peerIsSameUser()) {
             drop(socket);
             continue;
         }
-        // Owned by this object, so that a rename does not cut off requests in flight.
-        socket->setParent(this);
-        socket->setReadBufferSize(WindowWire::MaxRequest + 1);
+        // A request can never be longer: one byte more is enough to see that it is malformed.
+        socket->setReadLimit(WindowWire::MaxRequest + 1);
         auto *deadline = new QTimer(socket);
         deadline->setSingleShot(true);
         connect(deadline, &QTimer::timeout, socket, [socket] { drop(socket); });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, deadline] { read(socket, deadline); });
+        connect(socket, &UnixStream::readyRead, this, [this, socket, deadline] { read(socket, deadline); });
         // A peer that only looked whether the title exists closes without a request.
-        connect(socket, &QLocalSocket::disconnected, this, [socket] { socket->deleteLater(); });
+        connect(socket, &UnixStream::closed, this, [socket] { socket->deleteLater(); });
         deadline->start(m_requestBound);
     }
 }
 
-void TitledWindow::read(QLocalSocket *socket, QTimer *deadline)
+void TitledWindow::read(UnixStream *socket, QTimer *deadline)
 {
     WindowWire::Request request;
-    switch (WindowWire::parse(socket->peek(socket->bytesAvailable()), &request)) {
+    switch (WindowWire::parse(socket->received(), &request)) {
     case WindowWire::Status::Incomplete:
         return;
     case WindowWire::Status::Malformed:
@@ -136,15 +124,18 @@ void TitledWindow::read(QLocalSocket *socket, QTimer *deadline)
     // The handler may wait for answers itself and so run the event loop: no second read of this request, and the
     // socket stays until the answer is written even if the peer has given up meanwhile.
     disconnect(socket, nullptr, this, nullptr);
-    const QPointer<QLocalSocket> alive(socket);
+    socket->setReading(false);
+    const QPointer<UnixStream> alive(socket);
     const quint32 value = perform(request);
     if (!alive)
         return; // this object went away during the handler
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    socket->write(WindowWire::answer(value));
-    socket->disconnectFromServer();
-    if (socket->state() == QLocalSocket::UnconnectedState)
+    connect(socket, &UnixStream::closed, socket, &QObject::deleteLater);
+    // A peer that has given up is gone: the answer is dropped and the socket goes all the same.
+    if (!socket->send(WindowWire::answer(value))) {
         socket->deleteLater();
+        return;
+    }
+    socket->closeAfterSending();
 }
 
 quint32 TitledWindow::perform(const WindowWire::Request &request)

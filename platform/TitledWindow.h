@@ -6,9 +6,9 @@
 
 #include <functional>
 
-class QLocalServer;
-class QLocalSocket;
 class QTimer;
+class UnixListener;
+class UnixStream;
 class QWidget;
 namespace WindowWire {
 struct Request;
@@ -40,13 +40,13 @@ public:
     void setRequestBound(int milliseconds) { m_requestBound = milliseconds; }
 
 private:
-    void accept(QLocalServer *server);
-    void read(QLocalSocket *socket, QTimer *deadline);
+    void accept(UnixListener *server);
+    void read(UnixStream *socket, QTimer *deadline);
     quint32 perform(const WindowWire::Request &request);
 
     QPointer<QWidget> m_window;
     Handler m_handler;
-    QLocalServer *m_server = nullptr;
+    UnixListener *m_server = nullptr;
     QString m_title;
     int m_requestBound = 3000;
 };

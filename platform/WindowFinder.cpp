@@ -1,12 +1,12 @@
 #include "platform/WindowFinder.h"
 
 #include "platform/RuntimeFolder.h"
+#include "platform/UnixStream.h"
 #include "platform/WindowWire.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QLocalSocket>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
@@ -26,37 +26,55 @@ public:
     {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, &m_loop, &QEventLoop::quit);
-        QObject::connect(&m_socket, &QLocalSocket::connected, &m_loop, &QEventLoop::quit);
-        QObject::connect(&m_socket, &QLocalSocket::readyRead, &m_loop, &QEventLoop::quit);
-        QObject::connect(&m_socket, &QLocalSocket::disconnected, &m_loop, &QEventLoop::quit);
-        QObject::connect(&m_socket, &QLocalSocket::errorOccurred, &m_loop, &QEventLoop::quit);
     }
+
+    ~Connection() { close(); }
 
     bool open(const QString &title)
     {
         if (!RuntimeFolder::ensure())
             return false;
-        m_socket.connectToServer(WindowFinder::socketPath(title));
-        return waitFor([this] { return m_socket.state() == QLocalSocket::ConnectedState; });
+        const QString path = WindowFinder::socketPath(title);
+        for (;;) {
+            switch (UnixStream::connectTo(path, &m_socket)) {
+            case UnixStream::Connect::Connected:
+                QObject::connect(m_socket, &UnixStream::readyRead, &m_loop, &QEventLoop::quit);
+                QObject::connect(m_socket, &UnixStream::closed, &m_loop, &QEventLoop::quit);
+                return true;
+            case UnixStream::Connect::Absent:
+                return false;
+            case UnixStream::Connect::Busy:
+                // The window's queue is full: it is there, but takes its requests one after another.
+                if (m_deadline.hasExpired())
+                    return false;
+                m_timer.start(qMin<qint64>(20, qMax<qint64>(0, m_deadline.remainingTime())));
+                m_loop.exec(QEventLoop::ExcludeUserInputEvents);
+                break;
+            }
+        }
     }
 
     std::optional<quint32> ask(const QByteArray &request)
     {
-        m_socket.write(request);
-        m_socket.flush();
-        if (!waitFor([this] { return m_socket.bytesAvailable() >= WindowWire::AnswerSize; }))
+        if (!m_socket->send(request))
             return std::nullopt;
-        const QByteArray answer = m_socket.read(WindowWire::AnswerSize);
+        if (!waitFor([this] { return m_socket->received().size() >= WindowWire::AnswerSize; }))
+            return std::nullopt;
+        const QByteArray answer = m_socket->take(WindowWire::AnswerSize);
         return qFromLittleEndian<quint32>(answer.constData());
     }
 
-    void close() { m_socket.abort(); }
+    void close()
+    {
+        delete m_socket;
+        m_socket = nullptr;
+    }
 
 private:
     bool waitFor(const std::function<bool()> &done)
     {
         while (!done()) {
-            if (m_socket.state() == QLocalSocket::UnconnectedState || m_deadline.hasExpired())
+            if (!m_socket->isOpen() || m_deadline.hasExpired())
                 return false;
             if (const qint64 left = m_deadline.remainingTime(); left >= 0)
                 m_timer.start(int(left));
@@ -66,7 +84,7 @@ private:
     }
 
     QDeadlineTimer m_deadline;
-    QLocalSocket m_socket;
+    UnixStream *m_socket = nullptr;
     QEventLoop m_loop;
     QTimer m_timer;
 };

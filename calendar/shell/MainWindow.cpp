@@ -220,7 +220,6 @@ void Form1::startUp()
         DataLocations::resolve(m_services.folders.programFolder, m_services.folders.home, m_services.folders.config);
     WeekStart = 1;
     m_locations.createAppDataFolder();
-    fillPrinterList();
     m_locations.createDataFolders();
     m_band->setText(versionCaption());
     m_printPanel->selectColour(3);
@@ -436,6 +435,7 @@ void Form1::runTool(int index)
     case 4:
         SelectDay();
         if (m_printPanel->isHidden()) {
+            fillPrinterList();
             m_printPanel->show();
             m_printPanel->raise();
             m_printPanel->setFocus(Qt::OtherFocusReason);
@@ -766,6 +766,11 @@ void Form1::DetachRemoteKeyReceiver()
 
 void Form1::fillPrinterList()
 {
+    // Asked when the panel first opens: asking the print system loads its client libraries, which most runs of the
+    // calendar never need.
+    if (m_printerListFilled)
+        return;
+    m_printerListFilled = true;
     m_printPanel->fillPrinterList(PrinterNameFile::path(m_locations.AppDataFolder, u"tavo"_s));
 }
 

@@ -137,6 +137,7 @@ private:
     bool m_closing = false; // the shutdown's own saving is under way
     bool m_inStartUp = false;
     bool m_receiveFailureShown = false;
+    bool m_printerListFilled = false;
     QStringList m_subPageNames; // names in the sub-page folder, read once per drawing
 
     QLabel *m_band = nullptr;

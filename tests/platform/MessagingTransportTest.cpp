@@ -13,10 +13,12 @@
 #include <QWidget>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace WindowFinder;
@@ -61,6 +63,7 @@ private Q_SLOTS:
     void nestedSendDoesNotLockUp();
     void nestedSendAcrossProcesses();
     void silentReceiverTimesOut();
+    void fullQueueIsWaitedForWithinTheBound();
     void badRequestsAreDropped_data();
     void badRequestsAreDropped();
 };
@@ -285,6 +288,50 @@ void MessagingTransportTest::silentReceiverTimesOut()
     QVERIFY(!IsForegroundWindow(u"mute"_s, 300));
     QVERIFY(!SetForegroundWindow(u"mute"_s, 300));
     QVERIFY(clock.elapsed() < 3000);
+}
+
+void MessagingTransportTest::fullQueueIsWaitedForWithinTheBound()
+{
+    // A listener that takes no connection off its queue: once the queue is full, connecting is refused for now.
+    QVERIFY(RuntimeFolder::ensure());
+    const QByteArray path = QFile::encodeName(socketPath(u"busy"_s));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    const auto closeListener = qScopeGuard([&] {
+        ::close(fd);
+        ::unlink(path.constData());
+    });
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::listen(fd, 0), 0);
+    std::vector<int> waiting;
+    const auto closeWaiting = qScopeGuard([&] {
+        for (int w : waiting)
+            ::close(w);
+    });
+    for (;;) {
+        const int w = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        QVERIFY(w >= 0);
+        waiting.push_back(w);
+        if (::connect(w, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+            QCOMPARE(errno, EAGAIN);
+            break;
+        }
+        QVERIFY(waiting.size() < 100);
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!SendText(u"busy"_s, u"122_2"_s, 300));
+    QVERIFY(clock.elapsed() >= 250);
+    QVERIFY(clock.elapsed() < 2000);
+    // Once the listener takes a connection, there is room again.
+    const int taken = ::accept(fd, nullptr, nullptr);
+    QVERIFY(taken >= 0);
+    ::close(taken);
+    QVERIFY(FindWindow(u"busy"_s, 300));
 }
 
 void MessagingTransportTest::badRequestsAreDropped_data()

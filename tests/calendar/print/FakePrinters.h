@@ -24,8 +24,13 @@ public:
     // The settings dialog: the printers it was opened for, and the printer the user leaves it with (none: cancelled).
     QStringList propertiesShown;
     std::optional<QString> propertiesAnswer;
+    int namesAsked = 0;
 
-    QStringList printerNames() override { return names; }
+    QStringList printerNames() override
+    {
+        ++namesAsked;
+        return names;
+    }
     QString defaultPrinterName() override { return defaultName; }
     std::unique_ptr<PrintCanvas> startJob(const QString &printer, const QString &documentName, QString *error) override
     {

@@ -111,6 +111,7 @@ void PdfPrintTest::printMonthOnA4(Form1 &w)
     if (child<QWidget>(w, u"PicturePrt"_s)->isHidden())
         QTest::mouseClick(child<QWidget>(w, u"CommandOption(4)"_s), Qt::LeftButton);
     QVERIFY(child<QWidget>(w, u"PicturePrt"_s)->isVisible());
+    QCOMPARE(child<QComboBox>(w, u"ComboPrt"_s)->currentText(), u"PDFファイル"_s);
     QTest::mouseClick(child<QAbstractButton>(w, u"CommandPrt(0)"_s), Qt::LeftButton);
     auto *menu = child<QMenu>(w, u"PrtPaperSize"_s);
     QTRY_VERIFY(menu->isVisible());
@@ -123,7 +124,8 @@ void PdfPrintTest::monthSheetLandsWhereTheFramePutsIt()
 {
     QVERIFY2(!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(), "pdftotext (poppler-utils) is needed");
     auto w = start();
-    QCOMPARE(child<QComboBox>(*w, u"ComboPrt"_s)->currentText(), u"PDFファイル"_s);
+    // The print system is asked only once the panel opens.
+    QCOMPARE(m_printers.namesAsked, 0);
     // A schedule typed into the pane of the 10th, and a day setting on the 3rd, a holiday.
     auto *schedule = child<QPlainTextEdit>(*w, u"Text1(0)"_s);
     schedule->setFocus();

@@ -40,8 +40,8 @@ class PrintPanelTest : public QObject
 
 private Q_SLOTS:
     void init();
-    void printerListAtStartUp_data();
-    void printerListAtStartUp();
+    void printerListWhenThePanelOpens_data();
+    void printerListWhenThePanelOpens();
     void noPrinterAtAllIsReported();
     void controlsAtTheirPlaces_data();
     void controlsAtTheirPlaces();
@@ -58,7 +58,8 @@ private Q_SLOTS:
     void panelsOpenAndClose();
 
 private:
-    std::unique_ptr<Form1> start(const QDate &today = QDate(2026, 12, 13));
+    // Starts the calendar and, unless told not to, opens the print panel as the user does.
+    std::unique_ptr<Form1> start(const QDate &today = QDate(2026, 12, 13), bool openPanel = true);
     template <typename T> T *child(Form1 &w, const QString &name)
     {
         T *found = w.findChild<T *>(name);
@@ -91,12 +92,14 @@ void PrintPanelTest::init()
     m_printers.defaultName = u"Office"_s;
 }
 
-std::unique_ptr<Form1> PrintPanelTest::start(const QDate &today)
+std::unique_ptr<Form1> PrintPanelTest::start(const QDate &today, bool openPanel)
 {
     m_clock = std::make_unique<FixedClock>(today);
     auto window = std::make_unique<Form1>(TavoServices{m_prompt, m_launcher, *m_clock, m_folders, &m_printers});
     window->startUp();
     window->show();
+    if (openPanel)
+        QTest::mouseClick(child<QWidget>(*window, u"CommandOption(4)"_s), Qt::LeftButton);
     return window;
 }
 
@@ -118,7 +121,7 @@ void PrintPanelTest::print(Form1 &w, int sheet, int paper)
     entry->trigger();
 }
 
-void PrintPanelTest::printerListAtStartUp_data()
+void PrintPanelTest::printerListWhenThePanelOpens_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("defaultName");
@@ -136,7 +139,7 @@ void PrintPanelTest::printerListAtStartUp_data()
     QTest::newRow("only the PDF printer") << QStringList() << QString() << QByteArray() << kPdf << false;
 }
 
-void PrintPanelTest::printerListAtStartUp()
+void PrintPanelTest::printerListWhenThePanelOpens()
 {
     QFETCH(QStringList, names);
     QFETCH(QString, defaultName);
@@ -478,14 +481,17 @@ void PrintPanelTest::settingsDriveThePanel()
 // The print image shows the panel with the note kind focused; the close pictures hide their panels.
 void PrintPanelTest::panelsOpenAndClose()
 {
-    auto w = start();
+    auto w = start(QDate(2026, 12, 13), false);
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     QWidget *printPanel = child<QWidget>(*w, u"PicturePrt"_s);
     QWidget *positionPanel = child<QWidget>(*w, u"PictureIchi"_s);
     QVERIFY(printPanel->isHidden() && positionPanel->isHidden());
+    // The print system is asked once the panel opens, not at start-up.
+    QCOMPARE(m_printers.namesAsked, 0);
     QTest::mouseClick(child<QWidget>(*w, u"CommandOption(4)"_s), Qt::LeftButton);
     QVERIFY(printPanel->isVisible());
     QCOMPARE(QApplication::focusWidget(), child<QWidget>(*w, u"Combo1"_s));
+    QCOMPARE(m_printers.namesAsked, 1);
 
     QTest::mouseClick(child<QWidget>(*w, u"CommandIchi"_s), Qt::LeftButton);
     QVERIFY(positionPanel->isVisible());
