@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -97,7 +98,8 @@ int main(int argc, char *argv[])
     }
     const int rounds = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 20;
 
-    QTemporaryDir root;
+    // On the disk the user's notes live on, not in a memory file system: writes must cost what they cost.
+    QTemporaryDir root(QDir::currentPath() + u"/month-switch-XXXXXX"_s);
     const SystemFolders folders{root.path() + u"/program"_s, root.path() + u"/home"_s, root.path() + u"/config"_s,
                                 root.path() + u"/Desktop"_s};
     const QString data = folders.home + u"/Mirelo_Data"_s;
@@ -121,6 +123,10 @@ int main(int argc, char *argv[])
     window.show();
     for (int i = 0; i < 10; ++i)
         app.processEvents();
+    if (!window.windowHandle() || !window.windowHandle()->isExposed()) {
+        std::fprintf(stderr, "the window was not shown\n");
+        return 1;
+    }
 
     const auto browse = [&](const QDate &date) {
         window.CurrentDate = date;
@@ -138,6 +144,8 @@ int main(int argc, char *argv[])
         window.store().selectDay(date, window.store().schedulePane(), window.store().diaryPane());
     };
     const auto drawOnly = [&](const QDate &) { window.repaint(); };
+    QImage canvas(window.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto renderAll = [&](const QDate &) { window.render(&canvas); };
 
     // Fonts, glyphs and the page cache are warm after one round, as after the first minute of use.
     timeSwitches(1, browse);
@@ -145,6 +153,7 @@ int main(int argc, char *argv[])
     report("browsing: store, load, draw", timeSwitches(rounds, browse));
     report("  of which store and load (no window)", timeSwitches(rounds, modelOnly));
     report("  of which drawing the window", timeSwitches(rounds, drawOnly));
+    report("  rendering every control", timeSwitches(rounds, renderAll));
     report("after typing: store, write, load, draw", timeSwitches(rounds, edit));
     if (prompt.boxes) {
         std::fprintf(stderr, "%d message boxes were shown\n", prompt.boxes);

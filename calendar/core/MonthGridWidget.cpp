@@ -56,7 +56,10 @@ void MonthGridWidget::setTypingMarks(bool schedule, bool diary)
 void MonthGridWidget::render()
 {
     const qreal ratio = devicePixelRatioF();
-    m_image = QPixmap(QSize(kWidth, kHeight) * ratio);
+    const QSize pixels = QSize(kWidth, kHeight) * ratio;
+    // One pixmap for every month: a switch need not allocate a new one.
+    if (m_image.size() != pixels)
+        m_image = QPixmap(pixels);
     m_image.setDevicePixelRatio(ratio);
     m_image.fill(Qt::white);
     QPainter painter(&m_image);
@@ -66,6 +69,25 @@ void MonthGridWidget::render()
     painter.setPen(Colours::kGridLine);
     painter.drawRect(0, 0, right, bottom);
 
+    // A row's line where the row holds a day, a column's full line where any row has a day in it; each once.
+    bool rowUsed[MonthGrid::kRows] = {};
+    bool columnUsed[MonthGrid::kColumns] = {};
+    for (int r = 0; r < MonthGrid::kRows; ++r) {
+        for (int c = 0; c < MonthGrid::kColumns; ++c) {
+            if (m_picture.cells[r * MonthGrid::kColumns + c].date.isValid())
+                rowUsed[r] = columnUsed[c] = true;
+        }
+    }
+    for (int r = 0; r < MonthGrid::kRows; ++r) {
+        if (rowUsed[r])
+            painter.drawLine(0, r * MonthGrid::kCellHeight, right, r * MonthGrid::kCellHeight);
+    }
+    for (int c = 0; c < MonthGrid::kColumns; ++c) {
+        if (columnUsed[c])
+            painter.drawLine(c * MonthGrid::kCellWidth, 0, c * MonthGrid::kCellWidth, bottom);
+    }
+
+    // The lines lie between the cells' insides, so what a cell draws never touches them.
     for (int r = 0; r < MonthGrid::kRows; ++r) {
         for (int c = 0; c < MonthGrid::kColumns; ++c) {
             const auto &cell = m_picture.cells[r * MonthGrid::kColumns + c];
@@ -73,9 +95,6 @@ void MonthGridWidget::render()
                 continue;
             const int x = c * MonthGrid::kCellWidth;
             const int y = r * MonthGrid::kCellHeight;
-            painter.setPen(Colours::kGridLine);
-            painter.drawLine(0, y, right, y);
-            painter.drawLine(x, 0, x, bottom);
             const QRect inner(x + 1, y + 1, 31, 23);
             if (cell.selected)
                 painter.fillRect(inner, Colours::kFocus);

@@ -1,6 +1,7 @@
 #include "calendar/core/MonthStore.h"
 
 #include "calendar/core/FieldEscape.h"
+#include "common/Cp932.h"
 #include "common/DateText.h"
 #include "common/FileIo.h"
 #include "common/TextFile.h"
@@ -137,12 +138,22 @@ bool MonthStore::keepDamagedAside(QString *error)
     return true;
 }
 
-bool MonthStore::loadFrom(const QString &path)
+bool MonthStore::loadFrom(const QString &path, QByteArray *bytes)
 {
     // A failed read never leaves another month's notes behind: the tables hold this file's or nothing.
     tables.clear();
-    const auto lines = TextFile::readLines(path);
-    return lines && MonthFile::fromLines(*lines, tables);
+    m_linesOnDisk.clear();
+    std::optional<QByteArray> read = FileIo::readAll(path);
+    if (!read)
+        return false;
+    QStringList lines = TextFile::fileLines(Cp932::decode(*read));
+    if (!MonthFile::fromLines(lines, tables))
+        return false;
+    if (path == monthFile(MonthKey))
+        m_linesOnDisk = std::move(lines);
+    if (bytes)
+        *bytes = std::move(*read);
+    return true;
 }
 
 bool MonthStore::LoadMonth()
@@ -150,9 +161,11 @@ bool MonthStore::LoadMonth()
     const QString file = monthFile(MonthKey);
     if (!QFileInfo::exists(file)) {
         tables.clear();
+        m_linesOnDisk.clear();
         return true;
     }
-    if (!loadFrom(file)) {
+    QByteArray bytes;
+    if (!loadFrom(file, &bytes)) {
         m_damagedOnDisk = true;
         return false;
     }
@@ -160,8 +173,11 @@ bool MonthStore::LoadMonth()
     // An empty month never replaces a backup that holds notes: it was written, not typed.
     if (holdsNothing(tables) && QFileInfo::exists(backup))
         return true;
+    // A backup that already holds these bytes stays as it is: browsing the months writes nothing.
+    if (FileIo::readAll(backup) == bytes)
+        return true;
     QString error;
-    if (!FileIo::copy(file, backup, &error))
+    if (!FileIo::writeAll(backup, bytes, &error))
         m_prompt.tell(m_title, kBackupFailed + u"\n"_s + error, BoxIcon::Warning);
     return true;
 }
@@ -176,8 +192,14 @@ bool MonthStore::WriteMonth()
         return false;
     }
     const QString file = monthFile(MonthKey);
-    if (TextFile::writeLines(file, MonthFile::toLines(tables), &error))
+    QStringList lines = MonthFile::toLines(tables);
+    if (lines == m_linesOnDisk && !m_damagedOnDisk && QFileInfo::exists(file))
         return true;
+    if (TextFile::writeLines(file, lines, &error)) {
+        m_linesOnDisk = std::move(lines);
+        return true;
+    }
+    m_linesOnDisk.clear();
     m_prompt.tell(m_title, kWriteFailed + u"\n"_s + error, BoxIcon::Error);
     return false;
 }

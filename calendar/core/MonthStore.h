@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class Prompt;
 
@@ -40,11 +41,14 @@ private:
     void loadWithRecovery();
     // Copies a damaged month file into Bak before anything may overwrite it; false when that failed.
     bool keepDamagedAside(QString *error);
-    bool loadFrom(const QString &path);
+    // Fills the tables from the file; *bytes gets what was read.
+    bool loadFrom(const QString &path, QByteArray *bytes = nullptr);
 
     QString m_dataFolder;
     Prompt &m_prompt;
     QString m_title;
     // The file on disk failed to load: it is copied aside before anything overwrites it.
     bool m_damagedOnDisk = false;
+    // The month file's lines as last read or written; a month left unchanged is not written again.
+    QStringList m_linesOnDisk;
 };

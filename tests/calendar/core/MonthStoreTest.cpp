@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 class MonthStoreTest : public QObject
@@ -28,6 +30,7 @@ private Q_SLOTS:
     void notesSurviveWritingAndLoading();
     void leavingJanuaryWritesItBeforeFebruaryIsRead();
     void sameMonthUsesTablesInMemory();
+    void browsingWritesNothing();
     void unwritableMonthFileIsReported();
     void failedLoadLeavesNoOtherMonth();
     void loneLineFeedStaysInItsField();
@@ -255,6 +258,41 @@ void MonthStoreTest::sameMonthUsesTablesInMemory()
     writeBytes(m_data + u"/201307"_s, lines(126));
     store.selectDay(QDate(2013, 7, 1), QString(), QString());
     QCOMPARE(store.schedulePane(), u"in memory"_s);
+}
+
+void MonthStoreTest::browsingWritesNothing()
+{
+    // Every save replaces the file, so an unchanged inode means the file was not written again.
+    const auto inode = [](const QString &path) {
+        struct stat info
+        {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    const QString month = m_data + u"/201503"_s;
+    const QString backup = m_data + u"/Bak/201503"_s;
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2015, 3, 1), QString(), QString());
+    store.selectDay(QDate(2015, 4, 1), u"typed"_s, QString());
+    store.selectDay(QDate(2015, 3, 1), QString(), QString());
+    QCOMPARE(readBytes(backup), readBytes(month));
+    const ino_t monthBefore = inode(month);
+    const ino_t backupBefore = inode(backup);
+    QVERIFY(monthBefore && backupBefore);
+
+    store.selectDay(QDate(2015, 4, 1), u"typed"_s, QString());
+    store.selectDay(QDate(2015, 3, 1), QString(), QString());
+    QVERIFY(store.WriteMonth());
+    QCOMPARE(inode(month), monthBefore);
+    QCOMPARE(inode(backup), backupBefore);
+
+    // One character more, and the month is written on leaving it; its backup follows when it is read again.
+    store.selectDay(QDate(2015, 4, 1), u"typed!"_s, QString());
+    QVERIFY(inode(month) != monthBefore);
+    QCOMPARE(TextFile::readLines(month)->at(1), u"typed!"_s);
+    store.selectDay(QDate(2015, 3, 1), QString(), QString());
+    QCOMPARE(readBytes(backup), readBytes(month));
+    QVERIFY(m_prompt.shown.isEmpty());
 }
 
 void MonthStoreTest::unwritableMonthFileIsReported()
