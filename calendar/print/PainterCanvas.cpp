@@ -45,8 +45,19 @@ bool PainterCanvas::begin(QString *error)
 
 void PainterCanvas::setFontSize(double points)
 {
+    if (points == m_font.pointSizeF())
+        return;
     m_font.setPointSizeF(points);
     m_painter.setFont(m_font);
+    m_metrics.reset();
+    m_characterWidths.clear();
+}
+
+const QFontMetricsF &PainterCanvas::metrics() const
+{
+    if (!m_metrics)
+        m_metrics.emplace(m_font, m_printer.get());
+    return *m_metrics;
 }
 
 void PainterCanvas::setTransparentText()
@@ -71,8 +82,7 @@ void PainterCanvas::drawText(const QPointF &topLeft, const QString &text)
 {
     startPendingPage();
     m_painter.setPen(m_textColour);
-    const QFontMetricsF metrics(m_font, m_printer.get());
-    m_painter.drawText(device(topLeft) + QPointF(0, metrics.ascent()), text);
+    m_painter.drawText(device(topLeft) + QPointF(0, metrics().ascent()), text);
 }
 
 void PainterCanvas::drawLine(const QPointF &from, const QPointF &to, const QColor &colour)
@@ -98,12 +108,19 @@ void PainterCanvas::drawBox(const QRectF &box, const QColor &colour)
 
 double PainterCanvas::textWidth(const QString &text) const
 {
-    return QFontMetricsF(m_font, m_printer.get()).horizontalAdvance(text) / m_dotsPerMm;
+    // A single character, surrogate pair included.
+    if (text.size() == 1 || (text.size() == 2 && text[0].isHighSurrogate())) {
+        auto known = m_characterWidths.constFind(text);
+        if (known == m_characterWidths.cend())
+            known = m_characterWidths.insert(text, metrics().horizontalAdvance(text));
+        return *known / m_dotsPerMm;
+    }
+    return metrics().horizontalAdvance(text) / m_dotsPerMm;
 }
 
 double PainterCanvas::lineHeight() const
 {
-    return QFontMetricsF(m_font, m_printer.get()).height() / m_dotsPerMm;
+    return metrics().height() / m_dotsPerMm;
 }
 
 bool PainterCanvas::endJob(QString *error)

@@ -3,10 +3,13 @@
 #include "calendar/print/PrintCanvas.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 
@@ -46,11 +49,16 @@ private:
     QPointF device(const QPointF &mm) const { return mm * m_dotsPerMm; }
     QRectF device(const QRectF &mm) const;
     void startPendingPage();
+    // The measures of the current font on the printer, made once per font size: sheets measure every character.
+    const QFontMetricsF &metrics() const;
 
     std::shared_ptr<QPrinter> m_printer;
     Finish m_finish;
     QPainter m_painter;
     QFont m_font;
+    mutable std::optional<QFontMetricsF> m_metrics;
+    // Widths of single characters at the current size, in device pixels: the sheets measure one at a time.
+    mutable QHash<QString, qreal> m_characterWidths;
     double m_dotsPerMm = 1;
     int m_penWidth = 1;
     QColor m_textColour = Qt::black;

@@ -80,6 +80,7 @@ void WrapPrintText(PrintCanvas &canvas, const QString &text, double limit, bool 
 {
     canvas.setTextColour(Qt::black);
     QString line;
+    double width = 0;
     int n = 1;
     const auto emitLine = [&] {
         const QPointF at = place(n, canvas.lineHeight());
@@ -100,11 +101,18 @@ void WrapPrintText(PrintCanvas &canvas, const QString &text, double limit, bool 
         const QStringView character = QStringView(text).sliced(i, length);
         i += length - 1;
         line += character;
+        // Character by character: the line's width is the sum of its characters' widths, so a long note costs
+        // one measure per character rather than one per character for every longer line.
+        width += canvas.textWidth(character.toString());
         const bool breakMark = breaks && character.size() == 1 && character[0] == SheetText::kBreakMark;
-        if (breakMark || canvas.textWidth(line) > limit) {
+        if (breakMark || width > limit) {
             emitLine();
             ++n;
             line.clear();
+            width = 0;
+            // Line R and later are never printed: the rest of a long note need not be measured.
+            if (n >= R)
+                return;
         }
     }
     emitLine();
