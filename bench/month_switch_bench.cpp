@@ -131,7 +131,8 @@ int main(int argc, char *argv[])
     const auto browse = [&](const QDate &date) {
         window.CurrentDate = date;
         window.DrawMonth();
-        window.repaint();
+        // What the event loop does next: the updates the switch asked for are painted.
+        QCoreApplication::processEvents();
     };
     auto *schedule = window.findChild<QPlainTextEdit *>(u"Text1(0)"_s);
     // The pane is filled from the tables, so every switch leaves a month changed by one more character.
@@ -143,17 +144,15 @@ int main(int argc, char *argv[])
     const auto modelOnly = [&](const QDate &date) {
         window.store().selectDay(date, window.store().schedulePane(), window.store().diaryPane());
     };
-    const auto drawOnly = [&](const QDate &) { window.repaint(); };
     QImage canvas(window.size(), QImage::Format_ARGB32_Premultiplied);
     const auto renderAll = [&](const QDate &) { window.render(&canvas); };
 
     // Fonts, glyphs and the page cache are warm after one round, as after the first minute of use.
     timeSwitches(1, browse);
     std::printf("month switch over 36 month files of dense notes, %d switches each, offscreen\n", rounds * 24);
-    report("browsing: store, load, draw", timeSwitches(rounds, browse));
+    report("browsing: store, load, fill and draw", timeSwitches(rounds, browse));
     report("  of which store and load (no window)", timeSwitches(rounds, modelOnly));
-    report("  of which drawing the window", timeSwitches(rounds, drawOnly));
-    report("  rendering every control", timeSwitches(rounds, renderAll));
+    report("  drawing every control once", timeSwitches(rounds, renderAll));
     report("after typing: store, write, load, draw", timeSwitches(rounds, edit));
     if (prompt.boxes) {
         std::fprintf(stderr, "%d message boxes were shown\n", prompt.boxes);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a release configuration into build-bench and prints what users feel as ratios measured in this one run:
-# start-up to a mapped window and resident memory 2 s later for tavo and tavopage, each against a bare Qt window
-# of the same size (median of 7 runs under Xvfb), and the keyword search against grep -F -l.
+# start-up to a mapped window and memory 2 s later for tavo and tavopage, each against a bare Qt window of the same
+# size (median of 7 runs under Xvfb); a month switch in process against 1% of a 60 Hz frame; the year sheet to PDF
+# against Qt drawing the same bare; the keyword search against grep -F -l.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -18,7 +19,8 @@ export DISPLAY=":$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# Seconds from launch until the process has a visible window, then its resident memory (kB) 2 s later.
+# Seconds from launch until the process has a visible window, then its resident memory and the anonymous part of it
+# (kB: what the process allocated itself, beside the mapped files of libraries and fonts) 2 s later.
 measure() {
     local home="$root/home-$RANDOM$RANDOM"
     mkdir -p "$home/config" "$home/runtime"
@@ -37,12 +39,13 @@ measure() {
     local up
     up=$(echo "$(date +%s.%N) - $start" | bc)
     sleep 2
-    local rss
+    local rss private
     rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status")
+    private=$(awk '/^Anonymous:/ { print $2 }' "/proc/$pid/smaps_rollup")
     kill -TERM "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null || true
     [ "$found" = 1 ] || up=nan
-    echo "$up $rss"
+    echo "$up $rss $private"
 }
 
 series() {
@@ -52,14 +55,19 @@ series() {
 
 report() {
     local name=$1 floor=$2 program=$3
-    local up_p up_f mem_p mem_f
+    local up_p up_f mem_p mem_f own_p own_f
     up_p=$(cut -d' ' -f1 <<<"$program" | median)
     up_f=$(cut -d' ' -f1 <<<"$floor" | median)
     mem_p=$(cut -d' ' -f2 <<<"$program" | median)
     mem_f=$(cut -d' ' -f2 <<<"$floor" | median)
-    printf '%-9s start-up %6.3f s against %6.3f s: %5.2f times   memory %6.1f MB against %6.1f MB: %5.2f times\n' \
-        "$name" "$up_p" "$up_f" "$(echo "$up_p / $up_f" | bc -l)" "$(echo "$mem_p / 1024" | bc -l)" \
-        "$(echo "$mem_f / 1024" | bc -l)" "$(echo "$mem_p / $mem_f" | bc -l)"
+    own_p=$(cut -d' ' -f3 <<<"$program" | median)
+    own_f=$(cut -d' ' -f3 <<<"$floor" | median)
+    printf '%-9s start-up        %7.3f s  against %7.3f s:  %5.2f times\n' \
+        "$name" "$up_p" "$up_f" "$(echo "$up_p / $up_f" | bc -l)"
+    printf '%-9s resident memory %7.1f MB against %7.1f MB: %5.2f times\n' \
+        "$name" "$(echo "$mem_p / 1024" | bc -l)" "$(echo "$mem_f / 1024" | bc -l)" "$(echo "$mem_p / $mem_f" | bc -l)"
+    printf '%-9s of it anonymous %7.1f MB against %7.1f MB: %5.2f times\n' \
+        "$name" "$(echo "$own_p / 1024" | bc -l)" "$(echo "$own_f / 1024" | bc -l)" "$(echo "$own_p / $own_f" | bc -l)"
 }
 
 floor_tavo=$(series build-bench/bench/minimal_window 737 595)
@@ -70,4 +78,9 @@ page=$(series build-bench/Mirelo/tavopage '2026年12月13日_--時--分_測定')
 report tavopage "$floor_page" "$page"
 
 build-bench/bench/make_search_data "$root/search" >/dev/null
+# The in-process benchmarks keep their files on the disk the notes live on, not in a memory file system, and register
+# their window apart from a calendar the user may be running.
+mkdir -m 700 "$root/runtime"
+(cd build-bench && XDG_RUNTIME_DIR="$root/runtime" QT_QPA_PLATFORM=offscreen bench/month_switch_bench "$root/search")
+(cd build-bench && XDG_RUNTIME_DIR="$root/runtime" QT_QPA_PLATFORM=offscreen bench/year_sheet_bench "$root/search")
 build-bench/bench/search_bench "$root/search"

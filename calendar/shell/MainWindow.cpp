@@ -171,21 +171,8 @@ void Form1::buildWindow()
             EditPaletteWord(index);
     });
 
-    if (!m_services.printers)
-        m_systemPrinters = std::make_unique<SystemPrinters>();
-    m_positionPanel = new PositionPanel(this);
-    m_printPanel = new PrintPanel(
-        {m_services.prompt, m_services.launcher, m_services.printers ? *m_services.printers : *m_systemPrinters,
-         m_services.folders.desktop, kCaption, [this] { return CurrentDate; },
-         [this]() -> const MonthTables & { return m_store->tables; }, [this](const QDate &date) { moveDate(date); }},
-        m_positionPanel, this);
-    connect(m_printPanel, &PrintPanel::pointerMoved, this, &Form1::HideHoverMask);
-    connect(m_positionPanel, &PositionPanel::pointerMoved, this, &Form1::HideHoverMask);
-
     buildToolBar();
     m_monthView->raise();
-    m_positionPanel->raise();
-    m_printPanel->raise();
     setMouseTracking(true);
     m_band->setMouseTracking(true);
     m_band->installEventFilter(this);
@@ -222,7 +209,6 @@ void Form1::startUp()
     m_locations.createAppDataFolder();
     m_locations.createDataFolders();
     m_band->setText(versionCaption());
-    m_printPanel->selectColour(3);
     m_store = std::make_unique<MonthStore>(m_locations.DataFolder, m_services.prompt, kCaption);
     m_addressBook = std::make_unique<AddressBook>(
         AddressBook::Setup{m_services.prompt, m_services.launcher, m_locations.programFolder, m_locations.AppDataFolder,
@@ -231,7 +217,6 @@ void Form1::startUp()
     CurrentDate = m_services.clock.today();
     m_started = true;
     DrawMonth();
-    m_printPanel->selectNoteKind(0);
     m_timer1->start();
     const QStringList rescued = RescueFile::takeUntold(m_locations.AppDataFolder);
     if (!rescued.isEmpty())
@@ -296,8 +281,7 @@ void Form1::LayoutMainWindow()
     if (!MainLayout::applies(frameGeometry().size()) || isMinimized())
         return;
     const QSize client = size();
-    m_printPanel->move(MainLayout::centred(m_printPanel->size(), client).topLeft());
-    m_positionPanel->move(MainLayout::centred(m_positionPanel->size(), client).topLeft());
+    placePanels();
     m_band->setGeometry(0, 0, client.width(), 65);
     m_strip->setGeometry(0, 64, client.width(), 17);
     const QRect palette = MainLayout::palette(client);
@@ -389,28 +373,67 @@ void Form1::buildToolBar()
         });
         m_tools.append(image);
     }
+    applyPictures();
+    m_masks[0] = new HoverMask(0, this);
+}
+
+PrintPanel *Form1::printPanel()
+{
+    if (m_printPanel)
+        return m_printPanel;
+    // Made when first opened: the first paint needs neither panel, and the two are a good part of the window.
+    if (!m_services.printers)
+        m_systemPrinters = std::make_unique<SystemPrinters>();
+    m_positionPanel = new PositionPanel(this);
+    m_printPanel = new PrintPanel(
+        {m_services.prompt, m_services.launcher, m_services.printers ? *m_services.printers : *m_systemPrinters,
+         m_services.folders.desktop, kCaption, [this] { return CurrentDate; },
+         [this]() -> const MonthTables & { return m_store->tables; }, [this](const QDate &date) { moveDate(date); }},
+        m_positionPanel, this);
+    connect(m_printPanel, &PrintPanel::pointerMoved, this, &Form1::HideHoverMask);
+    connect(m_positionPanel, &PositionPanel::pointerMoved, this, &Form1::HideHoverMask);
     for (ToolImage *image : {m_printPanel->closeImage(), m_positionPanel->closeImage()}) {
         connect(image, &ToolImage::hovered, this, &Form1::ShowHoverMask);
         connect(image, &ToolImage::clicked, this, &Form1::HideHoverMask);
         m_tools.append(image);
+        applyPicture(image);
     }
-    applyPictures();
-    m_masks[0] = new HoverMask(0, this);
     m_masks[1] = new HoverMask(1, m_printPanel);
     m_masks[2] = new HoverMask(2, m_positionPanel);
+    m_positionPanel->raise();
+    m_printPanel->raise();
+    // Yellow and the schedule are the choices of every start; the settings file may name another colour.
+    m_printPanel->selectColour(3);
+    m_printPanel->applySettings(m_settings);
+    m_printPanel->selectNoteKind(0);
+    placePanels();
+    fillPrinterList();
+    return m_printPanel;
 }
 
-void Form1::applyPictures()
+void Form1::placePanels()
+{
+    if (!m_printPanel)
+        return;
+    m_printPanel->move(MainLayout::centred(m_printPanel->size(), size()).topLeft());
+    m_positionPanel->move(MainLayout::centred(m_positionPanel->size(), size()).topLeft());
+}
+
+void Form1::applyPicture(ToolImage *tool)
 {
     const QString glyphs[] = {Pictures::kSearch, QString(), Pictures::kManual, Pictures::kHomePage,
                               Pictures::kPrint,  QString(), Pictures::kClose,  Pictures::kAddSubPage,
                               Pictures::kClose};
-    for (ToolImage *tool : std::as_const(m_tools)) {
-        if (tool->index() == 5)
-            tool->setPixmap(Pictures::labelledGlyph(Pictures::kAddressBook, u"Pellam"_s, {94, 48}, Colours::kBand, 30));
-        else
-            tool->setPixmap(Pictures::glyph(glyphs[tool->index()], {48, 48}, Colours::kBand, 30));
-    }
+    if (tool->index() == 5)
+        tool->setPixmap(Pictures::labelledGlyph(Pictures::kAddressBook, u"Pellam"_s, {94, 48}, Colours::kBand, 30));
+    else
+        tool->setPixmap(Pictures::glyph(glyphs[tool->index()], {48, 48}, Colours::kBand, 30));
+}
+
+void Form1::applyPictures()
+{
+    for (ToolImage *tool : std::as_const(m_tools))
+        applyPicture(tool);
     for (NotePane *pane : m_pane)
         pane->setImages(Pictures::paneImage(Pictures::kPaneOpen), Pictures::paneImage(Pictures::kPaneClose));
 }
@@ -434,8 +457,7 @@ void Form1::runTool(int index)
     switch (index) {
     case 4:
         SelectDay();
-        if (m_printPanel->isHidden()) {
-            fillPrinterList();
+        if (printPanel()->isHidden()) {
             m_printPanel->show();
             m_printPanel->raise();
             m_printPanel->setFocus(Qt::OtherFocusReason);
@@ -766,11 +788,8 @@ void Form1::DetachRemoteKeyReceiver()
 
 void Form1::fillPrinterList()
 {
-    // Asked when the panel first opens: asking the print system loads its client libraries, which most runs of the
-    // calendar never need.
-    if (m_printerListFilled)
-        return;
-    m_printerListFilled = true;
+    // Asked when the panel is first made, not at start-up: asking the print system loads its client libraries,
+    // which most runs of the calendar never need.
     m_printPanel->fillPrinterList(PrinterNameFile::path(m_locations.AppDataFolder, u"tavo"_s));
 }
 
@@ -783,7 +802,6 @@ void Form1::LoadSettings()
         CloseNotePane(0);
     if (!m_settings.diaryPaneOpen)
         CloseNotePane(1);
-    m_printPanel->applySettings(m_settings);
     WeekStart = m_settings.weekStart;
     if (!m_settings.subPaneOpen)
         CloseSubPageList();
@@ -799,7 +817,9 @@ void Form1::SaveSettings()
     settings.check1 = m_check1->isChecked() ? 1 : 0;
     settings.schedulePaneOpen = m_pane[0]->isOpen();
     settings.diaryPaneOpen = m_pane[1]->isOpen();
-    m_printPanel->storeSettings(settings);
+    // A panel never opened leaves its settings as they were read.
+    if (m_printPanel)
+        m_printPanel->storeSettings(settings);
     settings.weekStart = WeekStart;
     settings.subPaneOpen = m_pane[2]->isOpen();
     QString error;

@@ -104,6 +104,8 @@ private:
     void buildToolBar();
     void runTool(int index);
     void applyPictures();
+    void applyPicture(ToolImage *tool);
+    void placePanels();
     void insertAtCaret(const QString &text);
     void openAddress(const QUrl &url);
     void moveDate(const QDate &date);
@@ -119,6 +121,8 @@ private:
     void AttachRemoteKeyReceiver();
     void DetachRemoteKeyReceiver();
     void fillPrinterList();
+    // The print panel (and the position panel with it), made when first needed.
+    PrintPanel *printPanel();
     void LoadSettings();
     void SaveSettings();
     void editDaySetting();
@@ -137,7 +141,6 @@ private:
     bool m_closing = false; // the shutdown's own saving is under way
     bool m_inStartUp = false;
     bool m_receiveFailureShown = false;
-    bool m_printerListFilled = false;
     QStringList m_subPageNames; // names in the sub-page folder, read once per drawing
 
     QLabel *m_band = nullptr;

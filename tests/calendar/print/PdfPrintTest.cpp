@@ -108,7 +108,7 @@ std::unique_ptr<Form1> PdfPrintTest::start()
 // As the user does it: the print image, the month button, the A4 entry of the paper menu.
 void PdfPrintTest::printMonthOnA4(Form1 &w)
 {
-    if (child<QWidget>(w, u"PicturePrt"_s)->isHidden())
+    if (auto *panel = w.findChild<QWidget *>(u"PicturePrt"_s); !panel || panel->isHidden())
         QTest::mouseClick(child<QWidget>(w, u"CommandOption(4)"_s), Qt::LeftButton);
     QVERIFY(child<QWidget>(w, u"PicturePrt"_s)->isVisible());
     QCOMPARE(child<QComboBox>(w, u"ComboPrt"_s)->currentText(), u"PDFファイル"_s);

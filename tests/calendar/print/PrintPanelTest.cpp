@@ -55,6 +55,7 @@ private Q_SLOTS:
     void failedJobsAreReported_data();
     void failedJobsAreReported();
     void settingsDriveThePanel();
+    void unopenedPanelKeepsItsSettings();
     void panelsOpenAndClose();
 
 private:
@@ -478,18 +479,42 @@ void PrintPanelTest::settingsDriveThePanel()
     QCOMPARE(saved->at(16), u"-0.5"_s);
 }
 
+// The panel is made only when first opened; a run that never opens it writes its settings back as one that opened it
+// and changed nothing.
+void PrintPanelTest::unopenedPanelKeepsItsSettings()
+{
+    QDir().mkpath(m_folders.config + u"/Mirelo"_s);
+    const QString ini = m_folders.config + u"/Mirelo/tavo.ini"_s;
+    const QStringList lines = {u"1"_s,   u" 1 "_s, u" 1 "_s, u" 7 "_s, u"2 "_s, u" 2 "_s, u"1"_s, u"1"_s,   u" 1 "_s,
+                               u"1.5"_s, u"-2"_s,  u"0"_s,   u"0"_s,   u"3"_s,  u"0,5"_s, u"0"_s, u"-0.5"_s};
+    QStringList saved[2];
+    for (const bool open : {false, true}) {
+        QVERIFY(TextFile::writeLines(ini, lines));
+        auto w = start(QDate(2026, 12, 13), open);
+        w->close();
+        const auto written = TextFile::readLines(ini);
+        QVERIFY(written);
+        saved[open] = *written;
+    }
+    QCOMPARE(saved[false], saved[true]);
+    QVERIFY(m_prompt.shown.isEmpty());
+}
+
 // The print image shows the panel with the note kind focused; the close pictures hide their panels.
 void PrintPanelTest::panelsOpenAndClose()
 {
     auto w = start(QDate(2026, 12, 13), false);
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    QWidget *printPanel = child<QWidget>(*w, u"PicturePrt"_s);
-    QWidget *positionPanel = child<QWidget>(*w, u"PictureIchi"_s);
-    QVERIFY(printPanel->isHidden() && positionPanel->isHidden());
+    for (const QString &name : {u"PicturePrt"_s, u"PictureIchi"_s}) {
+        auto *panel = w->findChild<QWidget *>(name);
+        QVERIFY(!panel || panel->isHidden());
+    }
     // The print system is asked once the panel opens, not at start-up.
     QCOMPARE(m_printers.namesAsked, 0);
     QTest::mouseClick(child<QWidget>(*w, u"CommandOption(4)"_s), Qt::LeftButton);
-    QVERIFY(printPanel->isVisible());
+    QWidget *printPanel = child<QWidget>(*w, u"PicturePrt"_s);
+    QWidget *positionPanel = child<QWidget>(*w, u"PictureIchi"_s);
+    QVERIFY(printPanel->isVisible() && positionPanel->isHidden());
     QCOMPARE(QApplication::focusWidget(), child<QWidget>(*w, u"Combo1"_s));
     QCOMPARE(m_printers.namesAsked, 1);
 
