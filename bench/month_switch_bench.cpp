@@ -3,10 +3,9 @@
 // Runs the real window on the offscreen platform over three years of dense notes copied from a make_search_data
 // folder, and prints the medians against the budget of 1% of a 60 Hz frame.
 
+#include "bench/BenchSupport.h"
 #include "calendar/shell/MainWindow.h"
 #include "platform/Clock.h"
-#include "platform/Launcher.h"
-#include "platform/Prompt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,40 +26,11 @@ namespace {
 
 constexpr double kBudgetMs = 16.7 / 100;
 
-// Any box would be a failure of the run: it is counted and answered with its default.
-class CountingPrompt : public Prompt
-{
-public:
-    int boxes = 0;
-    BoxAnswer ask(const MessageBoxText &box) override
-    {
-        ++boxes;
-        std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
-        return box.defaultAnswer;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return {}; }
-    bool confirm(LinkKind, const QString &) override { return false; }
-};
-
-class NoLauncher : public Launcher
-{
-public:
-    bool startProgram(const QString &, const QStringList &) override { return false; }
-    bool openUrl(const QUrl &) override { return false; }
-};
-
 class FixedDay : public Clock
 {
 public:
     QDate today() const override { return QDate(2026, 6, 15); }
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // Milliseconds of each call, one call per month of 2026 back and forth.
 std::vector<double> timeSwitches(int rounds, const std::function<void(const QDate &)> &step)
@@ -80,7 +50,7 @@ std::vector<double> timeSwitches(int rounds, const std::function<void(const QDat
 
 void report(const char *what, const std::vector<double> &times)
 {
-    const double ms = median(times);
+    const double ms = BenchSupport::median(times);
     std::printf("%-44s %8.3f ms  (%5.2f times the budget of %.3f ms)\n", what, ms, ms / kBudgetMs, kBudgetMs);
 }
 
@@ -115,8 +85,8 @@ int main(int argc, char *argv[])
         }
     }
 
-    CountingPrompt prompt;
-    NoLauncher launcher;
+    BenchSupport::CountingPrompt prompt;
+    BenchSupport::CountingLauncher launcher;
     FixedDay clock;
     Form1 window({prompt, launcher, clock, folders});
     window.startUp();

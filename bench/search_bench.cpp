@@ -1,6 +1,7 @@
 // Times the keyword search over a data folder against `grep -F -l` for the same keyword over the same files,
 // and prints both medians and their ratio. Run it on a Release build and a folder from make_search_data.
 
+#include "bench/BenchSupport.h"
 #include "calendar/core/FieldEscape.h"
 #include "calendar/search/NoteSearch.h"
 #include "common/Cp932.h"
@@ -18,13 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 double msSince(const QElapsedTimer &timer)
 {
@@ -109,14 +103,14 @@ int main(int argc, char *argv[])
         grepping.push_back(grepTime);
     }
 
-    const double searchMedian = median(searching);
-    const double grepMedian = median(grepping);
+    const double searchMedian = BenchSupport::median(searching);
+    const double grepMedian = BenchSupport::median(grepping);
     std::printf("folder: %lld files, %.1f MB; keyword %s; %d runs\n", qlonglong(files.size()), double(bytes) / 1e6,
                 qPrintable(keyword), runs);
     std::printf("search: %lld days listed\n", qlonglong(hits));
     std::printf("grep -F -l: %d files listed\n", grepFiles);
     std::printf("median search      %8.2f ms  (listing the folder %.2f ms, opening and reading the files %.2f ms)\n",
-                searchMedian, median(listing), median(reading));
+                searchMedian, BenchSupport::median(listing), BenchSupport::median(reading));
     std::printf("median grep -F -l  %8.2f ms\n", grepMedian);
     std::printf("ratio search/grep  %8.2f\n", searchMedian / grepMedian);
     return 0;

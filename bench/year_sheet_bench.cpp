@@ -3,14 +3,13 @@
 // the same font measures, so both write the same page contents. Runs over a year of dense notes copied from a
 // make_search_data folder and prints the medians and their ratio.
 
+#include "bench/BenchSupport.h"
 #include "calendar/core/MonthStore.h"
 #include "calendar/print/PdfPrinter.h"
 #include "calendar/print/PrintDispatch.h"
 #include "calendar/print/RecordingCanvas.h"
 #include "calendar/print/YearSheet.h"
 #include "platform/Fonts.h"
-#include "platform/Launcher.h"
-#include "platform/Prompt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,36 +30,6 @@ namespace {
 
 constexpr int kResolution = 600;
 constexpr double kDotsPerMm = kResolution / 25.4;
-
-class SilentPrompt : public Prompt
-{
-public:
-    int boxes = 0;
-    BoxAnswer ask(const MessageBoxText &box) override
-    {
-        ++boxes;
-        std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
-        return box.defaultAnswer;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return {}; }
-    bool confirm(LinkKind, const QString &) override { return false; }
-};
-
-// The finished PDF would be opened for the user; here it is only counted.
-class CountingLauncher : public Launcher
-{
-public:
-    int opened = 0;
-    bool startProgram(const QString &, const QStringList &) override { return false; }
-    bool openUrl(const QUrl &) override { return ++opened > 0; }
-};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 std::unique_ptr<QPrinter> pdfDevice(const QString &path)
 {
@@ -150,8 +119,8 @@ int main(int argc, char *argv[])
         }
     }
 
-    SilentPrompt prompt;
-    CountingLauncher launcher;
+    BenchSupport::CountingPrompt prompt;
+    BenchSupport::CountingLauncher launcher;
     MonthStore store(data, prompt, u"t"_s);
     const QDate day(2026, 6, 15);
     store.selectDay(day, QString(), QString());
@@ -210,8 +179,8 @@ int main(int argc, char *argv[])
             bareTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
 
-    const double sheet = median(sheetTimes);
-    const double bare = median(bareTimes);
+    const double sheet = BenchSupport::median(sheetTimes);
+    const double bare = BenchSupport::median(bareTimes);
     std::printf("year sheet on A4 to PDF: %lld texts, %lld lines and boxes on %lld pages, %d runs\n",
                 qlonglong(recording.texts().size()),
                 qlonglong(recording.lines().size() + recording.filledBoxes().size() +
