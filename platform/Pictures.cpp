@@ -3,15 +3,17 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
-#include <QSvgRenderer>
+
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
 // The resources sit in a static library: without this call the linker drops them.
 static void initPictureResources()
 {
-    Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(pictures);
 }
 
 namespace {
@@ -37,27 +39,46 @@ QPixmap ground(const QSize &size, const QColor &background, qreal radius)
     return pixmap;
 }
 
+bool loadPictures()
+{
+    static const bool loaded = (initPictureResources(), true);
+    return loaded;
+}
+
+// The pixel sizes the glyphs are rendered at while building: the boxes the programs draw them in, at ratios 1 and 2.
+constexpr int kRendered[] = {17, 30, 34, 52, 60, 104, 208};
+
+QImage renderedGlyph(const QString &name, int pixels)
+{
+    loadPictures();
+    QImage exact(u":/pictures/%1-%2.png"_s.arg(name).arg(pixels));
+    if (!exact.isNull() || pixels <= 0)
+        return exact;
+    // Another size (another screen ratio): scaled from the nearest rendering that is larger, else the largest.
+    int source = kRendered[std::size(kRendered) - 1];
+    for (const int size : kRendered) {
+        if (size > pixels) {
+            source = size;
+            break;
+        }
+    }
+    const QImage larger(u":/pictures/%1-%2.png"_s.arg(name).arg(source));
+    return larger.isNull() ? larger : larger.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 void drawGlyph(QPainter &painter, const QString &name, const QRectF &box)
 {
-    QSvgRenderer renderer(Pictures::whiteSvg(name));
-    if (renderer.isValid())
-        renderer.render(&painter, box);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    QImage image = renderedGlyph(name, qRound(box.width() * ratio));
+    if (image.isNull())
+        return;
+    image.setDevicePixelRatio(ratio);
+    painter.drawImage(box.topLeft(), image);
 }
 
 } // namespace
 
 namespace Pictures {
-
-QByteArray whiteSvg(const QString &name)
-{
-    static const bool loaded = (initPictureResources(), true);
-    Q_UNUSED(loaded);
-    QFile file(u":/icons/"_s + name + u".svg"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    // The icon set draws in currentColor, which a renderer without a surrounding style takes as black.
-    return file.readAll().replace("currentColor", "#ffffff");
-}
 
 QPixmap glyph(const QString &name, const QSize &size, const QColor &background, int glyphSize, qreal radius)
 {
@@ -99,9 +120,11 @@ QPixmap paneImage(const QString &name)
 
 QIcon applicationIcon()
 {
-    static const bool loaded = (initPictureResources(), true);
-    Q_UNUSED(loaded);
-    return QIcon(u":/icons/mirelo.svg"_s);
+    loadPictures();
+    QIcon icon;
+    for (const int pixels : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(u":/pictures/mirelo-%1.png"_s.arg(pixels), QSize(pixels, pixels));
+    return icon;
 }
 
 } // namespace Pictures

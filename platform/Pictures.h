@@ -9,7 +9,7 @@
 // Tool-bar, pane and dialog pictures: white glyphs from the bundled icon set on a coloured ground.
 namespace Pictures {
 
-// Glyph names: the files in resources/icons without ".svg".
+// Glyph names: the files in resources/icons without ".svg". They are rendered into white pictures while building.
 inline const QString kPrint = QStringLiteral("printer");
 inline const QString kSearch = QStringLiteral("search");
 inline const QString kAddSubPage = QStringLiteral("browser-plus");
@@ -29,9 +29,6 @@ inline const QString kDelete = QStringLiteral("trash");
 
 // The pane images' ground: darker than the focus green so that the white glyph stays readable on it.
 inline const QColor kPaneGround{0, 160, 64};
-
-// The glyph's SVG with its drawing colour set to white; empty for an unknown name.
-QByteArray whiteSvg(const QString &name);
 
 // The glyph in white, glyphSize pixels square, centred on a ground of the given colour filling a pixmap of
 // the given logical size; radius > 0 rounds the ground's corners. Drawn at the screen's pixel ratio.

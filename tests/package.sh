@@ -21,7 +21,7 @@ deb=${debs[0]}
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for need in fonts-ipafont-gothic libqt6widgets6 libqt6printsupport6 libqt6svg6 libc6; do
+for need in fonts-ipafont-gothic libqt6widgets6 libqt6printsupport6 libc6; do
     grep -Eq "(^|, )$need( |,|$)" <<< "$depends" || fail "Depends lacks $need"
 done
 

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void roundedGroundLeavesCornersClear();
     void labelledGlyphCarriesTheWord();
     void unknownNameGivesTheGroundAlone();
+    void applicationIconAtEverySize_data();
+    void applicationIconAtEverySize();
 };
 
 void PicturesTest::glyphIsWhiteOnItsGround_data()
@@ -95,10 +97,25 @@ void PicturesTest::labelledGlyphCarriesTheWord()
 
 void PicturesTest::unknownNameGivesTheGroundAlone()
 {
-    QVERIFY(Pictures::whiteSvg(u"no-such-glyph"_s).isEmpty());
     const QImage image = Pictures::glyph(u"no-such-glyph"_s, QSize(21, 21), kBand, 17).toImage();
     QCOMPARE(whitePixels(image, image.rect()), 0);
     QCOMPARE(image.pixelColor(21, 21), kBand);
+}
+
+void PicturesTest::applicationIconAtEverySize_data()
+{
+    QTest::addColumn<int>("pixels");
+    for (const int pixels : {16, 22, 32, 48, 256})
+        QTest::newRow(qPrintable(QString::number(pixels))) << pixels;
+}
+
+void PicturesTest::applicationIconAtEverySize()
+{
+    QFETCH(int, pixels);
+    const QImage image = Pictures::applicationIcon().pixmap(QSize(pixels, pixels), 1.0).toImage();
+    QCOMPARE(image.size(), QSize(pixels, pixels));
+    // Drawn, not empty: the middle of the icon is opaque.
+    QCOMPARE(image.pixelColor(pixels / 2, pixels / 2).alpha(), 255);
 }
 
 int main(int argc, char **argv)

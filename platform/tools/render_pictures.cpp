@@ -1,0 +1,90 @@
+// Renders the bundled SVG pictures into PNG files at the pixel sizes the programs draw them, and writes a Qt
+// resource file listing them. Runs while building, so that the programs need no SVG renderer when they start.
+//
+// usage: render_pictures ICON_FOLDER OUTPUT_FOLDER
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Glyph boxes of 17 (pane images), 30 (tool bars), 52 (print buttons) and 104 (confirmation) pixels, at pixel
+// ratios 1 and 2.
+constexpr int kGlyphPixels[] = {17, 30, 34, 52, 60, 104, 208};
+constexpr int kIconPixels[] = {16, 24, 32, 48, 64, 128, 256};
+
+bool render(const QByteArray &svg, int pixels, const QString &path)
+{
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        return false;
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+    painter.end();
+    return image.save(path, "PNG");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: render_pictures ICON_FOLDER OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QDir icons(QFile::decodeName(argv[1]));
+    const QString output = QFile::decodeName(argv[2]);
+    if (!QDir().mkpath(output)) {
+        std::fprintf(stderr, "cannot create %s\n", argv[2]);
+        return 1;
+    }
+    QString qrc = u"<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n    <qresource prefix=\"/pictures\">\n"_s;
+    const auto add = [&](const QString &name, int pixels, const QByteArray &svg) {
+        const QString file = u"%1-%2.png"_s.arg(name).arg(pixels);
+        if (!render(svg, pixels, output + u'/' + file)) {
+            std::fprintf(stderr, "cannot render %s\n", qPrintable(file));
+            return false;
+        }
+        qrc += u"        <file alias=\"%1\">%2</file>\n"_s.arg(file, output + u'/' + file);
+        return true;
+    };
+    for (const QString &entry : icons.entryList({u"*.svg"_s}, QDir::Files, QDir::Name)) {
+        QFile file(icons.filePath(entry));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
+            return 1;
+        }
+        QByteArray svg = file.readAll();
+        const QString name = entry.chopped(4);
+        if (name == u"mirelo"_s) {
+            for (const int pixels : kIconPixels) {
+                if (!add(name, pixels, svg))
+                    return 1;
+            }
+            continue;
+        }
+        // The icon set draws in currentColor, which a renderer without a surrounding style takes as black.
+        svg.replace("currentColor", "#ffffff");
+        for (const int pixels : kGlyphPixels) {
+            if (!add(name, pixels, svg))
+                return 1;
+        }
+    }
+    qrc += u"    </qresource>\n</RCC>\n"_s;
+    QFile list(output + u"/pictures.qrc"_s);
+    if (!list.open(QIODevice::WriteOnly) || list.write(qrc.toUtf8()) != qrc.toUtf8().size() || !list.flush()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(list.fileName()));
+        return 1;
+    }
+    return 0;
+}
