@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 #include <iterator>
@@ -45,13 +46,21 @@ bool loadPictures()
     return loaded;
 }
 
+// Read as what they are: a reader left to guess would load every image plugin of the system to ask it.
+QImage readPicture(const QString &file)
+{
+    QImageReader reader(u":/pictures/"_s + file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 // The pixel sizes the glyphs are rendered at while building: the boxes the programs draw them in, at ratios 1 and 2.
 constexpr int kRendered[] = {17, 30, 34, 52, 60, 104, 208};
 
 QImage renderedGlyph(const QString &name, int pixels)
 {
     loadPictures();
-    QImage exact(u":/pictures/%1-%2.png"_s.arg(name).arg(pixels));
+    QImage exact = readPicture(u"%1-%2.png"_s.arg(name).arg(pixels));
     if (!exact.isNull() || pixels <= 0)
         return exact;
     // Another size (another screen ratio): scaled from the nearest rendering that is larger, else the largest.
@@ -62,7 +71,7 @@ QImage renderedGlyph(const QString &name, int pixels)
             break;
         }
     }
-    const QImage larger(u":/pictures/%1-%2.png"_s.arg(name).arg(source));
+    const QImage larger = readPicture(u"%1-%2.png"_s.arg(name).arg(source));
     return larger.isNull() ? larger : larger.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -122,8 +131,8 @@ QIcon applicationIcon()
 {
     loadPictures();
     QIcon icon;
-    for (const int pixels : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(u":/pictures/mirelo-%1.png"_s.arg(pixels), QSize(pixels, pixels));
+    for (const int pixels : {16, 24, 32, 48, 64, 128})
+        icon.addPixmap(QPixmap::fromImage(readPicture(u"mirelo-%1.png"_s.arg(pixels))));
     return icon;
 }
 

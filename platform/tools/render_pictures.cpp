@@ -18,7 +18,7 @@ namespace {
 // Glyph boxes of 17 (pane images), 30 (tool bars), 52 (print buttons) and 104 (confirmation) pixels, at pixel
 // ratios 1 and 2.
 constexpr int kGlyphPixels[] = {17, 30, 34, 52, 60, 104, 208};
-constexpr int kIconPixels[] = {16, 24, 32, 48, 64, 128, 256};
+constexpr int kIconPixels[] = {16, 24, 32, 48, 64, 128};
 
 bool render(const QByteArray &svg, int pixels, const QString &path)
 {

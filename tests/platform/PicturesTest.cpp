@@ -105,7 +105,7 @@ void PicturesTest::unknownNameGivesTheGroundAlone()
 void PicturesTest::applicationIconAtEverySize_data()
 {
     QTest::addColumn<int>("pixels");
-    for (const int pixels : {16, 22, 32, 48, 256})
+    for (const int pixels : {16, 22, 32, 48, 128})
         QTest::newRow(qPrintable(QString::number(pixels))) << pixels;
 }
 
