@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds a release configuration into build-bench and prints what users feel as ratios measured in this one run:
 # start-up to a mapped window and memory 2 s later for tavo and tavopage, each against a bare Qt window of the same
-# size (median of 7 runs under Xvfb); a month switch in process against 1% of a 60 Hz frame; the year sheet to PDF
-# against Qt drawing the same bare; the keyword search against grep -F -l.
+# size (median of 7 runs under Xvfb, without a window manager); a month switch in process against 1% of a 60 Hz
+# frame; the year sheet to PDF against Qt drawing the same bare; the keyword search against grep -F -l.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -19,32 +19,24 @@ export DISPLAY=":$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# Seconds from launch until the process has a visible window, then its resident memory and the anonymous part of it
-# (kB: what the process allocated itself, beside the mapped files of libraries and fonts) 2 s later.
+# Seconds from launch until the program maps its window (bench/map_wait waits for the server's event, so nothing
+# polls beside the program), then its resident memory and the anonymous part of it (kB: what the process allocated
+# itself, beside the mapped files of libraries and fonts) 2 s later.
 measure() {
     local home="$root/home-$RANDOM$RANDOM"
     mkdir -p "$home/config" "$home/runtime"
     chmod 700 "$home/runtime"
-    local start pid found=0
-    start=$(date +%s.%N)
-    HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" "$@" >/dev/null 2>&1 &
-    pid=$!
-    for _ in $(seq 1 2000); do
-        if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then
-            found=1
-            break
-        fi
-        sleep 0.005
-    done
-    local up
-    up=$(echo "$(date +%s.%N) - $start" | bc)
+    local out up pid
+    out=$(HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" build-bench/bench/map_wait 20 "$@")
+    up=${out% *}
+    pid=${out#* }
     sleep 2
     local rss private
     rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status")
     private=$(awk '/^Anonymous:/ { print $2 }' "/proc/$pid/smaps_rollup")
     kill -TERM "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null || true
-    [ "$found" = 1 ] || up=nan
+    # Not this shell's child: wait until it has gone, so that runs do not overlap.
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.02; done
     echo "$up $rss $private"
 }
 
