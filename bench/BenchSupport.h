@@ -3,6 +3,9 @@
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"
 
+#include <QFile>
+#include <QString>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -15,6 +18,22 @@ inline double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Copies the month files of the years from a make_search_data folder into a data folder; false, after saying which,
+// when one is missing.
+inline bool copyMonths(const QString &from, const QString &to, int firstYear, int lastYear)
+{
+    for (int year = firstYear; year <= lastYear; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            const QString name = QStringLiteral("%1%2").arg(year).arg(month, 2, 10, QLatin1Char('0'));
+            if (!QFile::copy(from + u'/' + name, to + u'/' + name)) {
+                std::fprintf(stderr, "no month file %s in %s\n", qPrintable(name), qPrintable(from));
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // Any box would be a failure of the run: it is printed, counted and answered with its default.

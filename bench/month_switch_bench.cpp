@@ -75,15 +75,8 @@ int main(int argc, char *argv[])
     const QString data = folders.home + u"/Mirelo_Data"_s;
     QDir().mkpath(data);
     QDir().mkpath(folders.programFolder);
-    for (int year = 2025; year <= 2027; ++year) {
-        for (int month = 1; month <= 12; ++month) {
-            const QString name = u"%1%2"_s.arg(year).arg(month, 2, 10, QLatin1Char('0'));
-            if (!QFile::copy(args.at(1) + u'/' + name, data + u'/' + name)) {
-                std::fprintf(stderr, "no month file %s in %s\n", qPrintable(name), qPrintable(args.at(1)));
-                return 1;
-            }
-        }
-    }
+    if (!BenchSupport::copyMonths(args.at(1), data, 2025, 2027))
+        return 1;
 
     BenchSupport::CountingPrompt prompt;
     BenchSupport::CountingLauncher launcher;

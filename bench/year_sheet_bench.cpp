@@ -111,13 +111,8 @@ int main(int argc, char *argv[])
     const QString desktop = root.path() + u"/Desktop"_s;
     QDir().mkpath(data + u"/Bak"_s);
     QDir().mkpath(desktop);
-    for (int month = 1; month <= 12; ++month) {
-        const QString name = u"2026%1"_s.arg(month, 2, 10, QLatin1Char('0'));
-        if (!QFile::copy(args.at(1) + u'/' + name, data + u'/' + name)) {
-            std::fprintf(stderr, "no month file %s in %s\n", qPrintable(name), qPrintable(args.at(1)));
-            return 1;
-        }
-    }
+    if (!BenchSupport::copyMonths(args.at(1), data, 2026, 2026))
+        return 1;
 
     BenchSupport::CountingPrompt prompt;
     BenchSupport::CountingLauncher launcher;

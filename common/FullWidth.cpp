@@ -94,4 +94,33 @@ QString title(const QString &title)
     return wide;
 }
 
+QString number(const QString &digits)
+{
+    QString wide = digits;
+    for (QChar &c : wide) {
+        if (c >= u'0' && c <= u'9')
+            c = QChar(c.unicode() - u'0' + u'０');
+        else if (c == u' ')
+            c = u'\u3000';
+    }
+    return wide;
+}
+
+QString number(int number)
+{
+    return FullWidth::number(QString::number(number));
+}
+
+QString narrow(const QString &text)
+{
+    QString narrow = text;
+    for (QChar &c : narrow) {
+        if (c >= u'！' && c <= u'～')
+            c = QChar(c.unicode() - u'！' + u'!');
+        else if (c == u'\u3000')
+            c = u' ';
+    }
+    return narrow;
+}
+
 } // namespace FullWidth

@@ -9,4 +9,11 @@ namespace FullWidth {
 // "□", so that the title holds none of the characters file names exclude.
 QString title(const QString &title);
 
+// Digits as full-width characters, a space as the ideographic space: "2009 12" prints as ２００９　１２.
+QString number(const QString &digits);
+QString number(int number);
+
+// Full-width letters, digits and signs as their ASCII twins, the ideographic space as a space.
+QString narrow(const QString &text);
+
 } // namespace FullWidth

@@ -1,6 +1,5 @@
 #include "platform/Pictures.h"
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -40,10 +39,10 @@ QPixmap ground(const QSize &size, const QColor &background, qreal radius)
     return pixmap;
 }
 
-bool loadPictures()
+void loadPictures()
 {
     static const bool loaded = (initPictureResources(), true);
-    return loaded;
+    Q_UNUSED(loaded);
 }
 
 // Read as what they are: a reader left to guess would load every image plugin of the system to ask it.
@@ -54,9 +53,6 @@ QImage readPicture(const QString &file)
     return reader.read();
 }
 
-// The pixel sizes the glyphs are rendered at while building: the boxes the programs draw them in, at ratios 1 and 2.
-constexpr int kRendered[] = {17, 30, 34, 52, 60, 104, 208};
-
 QImage renderedGlyph(const QString &name, int pixels)
 {
     loadPictures();
@@ -64,8 +60,8 @@ QImage renderedGlyph(const QString &name, int pixels)
     if (!exact.isNull() || pixels <= 0)
         return exact;
     // Another size (another screen ratio): scaled from the nearest rendering that is larger, else the largest.
-    int source = kRendered[std::size(kRendered) - 1];
-    for (const int size : kRendered) {
+    int source = Pictures::kRenderedGlyphPixels[std::size(Pictures::kRenderedGlyphPixels) - 1];
+    for (const int size : Pictures::kRenderedGlyphPixels) {
         if (size > pixels) {
             source = size;
             break;
@@ -131,7 +127,7 @@ QIcon applicationIcon()
 {
     loadPictures();
     QIcon icon;
-    for (const int pixels : {16, 24, 32, 48, 64, 128})
+    for (const int pixels : kIconPixels)
         icon.addPixmap(QPixmap::fromImage(readPicture(u"mirelo-%1.png"_s.arg(pixels))));
     return icon;
 }

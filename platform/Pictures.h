@@ -27,6 +27,12 @@ inline const QString kCsv = QStringLiteral("file-type-csv");
 inline const QString kAlbum = QStringLiteral("photo");
 inline const QString kDelete = QStringLiteral("trash");
 
+// The pixel sizes the glyphs are rendered at while building: boxes of 17 (pane images), 30 (tool bars), 52 (print
+// buttons) and 104 (confirmation) pixels at pixel ratios 1 and 2. Other sizes are scaled from the next larger one.
+inline constexpr int kRenderedGlyphPixels[] = {17, 30, 34, 52, 60, 104, 208};
+// The sizes of the program's icon, as window managers ask for them.
+inline constexpr int kIconPixels[] = {16, 24, 32, 48, 64, 128};
+
 // The pane images' ground: darker than the focus green so that the white glyph stays readable on it.
 inline const QColor kPaneGround{0, 160, 64};
 

@@ -1,26 +1,15 @@
 #include "subpage/PrintCopies.h"
 
+#include "common/FullWidth.h"
 #include "common/TextFields.h"
 
 using namespace Qt::StringLiterals;
 
 namespace PrintCopies {
 
-QString Narrow(const QString &text)
-{
-    QString narrow = text;
-    for (QChar &c : narrow) {
-        if (c >= u'！' && c <= u'～')
-            c = QChar(c.unicode() - u'！' + u'!');
-        else if (c == u'\u3000')
-            c = u' ';
-    }
-    return narrow;
-}
-
 int Count(const QString &text)
 {
-    return qBound(1, TextFields::roundHalfEven(TextFields::leadingNumber(Narrow(text))), kMost);
+    return qBound(1, TextFields::roundHalfEven(TextFields::leadingNumber(FullWidth::narrow(text))), kMost);
 }
 
 QString Step(const QString &text, int delta)
@@ -30,7 +19,7 @@ QString Step(const QString &text, int delta)
 
 QString Normalised(const QString &text)
 {
-    const QString narrow = Narrow(text);
+    const QString narrow = FullWidth::narrow(text);
     return TextFields::leadingNumber(narrow) < 1 ? u"1"_s : narrow;
 }
 

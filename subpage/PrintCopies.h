@@ -7,8 +7,6 @@ namespace PrintCopies {
 
 inline constexpr int kMost = 999; // as many as three digits hold
 
-// Full-width letters, digits and signs become their ASCII twins, the ideographic space a space.
-QString Narrow(const QString &text);
 // The number of copies the text asks for, rounded, never below 1 nor above kMost.
 int Count(const QString &text);
 // The count one up or down, as the field then shows it.

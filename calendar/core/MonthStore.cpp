@@ -138,7 +138,7 @@ bool MonthStore::keepDamagedAside(QString *error)
     return true;
 }
 
-bool MonthStore::loadFrom(const QString &path, QByteArray *bytes)
+bool MonthStore::loadFrom(const QString &path, QByteArray *bytes, QStringList *lines)
 {
     // A failed read never leaves another month's notes behind: the tables hold this file's or nothing.
     tables.clear();
@@ -146,11 +146,11 @@ bool MonthStore::loadFrom(const QString &path, QByteArray *bytes)
     std::optional<QByteArray> read = FileIo::readAll(path);
     if (!read)
         return false;
-    QStringList lines = TextFile::fileLines(Cp932::decode(*read));
-    if (!MonthFile::fromLines(lines, tables))
+    QStringList fileLines = TextFile::fileLines(Cp932::decode(*read));
+    if (!MonthFile::fromLines(fileLines, tables))
         return false;
-    if (path == monthFile(MonthKey))
-        m_linesOnDisk = std::move(lines);
+    if (lines)
+        *lines = std::move(fileLines);
     if (bytes)
         *bytes = std::move(*read);
     return true;
@@ -165,10 +165,12 @@ bool MonthStore::LoadMonth()
         return true;
     }
     QByteArray bytes;
-    if (!loadFrom(file, &bytes)) {
+    QStringList lines;
+    if (!loadFrom(file, &bytes, &lines)) {
         m_damagedOnDisk = true;
         return false;
     }
+    m_linesOnDisk = std::move(lines);
     const QString backup = monthBackup(MonthKey);
     // An empty month never replaces a backup that holds notes: it was written, not typed.
     if (holdsNothing(tables) && QFileInfo::exists(backup))

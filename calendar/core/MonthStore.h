@@ -41,8 +41,8 @@ private:
     void loadWithRecovery();
     // Copies a damaged month file into Bak before anything may overwrite it; false when that failed.
     bool keepDamagedAside(QString *error);
-    // Fills the tables from the file; *bytes gets what was read.
-    bool loadFrom(const QString &path, QByteArray *bytes = nullptr);
+    // Fills the tables from the file; *bytes and *lines get what was read.
+    bool loadFrom(const QString &path, QByteArray *bytes = nullptr, QStringList *lines = nullptr);
 
     QString m_dataFolder;
     Prompt &m_prompt;

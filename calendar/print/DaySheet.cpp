@@ -1,6 +1,7 @@
 #include "calendar/print/DaySheet.h"
 
 #include "calendar/print/PrintCanvas.h"
+#include "common/FullWidth.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void PrintDaySheet(PrintCanvas &canvas, SheetSource &source, const SheetGeometry
 
     canvas.setTextColour(source.frameColour);
     PrintCursor cursor(canvas, QPointF(left, y0));
-    cursor.printStaying(SheetText::FullWidthNumber(d));
+    cursor.printStaying(FullWidth::number(d));
     cursor.printStaying(SheetText::WeekdayMark(date));
     if (source.withDayHeads) {
         // Three characters' room is kept for the day number and its mark.

@@ -2,6 +2,7 @@
 
 #include "calendar/core/MonthTables.h"
 #include "calendar/print/PrintCanvas.h"
+#include "common/FullWidth.h"
 #include "common/TextFields.h"
 
 namespace {
@@ -34,7 +35,7 @@ void PrintMonthSheet(PrintCanvas &canvas, SheetSource &source, const SheetGeomet
         const double rowTop = y0 + k * Q;
         canvas.setTextColour(source.frameColour);
         PrintCursor cursor(canvas, QPointF(left, rowTop));
-        cursor.printStaying(SheetText::FullWidthNumber(d));
+        cursor.printStaying(FullWidth::number(d));
         cursor.printEnding(SheetText::WeekdayMark(first.addDays(k)));
 
         QString text = SheetText::PreparePrintText(*source.tables, d, source.noteKind, Sheet::Month);

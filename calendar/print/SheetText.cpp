@@ -2,6 +2,7 @@
 
 #include "calendar/core/MonthTables.h"
 #include "common/DateText.h"
+#include "common/FullWidth.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,23 +18,6 @@ constexpr int kColourSuffixLength = 3;
 
 namespace SheetText {
 
-QString FullWidthNumber(const QString &digits)
-{
-    QString wide = digits;
-    for (QChar &c : wide) {
-        if (c >= u'0' && c <= u'9')
-            c = QChar(c.unicode() - u'0' + u'０');
-        else if (c == u' ')
-            c = u'\u3000';
-    }
-    return wide;
-}
-
-QString FullWidthNumber(int number)
-{
-    return FullWidthNumber(QString::number(number));
-}
-
 QString WeekdayMark(const QDate &date)
 {
     return u"（"_s + DateText::weekdayChar(date) + u"）"_s;
@@ -41,7 +25,7 @@ QString WeekdayMark(const QDate &date)
 
 QString Heading(const QDate &date)
 {
-    return FullWidthNumber(u"%1 %2"_s.arg(date.year()).arg(date.month()));
+    return FullWidth::number(u"%1 %2"_s.arg(date.year()).arg(date.month()));
 }
 
 QString PreparePrintText(const MonthTables &tables, int d, NoteKind kind, Sheet sheet)

@@ -14,9 +14,6 @@ namespace SheetText {
 // Where a diary's line ends on the day sheet; WrapPrintText ends the line there.
 inline constexpr QChar kBreakMark = u'\n';
 
-// Digits as full-width characters, a space as the ideographic space: "2009 12" prints as ２００９　１２.
-QString FullWidthNumber(const QString &digits);
-QString FullWidthNumber(int number);
 // （日） to （土）
 QString WeekdayMark(const QDate &date);
 // Year and month of the sheet's heading.

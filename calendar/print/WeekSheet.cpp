@@ -2,6 +2,7 @@
 
 #include "calendar/print/PrintCanvas.h"
 #include "common/DateText.h"
+#include "common/FullWidth.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void PrintWeekSheet(PrintCanvas &canvas, SheetSource &source, const SheetGeometr
 
         canvas.setTextColour(source.frameColour);
         PrintCursor cursor(canvas, QPointF(left, rowTop));
-        cursor.printStaying(SheetText::FullWidthNumber(d));
+        cursor.printStaying(FullWidth::number(d));
         cursor.printStaying(SheetText::WeekdayMark(day));
         if (loaded && source.withDayHeads) {
             const QString head = SheetText::DayHeadText(*source.tables, d);

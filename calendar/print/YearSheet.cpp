@@ -2,6 +2,7 @@
 
 #include "calendar/print/PrintCanvas.h"
 #include "common/DateText.h"
+#include "common/FullWidth.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,15 +49,15 @@ PageOrigin drawPageFrame(PrintCanvas &canvas, SheetSource &source, const SheetGe
     canvas.setTransparentText();
 
     canvas.setTextColour(C);
-    PrintCursor(canvas, QPointF(left, origin.OffsetTop)).printEnding(SheetText::FullWidthNumber(year));
+    PrintCursor(canvas, QPointF(left, origin.OffsetTop)).printEnding(FullWidth::number(year));
     for (int c = 0; c < YearSheet::kMonthsPerPage; ++c) {
         PrintCursor(canvas, QPointF(left + S + c * B + kMonthCaptionIndent, origin.OffsetTop + kMonthCaptionDrop))
-            .printEnding(SheetText::FullWidthNumber(m + c) + u"月"_s);
+            .printEnding(FullWidth::number(m + c) + u"月"_s);
     }
     canvas.setFontSize(S);
     for (int l = 1; l <= kRows; ++l) {
         canvas.setTextColour(C);
-        PrintCursor(canvas, QPointF(left, y0 + (l - 1) * Q)).printEnding(SheetText::FullWidthNumber(l));
+        PrintCursor(canvas, QPointF(left, y0 + (l - 1) * Q)).printEnding(FullWidth::number(l));
     }
     return origin;
 }

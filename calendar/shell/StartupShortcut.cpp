@@ -1,7 +1,7 @@
 #include "calendar/shell/StartupShortcut.h"
 
-#include "calendar/print/SheetText.h"
 #include "common/FileIo.h"
+#include "common/FullWidth.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,7 +79,7 @@ namespace StartupShortcut {
 
 QString shortcutName(int majorVersion)
 {
-    return u"Mirelo"_s + SheetText::FullWidthNumber(majorVersion);
+    return u"Mirelo"_s + FullWidth::number(majorVersion);
 }
 
 bool UpdateStartupShortcut(const QString &startupFolder, const QString &executable, bool ticked, int majorVersion,

@@ -3,6 +3,8 @@
 //
 // usage: render_pictures ICON_FOLDER OUTPUT_FOLDER
 
+#include "platform/Pictures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -14,11 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Glyph boxes of 17 (pane images), 30 (tool bars), 52 (print buttons) and 104 (confirmation) pixels, at pixel
-// ratios 1 and 2.
-constexpr int kGlyphPixels[] = {17, 30, 34, 52, 60, 104, 208};
-constexpr int kIconPixels[] = {16, 24, 32, 48, 64, 128};
 
 bool render(const QByteArray &svg, int pixels, const QString &path)
 {
@@ -67,7 +64,7 @@ int main(int argc, char *argv[])
         QByteArray svg = file.readAll();
         const QString name = entry.chopped(4);
         if (name == u"mirelo"_s) {
-            for (const int pixels : kIconPixels) {
+            for (const int pixels : Pictures::kIconPixels) {
                 if (!add(name, pixels, svg))
                     return 1;
             }
@@ -75,7 +72,7 @@ int main(int argc, char *argv[])
         }
         // The icon set draws in currentColor, which a renderer without a surrounding style takes as black.
         svg.replace("currentColor", "#ffffff");
-        for (const int pixels : kGlyphPixels) {
+        for (const int pixels : Pictures::kRenderedGlyphPixels) {
             if (!add(name, pixels, svg))
                 return 1;
         }

@@ -1,6 +1,7 @@
 #include "calendar/print/PrintFrame.h"
 #include "calendar/core/MonthTables.h"
 #include "calendar/print/RecordingCanvas.h"
+#include "common/FullWidth.h"
 
 #include <QTest>
 
@@ -140,7 +141,7 @@ void PrintFrameTest::textForms_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("day number") << SheetText::FullWidthNumber(31) << u"３１"_s;
+    QTest::newRow("day number") << FullWidth::number(31) << u"３１"_s;
     QTest::newRow("heading") << SheetText::Heading(QDate(2026, 3, 1)) << u"２０２６　３"_s;
     QTest::newRow("sunday") << SheetText::WeekdayMark(QDate(2026, 12, 13)) << u"（日）"_s;
     QTest::newRow("saturday") << SheetText::WeekdayMark(QDate(2026, 12, 12)) << u"（土）"_s;
