@@ -146,7 +146,7 @@ bool MonthStore::loadFrom(const QString &path, QByteArray *bytes, QStringList *l
     std::optional<QByteArray> read = FileIo::readAll(path);
     if (!read)
         return false;
-    QStringList fileLines = TextFile::fileLines(Cp932::decode(*read));
+    QStringList fileLines = MonthFile::linesOf(*read);
     if (!MonthFile::fromLines(fileLines, tables))
         return false;
     if (lines)

@@ -1,6 +1,10 @@
 #include "calendar/core/MonthTables.h"
 
 #include "calendar/core/FieldEscape.h"
+#include "common/Cp932.h"
+
+#include <cstring>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -17,45 +21,76 @@ QStringList MonthFile::toLines(const MonthTables &tables)
     lines << QString();
     for (int d = 1; d <= 31; ++d)
         lines << tables.ScheduleText[d] << tables.DiaryText[d];
-    lines << u"Ver.14"_s;
+    lines << QString::fromLatin1(kMarker);
     for (int d = 1; d <= 31; ++d)
         lines << FieldEscape::toStored(tables.DayMarkText[d]) << QString();
     return lines;
 }
 
+void MonthFile::splitLines(QByteArrayView bytes, std::vector<Span> &lines, qsizetype maxLines)
+{
+    lines.clear();
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    while (at < size && qsizetype(lines.size()) < maxLines) {
+        qsizetype end = at;
+        for (;;) {
+            const auto *cr = static_cast<const char *>(std::memchr(data + end, '\r', size_t(size - end)));
+            if (!cr) {
+                end = size;
+                break;
+            }
+            end = cr - data;
+            if (end + 1 < size && data[end + 1] == '\n')
+                break;
+            ++end; // a lone CR stays in its line
+        }
+        lines.push_back({at, end});
+        at = end + 2;
+    }
+}
+
+QStringList MonthFile::linesOf(QByteArrayView bytes)
+{
+    std::vector<Span> spans;
+    splitLines(bytes, spans, std::numeric_limits<qsizetype>::max());
+    QStringList lines;
+    lines.reserve(qsizetype(spans.size()));
+    for (const Span &span : spans)
+        lines.append(Cp932::decode(bytes.sliced(span.begin, span.end - span.begin)));
+    return lines;
+}
+
+bool MonthFile::hasMonthShape(qsizetype lineCount, bool markerInPlace)
+{
+    return lineCount == kOldLines || (lineCount >= kLines && markerInPlace);
+}
+
 bool MonthFile::fromLines(const QStringList &lines, MonthTables &tables)
 {
-    tables.HolidayText.fill(QString());
-    qsizetype next = 1; // line 1 is empty and skipped
-    auto take = [&](QString &slot) {
-        if (next >= lines.size())
-            return false;
-        // A lone LF belongs to the field; kept raw it would break the line when written back.
-        slot = lines.at(next++);
-        slot.replace(u'\n', u"&%$#"_s);
-        return true;
-    };
-    if (lines.isEmpty())
+    tables.clear();
+    const bool markerInPlace = lines.size() > kMarkerIndex && lines.at(kMarkerIndex) == QLatin1StringView(kMarker);
+    // With the marker out of place no line can be trusted to hold its day's note.
+    if (lines.size() > kMarkerIndex && !markerInPlace)
         return false;
+    // A lone CR or LF is a break typed inside the field; kept raw it would break the line when written back.
+    const auto field = [&](int day, Field which) {
+        QString text = lines.at(lineOf(day, which));
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            if (text.at(i) == u'\r' || text.at(i) == u'\n')
+                text.replace(i, 1, u"&%$#"_s);
+        }
+        return text;
+    };
+    // A file cut short keeps what lies before the cut: those lines are in their places.
     for (int d = 1; d <= 31; ++d) {
-        if (!take(tables.ScheduleText[d]) || !take(tables.DiaryText[d]))
-            return false;
+        if (lineOf(d, Field::Schedule) < lines.size())
+            tables.ScheduleText[d] = field(d, Field::Schedule);
+        if (lineOf(d, Field::Diary) < lines.size())
+            tables.DiaryText[d] = field(d, Field::Diary);
+        if (lineOf(d, Field::DayMark) < lines.size())
+            tables.DayMarkText[d] = FieldEscape::toPlain(field(d, Field::DayMark));
     }
-    if (next >= lines.size()) {
-        // The older layout ends here: it has no day settings.
-        for (int d = 1; d <= 31; ++d)
-            tables.DayMarkText[d].clear();
-        return true;
-    }
-    ++next; // the marker; its content is not examined
-    for (int d = 1; d <= 31; ++d) {
-        QString stored;
-        if (!take(stored))
-            return false;
-        tables.DayMarkText[d] = FieldEscape::toPlain(stored);
-        QString spare;
-        if (!take(spare))
-            return false;
-    }
-    return true;
+    return hasMonthShape(lines.size(), markerInPlace);
 }

@@ -1,6 +1,7 @@
 #include "calendar/search/NoteSearch.h"
 
 #include "calendar/core/FieldEscape.h"
+#include "calendar/core/MonthTables.h"
 #include "common/Cp932.h"
 
 #include <QDir>
@@ -12,9 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qsizetype kOldLines = 63; // a month file has at least the notes of 31 days
-constexpr qsizetype kLines = 126;   // lines past the day settings are never read
-constexpr qsizetype kMarkerIndex = 63;
+constexpr qsizetype kMarkerIndex = MonthFile::kMarkerIndex;
 constexpr qsizetype kTipBytes = 12 * SearchHit::kTipLength;
 
 bool isLeadByte(unsigned char byte)
@@ -35,9 +34,23 @@ bool startsCharacter(const char *data, qsizetype lineBegin, qsizetype at)
 // Day d's lines, counted from 0: schedule, diary, day setting and the line after it.
 std::array<qsizetype, 4> linesOfDay(int day)
 {
-    const qsizetype notes = 1 + 2 * (day - 1);
-    const qsizetype setting = 64 + 2 * (day - 1);
-    return {notes, notes + 1, setting, setting + 1};
+    using MonthFile::Field;
+    return {MonthFile::lineOf(day, Field::Schedule), MonthFile::lineOf(day, Field::Diary),
+            MonthFile::lineOf(day, Field::DayMark), MonthFile::lineOf(day, Field::Spare)};
+}
+
+// Whether the split lines can be a month, as the calendar decides when it loads one: one read by the search would
+// otherwise list its notes under other days.
+bool isMonth(QByteArrayView bytes, const std::vector<MonthFile::Span> &lines)
+{
+    const qsizetype count = qsizetype(lines.size());
+    bool markerInPlace = false;
+    if (count > kMarkerIndex) {
+        const MonthFile::Span marker = lines[size_t(kMarkerIndex)];
+        markerInPlace = bytes.sliced(marker.begin, marker.end - marker.begin) == QByteArrayView(MonthFile::kMarker);
+    }
+    // Lines past the day settings are never split off: a longer file counts as one of 126 lines here.
+    return MonthFile::hasMonthShape(count, markerInPlace);
 }
 
 } // namespace
@@ -48,14 +61,14 @@ QString SearchHit::noteText() const
     if (!in.open(QIODevice::ReadOnly))
         return QString();
     const QByteArray bytes = in.readAll();
-    std::vector<NoteSearch::Line> lines;
-    NoteSearch::splitLines(bytes, lines);
+    std::vector<MonthFile::Span> lines;
+    MonthFile::splitLines(bytes, lines);
     QString text;
     for (int i = 0; i < matchingCount && text.size() < kTipLength; ++i) {
         const size_t index = size_t(matchingLines[size_t(i)]);
         if (index >= lines.size())
             break;
-        const NoteSearch::Line &line = lines[index];
+        const MonthFile::Span &line = lines[index];
         // Enough stored bytes for the tip's characters even when each one was written as a long "&#N;".
         qsizetype end = std::min(line.end, line.begin + kTipBytes);
         if (end < line.end && !startsCharacter(bytes.constData(), line.begin, end))
@@ -153,8 +166,8 @@ bool NoteSearch::SearchMonthFile(const QString &name, QList<SearchHit> &hits)
     m_buffer.resize(read);
     file.close();
 
-    splitLines(m_buffer, m_lines);
-    if (qsizetype(m_lines.size()) < kOldLines)
+    MonthFile::splitLines(m_buffer, m_lines);
+    if (!isMonth(m_buffer, m_lines))
         return false;
 
     m_lineHit.fill(false);
@@ -189,28 +202,6 @@ bool NoteSearch::SearchMonthFile(const QString &name, QList<SearchHit> &hits)
         hits.append(std::move(hit));
     }
     return true;
-}
-
-void NoteSearch::splitLines(const QByteArray &bytes, std::vector<Line> &lines)
-{
-    lines.clear();
-    const char *data = bytes.constData();
-    const qsizetype size = bytes.size();
-    qsizetype at = 0;
-    while (at < size && qsizetype(lines.size()) < kLines) {
-        const auto *lf = static_cast<const char *>(std::memchr(data + at, '\n', size - at));
-        const qsizetype lfAt = lf ? lf - data : size;
-        const auto *cr = static_cast<const char *>(std::memchr(data + at, '\r', lfAt - at));
-        if (cr) {
-            lines.push_back({at, cr - data});
-            at = cr - data + 1;
-            if (at < size && data[at] == '\n')
-                ++at;
-        } else {
-            lines.push_back({at, lfAt});
-            at = lfAt + 1;
-        }
-    }
 }
 
 void NoteSearch::markKeyword(Finder &finder)

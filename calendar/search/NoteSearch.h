@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calendar/core/MonthTables.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -62,15 +64,6 @@ public:
     // Appends the hits of one file, day 31 first. False when the file was skipped.
     bool SearchMonthFile(const QString &name, QList<SearchHit> &hits);
 
-    struct Line
-    {
-        qsizetype begin;
-        qsizetype end;
-    };
-    // Where the lines of a month file lie in its bytes, split as the month file reader splits them (CR LF, lone CR,
-    // lone LF), up to the last line a month file has.
-    static void splitLines(const QByteArray &bytes, std::vector<Line> &lines);
-
 private:
     // Looks for one stored, encoded keyword in a file's bytes.
     class Finder
@@ -94,7 +87,7 @@ private:
     std::array<Finder, 2> m_finders; // the second is empty when both keywords are the same
     bool m_emptyKeyword = false;
     QByteArray m_buffer;
-    std::vector<Line> m_lines;
+    std::vector<MonthFile::Span> m_lines;
     // Per line of the file (index = line number - 1): whether a keyword occurs in it.
     std::array<bool, 126> m_lineHit{};
 };

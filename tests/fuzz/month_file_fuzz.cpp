@@ -46,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = bytes(data, size);
     MonthTables tables;
-    if (MonthFile::fromLines(TextFile::fileLines(Cp932::decode(input)), tables)) {
+    if (MonthFile::fromLines(MonthFile::linesOf(input), tables)) {
         const QByteArray out = written(tables);
         MonthTables again;
-        check(MonthFile::fromLines(TextFile::fileLines(Cp932::decode(out)), again), "a written month loads");
+        check(MonthFile::fromLines(MonthFile::linesOf(out), again), "a written month loads");
         check(sameNotes(tables, again), "a written month loads to the same notes");
         check(written(again) == out, "a month written twice is the same bytes");
         check(out.count("\r\n") == MonthFile::kLines && out.count('\n') == MonthFile::kLines, "126 whole lines");

@@ -1,5 +1,6 @@
 #include "calendar/core/MonthStore.h"
 #include "calendar/core/FieldEscape.h"
+#include "common/Cp932.h"
 #include "common/TextFile.h"
 #include "support/SmallDisk.h"
 #include "support/TestDoubles.h"
@@ -33,7 +34,8 @@ private Q_SLOTS:
     void browsingWritesNothing();
     void unwritableMonthFileIsReported();
     void failedLoadLeavesNoOtherMonth();
-    void loneLineFeedStaysInItsField();
+    void loneBreakStaysInItsField_data();
+    void loneBreakStaysInItsField();
     void missingMonthComesBackFromBackup();
     void emptyMonthNeverReplacesBackup();
     void damagedFileThatCannotBeKeptAsideIsNotOverwritten();
@@ -73,12 +75,17 @@ void MonthStoreTest::writeBytes(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-// A month file of the given number of lines; line 2 (the schedule of day 1) names the count.
+// A month file of the given number of lines; line 2 (the schedule of day 1) names the count, line 64 holds the
+// marker.
 QByteArray MonthStoreTest::lines(int count)
 {
     QByteArray bytes;
-    for (int i = 1; i <= count; ++i)
-        bytes += (i == 2 ? QByteArray("lines ") + QByteArray::number(count) : QByteArray()) + "\r\n";
+    for (int i = 1; i <= count; ++i) {
+        const QByteArray line = i == 2    ? QByteArray("lines ") + QByteArray::number(count)
+                                : i == 64 ? QByteArray("Ver.14")
+                                          : QByteArray();
+        bytes += line + "\r\n";
+    }
     return bytes;
 }
 
@@ -138,20 +145,24 @@ void MonthStoreTest::olderLayoutLoadsAndIsWrittenInCurrentLayout()
 
 void MonthStoreTest::damagedFile_data()
 {
-    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<QByteArray>("damaged");
     QTest::addColumn<bool>("withBackup");
-    QTest::newRow("64 lines, backup") << 64 << true;
-    QTest::newRow("125 lines, backup") << 125 << true;
-    QTest::newRow("empty file, backup") << 0 << true;
-    QTest::newRow("62 lines, no backup") << 62 << false;
-    QTest::newRow("empty file, no backup") << 0 << false;
+    QTest::newRow("64 lines, backup") << lines(64) << true;
+    QTest::newRow("125 lines, backup") << lines(125) << true;
+    QTest::newRow("empty file, backup") << QByteArray() << true;
+    QTest::newRow("62 lines, no backup") << lines(62) << false;
+    QTest::newRow("empty file, no backup") << QByteArray() << false;
+    // Each field would land on another day: the marker tells.
+    QTest::newRow("marker one line late, backup") << lines(126).replace("\r\nVer.14", "\r\n\r\nVer.14") << true;
+    QTest::newRow("marker one line early, no backup")
+        << lines(126).replace("\r\n\r\nVer.14", "\r\nVer.14\r\n") << false;
+    QTest::newRow("no marker, backup") << lines(126).replace("Ver.14", "") << true;
 }
 
 void MonthStoreTest::damagedFile()
 {
-    QFETCH(int, lineCount);
+    QFETCH(QByteArray, damaged);
     QFETCH(bool, withBackup);
-    const QByteArray damaged = lines(lineCount);
     writeBytes(m_data + u"/201002"_s, damaged);
     if (withBackup)
         writeBytes(m_data + u"/Bak/201002"_s, lines(126));
@@ -328,23 +339,43 @@ void MonthStoreTest::failedLoadLeavesNoOtherMonth()
     QVERIFY(!january->join(u'|').contains(u"大晦日"_s));
 }
 
-void MonthStoreTest::loneLineFeedStaysInItsField()
+void MonthStoreTest::loneBreakStaysInItsField_data()
 {
-    // A hand-edited file with a lone LF inside day 1's schedule: no later field may move.
-    QByteArray bytes = "\r\nfirst\nsecond\r\n" + QByteArray("\r\n").repeated(61) + "Ver.14\r\n";
-    bytes += "\x8B\x4C\x94\x4F\x93\xFA\x81\x73\x31\x81\x73\r\n" + QByteArray("\r\n").repeated(61);
-    writeBytes(m_data + u"/201505"_s, bytes);
-    MonthStore store(m_data, m_prompt, u"t"_s);
-    store.selectDay(QDate(2015, 5, 1), QString(), QString());
-    QVERIFY(m_prompt.shown.isEmpty());
-    QCOMPARE(store.schedulePane(), u"first\nsecond"_s);
-    QCOMPARE(store.tables.DayMarkText[1], u"記念日《1《"_s);
+    QTest::addColumn<QByteArray>("lineBreak");
+    QTest::newRow("lone LF") << QByteArray("\n");
+    QTest::newRow("lone CR") << QByteArray("\r");
+    QTest::newRow("LF CR") << QByteArray("\n\r");
+}
 
-    QVERIFY(store.WriteMonth());
-    const QByteArray written = readBytes(m_data + u"/201505"_s);
+void MonthStoreTest::loneBreakStaysInItsField()
+{
+    QFETCH(QByteArray, lineBreak);
+    // Day 5's schedule holds a break that is not CR LF; day 6 has a day setting. No field may move.
+    const QByteArray first = Cp932::encode(u"一行目"_s);
+    const QByteArray second = Cp932::encode(u"二行目"_s);
+    QByteArray bytes = "\r\n" + QByteArray("\r\n").repeated(8) + first + lineBreak + second + "\r\n";
+    bytes += QByteArray("\r\n").repeated(53) + "Ver.14\r\n" + QByteArray("\r\n").repeated(10);
+    bytes += Cp932::encode(u"記念日《1《"_s) + "\r\n" + QByteArray("\r\n").repeated(51);
+    writeBytes(m_data + u"/202703"_s, bytes);
+
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2027, 3, 5), QString(), QString());
+    QVERIFY(m_prompt.shown.isEmpty());
+    QCOMPARE(store.schedulePane(), u"一行目"_s + QString(lineBreak.size(), u'\n') + u"二行目"_s);
+    QCOMPARE(store.diaryPane(), QString());
+    QCOMPARE(store.tables.DayMarkText[6], u"記念日《1《"_s);
+    QCOMPARE(store.tables.DayMarkText[1], QString());
+    QCOMPARE(readBytes(m_data + u"/Bak/202703"_s), bytes);
+
+    // Leaving the month writes it with every field in its place; the next visit loads the same notes.
+    store.selectDay(QDate(2027, 4, 1), store.schedulePane(), store.diaryPane());
+    const QByteArray written = readBytes(m_data + u"/202703"_s);
     QCOMPARE(written.count("\r\n"), 126);
     QCOMPARE(written.count('\n'), 126);
-    QVERIFY(written.startsWith("\r\nfirst&%$#second\r\n"));
+    store.selectDay(QDate(2027, 3, 5), QString(), QString());
+    QVERIFY(m_prompt.shown.isEmpty());
+    QCOMPARE(store.schedulePane(), u"一行目"_s + QString(lineBreak.size(), u'\n') + u"二行目"_s);
+    QCOMPARE(store.tables.DayMarkText[6], u"記念日《1《"_s);
 }
 
 void MonthStoreTest::missingMonthComesBackFromBackup()

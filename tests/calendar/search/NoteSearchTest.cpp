@@ -1,6 +1,7 @@
 #include "calendar/search/NoteSearch.h"
 #include "calendar/core/FieldEscape.h"
 #include "calendar/core/MonthTables.h"
+#include "common/Cp932.h"
 #include "common/TextFile.h"
 
 #include <QDir>
@@ -36,6 +37,15 @@ void writeFile(const QString &path, const QStringList &lines)
     QVERIFY(TextFile::writeLines(path, lines));
 }
 
+// A hand-made month: the lines as given, in CP932, each ended by CR LF (a line may hold a lone CR or LF).
+QByteArray rawMonth(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += Cp932::encode(line) + "\r\n";
+    return bytes;
+}
+
 } // namespace
 
 class NoteSearchTest : public QObject
@@ -50,6 +60,8 @@ private Q_SLOTS:
     void tipShowsTheMatchingNotes();
     void keywordSplit_data();
     void keywordSplit();
+    void handMadeFiles_data();
+    void handMadeFiles();
 
 private:
     QTemporaryDir m_dir;
@@ -82,6 +94,7 @@ void NoteSearchTest::initTestCase()
     QStringList old = monthLines({{30, {}, u"資料"_s, {}}}).mid(0, 63);
     old[0] = u"会議"_s;
     writeFile(folder + u"/202211"_s, old);
+    // The marker out of place: the calendar would not load this month either.
     QStringList marked = monthLines({});
     marked[63] = u"会議"_s;
     writeFile(folder + u"/202210"_s, marked);
@@ -161,7 +174,7 @@ void NoteSearchTest::skipsWhatIsNoMonthFile()
     NoteSearch search(m_dir.path(), u"会議"_s);
     // A file that went away after the folder was listed cannot be read.
     const SearchResult result = search.search(files + QStringList{u"202412"_s});
-    QCOMPARE(result.skipped, 7);
+    QCOMPARE(result.skipped, 8);
     for (const SearchHit &hit : result.hits)
         QVERIFY2(hit.date.year() >= 2021 && hit.date.year() <= 2023, qPrintable(hit.entry));
 }
@@ -200,6 +213,62 @@ void NoteSearchTest::keywordSplit()
     const auto keywords = NoteSearch::splitKeywords(NoteSearch::halfWidthSpaces(typed));
     QCOMPARE(keywords[0], k1);
     QCOMPARE(keywords[1], k2);
+}
+
+// Files the Windows version or a hand edit left: the search must list each note under the day the calendar shows it.
+void NoteSearchTest::handMadeFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("tip");
+
+    QStringList month = monthLines({{1, {}, u"会議"_s, {}}, {2, u"昼"_s, {}, {}}, {6, {}, {}, u"会議日《1《"_s}});
+    QStringList loneLf = month;
+    loneLf[1] = u"朝\n夕"_s;
+    QStringList loneCr = month;
+    loneCr[1] = u"朝\r夕"_s;
+    QStringList both = month;
+    both[3] = u"\n\r"_s;
+    QTest::newRow("lone LF in the schedule before")
+        << rawMonth(loneLf) << QStringList{u"2024年01月06日"_s, u"2024年01月01日"_s} << u"会議"_s;
+    QTest::newRow("lone CR in the schedule before")
+        << rawMonth(loneCr) << QStringList{u"2024年01月06日"_s, u"2024年01月01日"_s} << u"会議"_s;
+    QTest::newRow("LF CR inside day 2's schedule")
+        << rawMonth(both) << QStringList{u"2024年01月06日"_s, u"2024年01月01日"_s} << u"会議"_s;
+    QStringList unterminated = month.mid(0, 63);
+    unterminated[62] = u"会議"_s;
+    QTest::newRow("last line without CR LF")
+        << rawMonth(unterminated).chopped(2) << QStringList{u"2024年01月31日"_s, u"2024年01月01日"_s} << u"会議"_s;
+    QTest::newRow("older layout of 63 lines")
+        << rawMonth(month.mid(0, 63)) << QStringList{u"2024年01月01日"_s} << u"会議"_s;
+    QTest::newRow("62 lines") << rawMonth(month.mid(0, 62)) << QStringList{} << QString();
+    QTest::newRow("125 lines") << rawMonth(month.mid(0, 125)) << QStringList{} << QString();
+    QStringList shifted = month;
+    shifted.insert(1, QString());
+    QTest::newRow("one line too many before the marker") << rawMonth(shifted) << QStringList{} << QString();
+    QTest::newRow("lone LF line ends only") << rawMonth(month).replace("\r\n", "\n") << QStringList{} << QString();
+    QTest::newRow("empty file") << QByteArray() << QStringList{} << QString();
+}
+
+void NoteSearchTest::handMadeFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, tip);
+    QTemporaryDir dir;
+    QFile file(dir.path() + u"/202401"_s);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    const SearchResult result = NoteSearch::search(dir.path(), u"会議"_s);
+    QStringList listed;
+    for (const SearchHit &hit : result.hits)
+        listed << hit.entry;
+    QCOMPARE(listed, entries);
+    QCOMPARE(result.skipped, entries.isEmpty() ? 1 : 0);
+    if (!entries.isEmpty())
+        QCOMPARE(result.hits.last().noteText(), tip);
 }
 
 QTEST_GUILESS_MAIN(NoteSearchTest)
