@@ -119,9 +119,8 @@ int main(int argc, char *argv[])
     MonthStore store(data, prompt, u"t"_s);
     const QDate day(2026, 6, 15);
     store.selectDay(day, QString(), QString());
-    const auto load = [&](const QDate &date) -> const MonthTables & {
-        store.selectDay(date, store.schedulePane(), store.diaryPane());
-        return store.tables;
+    const auto load = [&](const QDate &date) -> const MonthTables * {
+        return store.selectDay(date, store.schedulePane(), store.diaryPane()) ? &store.tables : nullptr;
     };
     const SheetGeometry geometry = PrintDispatch::Lookup(Sheet::Year, 0)->geometry;
     const auto source = [&] {

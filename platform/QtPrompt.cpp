@@ -3,6 +3,7 @@
 #include "common/TextFile.h"
 #include "platform/ShutdownState.h"
 #include "platform/SingleLine.h"
+#include "platform/TitleRoom.h"
 
 #include <QAbstractButton>
 #include <QInputDialog>
@@ -76,6 +77,7 @@ BoxAnswer QtPrompt::ask(const MessageBoxText &box)
             shown->setText(label);
     }
     dialog.setDefaultButton(toButton(box.defaultAnswer));
+    TitleRoom::widen(dialog);
     const int pressed = dialog.exec();
     // Closed by the end of the session: nobody answered.
     if (ShutdownState::pending())
@@ -108,6 +110,7 @@ std::optional<QString> QtPrompt::input(const QString &prompt, const QString &tit
     dialog.setCancelButtonText(u"キャンセル"_s);
     if (auto *edit = dialog.findChild<QLineEdit *>())
         SingleLine::keepFirstLine(edit);
+    TitleRoom::widen(dialog);
     if (dialog.exec() != QDialog::Accepted || ShutdownState::pending())
         return std::nullopt;
     // The answer is one line of a line-based file.

@@ -2,6 +2,7 @@
 
 #include "calendar/core/Colours.h"
 #include "calendar/core/MonthGridWidget.h"
+#include "calendar/core/TextFit.h"
 #include "common/DateText.h"
 
 #include <QLabel>
@@ -15,6 +16,9 @@ namespace {
 
 constexpr int kGridLeft = 4;
 constexpr int kGridTop = 39;
+constexpr double kDatePoints = 9;
+// The selected date's label ends where today's line begins.
+constexpr QRect kDateLabel{8, 185, 213, 25};
 
 QFont sizedFont(const char *family, qreal points, bool bold)
 {
@@ -76,9 +80,9 @@ MonthView::MonthView(QWidget *parent) : QFrame(parent)
     m_grid->move(kGridLeft, kGridTop);
     connect(m_grid, &MonthGridWidget::gotFocus, this, [this] { setLit(true); });
 
-    m_date = makeLabel(u"LabelTavoVdate"_s, {8, 185, 213, 30});
+    m_date = makeLabel(u"LabelTavoVdate"_s, kDateLabel);
     m_date->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_date->setFont(sizedFont(Fonts::kGothic, 9, false));
+    m_date->setFont(sizedFont(Fonts::kGothic, kDatePoints, false));
 
     m_today = makeLabel(u"LabelTavoVtoday(0)"_s, {3, 210, 227, 12});
     m_today->setAlignment(Qt::AlignCenter);
@@ -127,6 +131,9 @@ void MonthView::setLit(bool lit)
 
 void MonthView::show(const MonthPicture &picture, const QDate &current, const QDate &today, int weekStart)
 {
+    // A long day setting is shown whole, in a smaller size, rather than cut at both ends.
+    m_date->setFont(
+        TextFit::fitted(sizedFont(Fonts::kGothic, kDatePoints, false), picture.dateLabel, kDateLabel.size()));
     m_date->setText(picture.dateLabel);
     setTextColour(m_date, picture.dateLabelColour);
     m_today->setText(u"今日："_s + DateText::shortDate(today) + u'(' + DateText::weekdayChar(today) + u')');

@@ -1,6 +1,7 @@
 #include "calendar/core/SettingsFiles.h"
 
 #include "calendar/core/FieldEscape.h"
+#include "calendar/core/PrintOffset.h"
 #include "common/TextFields.h"
 #include "common/TextFile.h"
 
@@ -147,13 +148,13 @@ bool writeTavoIni(const QString &path, const TavoSettings &settings, QString *er
 {
     QStringList lines;
     lines << QString::number(settings.check1) << printed(settings.schedulePaneOpen) << printed(settings.diaryPaneOpen)
-          << TextFields::printedNumber(TextFields::leadingNumber(settings.textIchi0))
-          << TextFields::printedNumber(TextFields::leadingNumber(settings.textIchi1))
+          << TextFields::printedNumber(PrintOffset::millimetres(settings.textIchi0))
+          << TextFields::printedNumber(PrintOffset::millimetres(settings.textIchi1))
           << TextFields::printedNumber(settings.printColourIndex) << QString::number(settings.checkstrData)
           << QString::number(settings.weekStart) << printed(settings.subPaneOpen);
     for (int paper = 0; paper < 4; ++paper) {
-        lines << textValue(TextFields::leadingNumber(settings.textT[paper]));
-        lines << textValue(TextFields::leadingNumber(settings.textL[paper]));
+        lines << textValue(PrintOffset::millimetres(settings.textT[paper]));
+        lines << textValue(PrintOffset::millimetres(settings.textL[paper]));
     }
     for (int i = 0; i < kSpareIniLines; ++i)
         lines << QString();

@@ -3,6 +3,7 @@
 #include "platform/Fonts.h"
 
 #include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPrinter>
 
 using namespace Qt::StringLiterals;
@@ -10,13 +11,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
+constexpr double kPointsPerInch = 72;
+// Large enough that the font's hinting and rounding are lost in the scaling.
+constexpr int kReferencePixels = 1000;
 
 } // namespace
 
-PainterCanvas::PainterCanvas(std::shared_ptr<QPrinter> printer, Finish finish)
-    : m_printer(std::move(printer)), m_finish(std::move(finish)), m_font(faceName())
+PainterCanvas::PainterCanvas(std::shared_ptr<QPagedPaintDevice> device, Finish finish)
+    : m_device(std::move(device)), m_finish(std::move(finish)), m_font(faceName())
 {
-    m_font.setPointSizeF(9);
+    m_font.setPixelSize(kReferencePixels);
 }
 
 PainterCanvas::~PainterCanvas()
@@ -32,31 +36,28 @@ QString PainterCanvas::faceName()
 
 bool PainterCanvas::begin(QString *error)
 {
-    if (!m_painter.begin(m_printer.get())) {
+    if (!m_painter.begin(m_device.get())) {
         if (error)
             *error = u"印刷を始められませんでした。"_s;
         return false;
     }
-    m_dotsPerMm = m_printer->resolution() / kMillimetresPerInch;
+    m_dotsPerMm = m_device->logicalDpiX() / kMillimetresPerInch;
     m_painter.setFont(m_font);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
+    setFontSize(m_points);
     return true;
 }
 
 void PainterCanvas::setFontSize(double points)
 {
-    if (points == m_font.pointSizeF())
-        return;
-    m_font.setPointSizeF(points);
-    m_painter.setFont(m_font);
-    m_metrics.reset();
-    m_characterWidths.clear();
+    m_points = points;
+    m_textScale = points / kPointsPerInch * kMillimetresPerInch * m_dotsPerMm / kReferencePixels;
 }
 
 const QFontMetricsF &PainterCanvas::metrics() const
 {
     if (!m_metrics)
-        m_metrics.emplace(m_font, m_printer.get());
+        m_metrics.emplace(m_font, m_device.get());
     return *m_metrics;
 }
 
@@ -74,7 +75,7 @@ void PainterCanvas::startPendingPage()
 {
     if (m_pagePending) {
         m_pagePending = false;
-        m_printer->newPage();
+        m_device->newPage();
     }
 }
 
@@ -82,7 +83,10 @@ void PainterCanvas::drawText(const QPointF &topLeft, const QString &text)
 {
     startPendingPage();
     m_painter.setPen(m_textColour);
-    m_painter.drawText(device(topLeft) + QPointF(0, metrics().ascent()), text);
+    const QPointF at = device(topLeft);
+    m_painter.setWorldTransform(QTransform(m_textScale, 0, 0, m_textScale, at.x(), at.y()));
+    m_painter.drawText(QPointF(0, metrics().ascent()), text);
+    m_painter.resetTransform();
 }
 
 void PainterCanvas::drawLine(const QPointF &from, const QPointF &to, const QColor &colour)
@@ -113,14 +117,14 @@ double PainterCanvas::textWidth(const QString &text) const
         auto known = m_characterWidths.constFind(text);
         if (known == m_characterWidths.cend())
             known = m_characterWidths.insert(text, metrics().horizontalAdvance(text));
-        return *known / m_dotsPerMm;
+        return *known * textScale();
     }
-    return metrics().horizontalAdvance(text) / m_dotsPerMm;
+    return metrics().horizontalAdvance(text) * textScale();
 }
 
 double PainterCanvas::lineHeight() const
 {
-    return metrics().height() / m_dotsPerMm;
+    return metrics().height() * textScale();
 }
 
 bool PainterCanvas::endJob(QString *error)
@@ -130,10 +134,23 @@ bool PainterCanvas::endJob(QString *error)
     m_ended = true;
     // A page still pending at the end is simply not started.
     m_pagePending = false;
-    const bool painted = m_painter.end() && m_printer->printerState() != QPrinter::Error;
+    bool painted = m_painter.end();
+    if (const auto *printer = dynamic_cast<const QPrinter *>(m_device.get()))
+        painted = painted && printer->printerState() != QPrinter::Error;
     if (!painted && error)
         *error = u"印刷データを送れませんでした。"_s;
     if (m_finish)
         return m_finish(painted, error) && painted;
     return painted;
+}
+
+void PainterCanvas::abandonJob()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (auto *printer = dynamic_cast<QPrinter *>(m_device.get()))
+        printer->abort();
+    if (m_painter.isActive())
+        m_painter.end();
 }

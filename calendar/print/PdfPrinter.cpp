@@ -1,16 +1,21 @@
 #include "calendar/print/PdfPrinter.h"
 
 #include "calendar/print/PainterCanvas.h"
+#include "common/FileIo.h"
 #include "platform/Launcher.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
-#include <QTemporaryFile>
+#include <QPdfWriter>
 #include <QUrl>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +37,26 @@ QString fitted(const QString &baseName)
     while (!fit.isEmpty() && fit.toUtf8().size() + kEndingRoom > kNameMax)
         fit.chop(fit.size() >= 2 && fit.back().isLowSurrogate() ? 2 : 1);
     return fit;
+}
+
+// What a PDF job is drawn into; the writer goes before the bytes it writes to.
+struct PdfJob
+{
+    QBuffer bytes;
+    std::unique_ptr<QPdfWriter> writer;
+};
+
+// An unnamed file asked of the folder tells whether it takes files at all, before a job is drawn for nothing; it
+// leaves no trace, not even after a crash. Gives the system's error number, or 0.
+int refusesFiles(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
+    }
+    // File systems without unnamed files are found out when the file is written.
+    return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? 0 : errno;
 }
 
 } // namespace
@@ -57,50 +82,43 @@ std::unique_ptr<PrintCanvas> PdfPrinter::startJob(const QString &baseName, QStri
     };
     if (!usable() || !QDir().mkpath(m_folder))
         return fail(u"PDFファイルを保存するデスクトップフォルダがありません。\n"_s + m_folder);
+    if (const int refused = refusesFiles(m_folder))
+        return fail(u"デスクトップフォルダ %1 にPDFファイルを保存できません: %2"_s.arg(
+            QDir::toNativeSeparators(m_folder), FileIo::reason(refused)));
 
-    // The file appears under its real name only once it is complete.
-    QTemporaryFile temporary(m_folder + u"/.Mirelo-XXXXXX.pdf.part"_s);
-    temporary.setAutoRemove(false);
-    if (!temporary.open())
-        return fail(u"PDFファイルを作成できませんでした。\n"_s + temporary.errorString());
-    const QString partPath = temporary.fileName();
-    temporary.close();
-    // The printer makes the file anew, with the permissions of any file the user creates.
-    temporary.remove();
-
-    auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    device->setOutputFormat(QPrinter::PdfFormat);
-    device->setResolution(kResolution);
-    device->setOutputFileName(partPath);
-    device->setDocName(baseName);
-    device->setCreator(u"Mirelo"_s);
-    device->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
-    device->setFullPage(false);
+    // The PDF is made in memory: Qt's PDF engine does not notice a write that failed, so the file is written
+    // afterwards by a writer that checks every byte and gives the file its name only once it is complete.
+    auto job = std::make_shared<PdfJob>();
+    job->bytes.open(QIODevice::WriteOnly);
+    job->writer = std::make_unique<QPdfWriter>(&job->bytes);
+    job->writer->setResolution(kResolution);
+    job->writer->setTitle(baseName);
+    job->writer->setCreator(u"Mirelo"_s);
+    job->writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                           QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                           QPageLayout::Millimeter));
+    const std::shared_ptr<QPagedPaintDevice> device(job, job->writer.get());
 
     const QString folder = m_folder;
     Launcher &launcher = m_launcher;
-    auto finish = [partPath, folder, baseName, &launcher](bool painted, QString *reason) {
+    auto finish = [job, folder, baseName, &launcher](bool painted, QString *reason) {
         const auto failed = [&](const QString &text) {
-            QFile::remove(partPath);
             if (reason)
                 *reason = text;
             return false;
         };
-        if (!painted)
-            return failed(u"PDFファイルを書き込めませんでした。\n"_s + partPath);
-        if (QFileInfo(partPath).size() <= 0)
-            return failed(u"PDFファイルを書き込めませんでした。\n"_s + partPath);
+        // The engine ends a finished document with its end-of-file mark.
+        if (!painted || !job->bytes.data().trimmed().endsWith("%%EOF"))
+            return failed(u"PDFファイルを作成できませんでした。"_s);
         const QString finalPath = FreeName(folder, baseName);
-        if (!QFile::rename(partPath, finalPath))
-            return failed(u"PDFファイルを保存できませんでした。\n"_s + finalPath);
+        QString why;
+        if (!FileIo::writeAll(finalPath, job->bytes.data(), &why))
+            return failed(why);
         launcher.openUrl(QUrl::fromLocalFile(finalPath));
         return true;
     };
-    auto canvas = std::make_unique<PainterCanvas>(std::move(device), finish);
-    if (!canvas->begin(error)) {
-        QFile::remove(partPath);
+    auto canvas = std::make_unique<PainterCanvas>(device, finish);
+    if (!canvas->begin(error))
         return nullptr;
-    }
     return canvas;
 }

@@ -18,8 +18,8 @@ public:
     // Without a desktop folder there is nowhere to write.
     bool usable() const { return !m_folder.isEmpty(); }
 
-    // The job is written under a temporary name and moved to the first free "<baseName>.pdf",
-    // "<baseName>(2).pdf", ... once it is complete, then opened.
+    // The finished job is written to the first free "<baseName>.pdf", "<baseName>(2).pdf", ... and opened; the
+    // file gets that name only when every byte of it reached the disk.
     std::unique_ptr<PrintCanvas> startJob(const QString &baseName, QString *error);
 
     // The path a finished job would get now.

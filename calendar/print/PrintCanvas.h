@@ -34,4 +34,6 @@ public:
     virtual void newPage() = 0;
     // Ends the job and hands it over. False, with the reason, when it did not get through.
     virtual bool endJob(QString *error) = 0;
+    // Ends the job without handing anything over: nothing is printed and no file is left behind.
+    virtual void abandonJob() = 0;
 };

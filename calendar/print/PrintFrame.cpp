@@ -1,8 +1,8 @@
 #include "calendar/print/PrintFrame.h"
 
+#include "calendar/core/PrintOffset.h"
 #include "calendar/print/PrintCanvas.h"
 #include "common/DateText.h"
-#include "common/TextFields.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,11 +34,11 @@ namespace PrintFrame {
 
 PageOrigin ReadOffsets(QString &offsetVertical, QString &offsetHorizontal)
 {
-    offsetVertical.replace(u',', u'.');
-    offsetHorizontal.replace(u',', u'.');
+    offsetVertical = PrintOffset::normalised(offsetVertical);
+    offsetHorizontal = PrintOffset::normalised(offsetHorizontal);
     PageOrigin origin;
-    origin.OffsetLeft = TextFields::leadingNumber(offsetHorizontal);
-    origin.OffsetTop = 3 + TextFields::leadingNumber(offsetVertical);
+    origin.OffsetLeft = PrintOffset::millimetres(offsetHorizontal);
+    origin.OffsetTop = 3 + PrintOffset::millimetres(offsetVertical);
     return origin;
 }
 

@@ -284,6 +284,7 @@ void PrintPanel::PrtMenu(int paper)
         report(m_choice.current(), error);
         return;
     }
+    bool complete = true;
     switch (entry->layout) {
     case PrintDispatch::Layout::PrintMonthSheet:
         MonthSheet::PrintMonthSheet(*canvas, source, entry->geometry);
@@ -295,14 +296,20 @@ void PrintPanel::PrtMenu(int paper)
         DaySheet::PrintDaySheet(*canvas, source, entry->geometry);
         break;
     case PrintDispatch::Layout::PrintYearSheet:
-        YearSheet::PrintYearSheet(*canvas, source, entry->geometry, [this](const QDate &date) -> const MonthTables & {
+        complete = YearSheet::PrintYearSheet(*canvas, source, entry->geometry, [this](const QDate &date) {
             m_services.selectDate(date);
-            return m_services.tables();
+            // The calendar stays where it was when the month it would leave cannot be written, and has said so.
+            const QDate shown = m_services.currentDate();
+            return shown.year() == date.year() && shown.month() == date.month() ? &m_services.tables() : nullptr;
         });
         break;
     }
     m_textIchi[0]->setText(source.offsetVertical);
     m_textIchi[1]->setText(source.offsetHorizontal);
+    if (!complete) {
+        canvas->abandonJob();
+        return;
+    }
     if (!canvas->endJob(&error))
         report(m_choice.current(), error);
 }

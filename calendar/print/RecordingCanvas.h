@@ -12,7 +12,7 @@ class RecordingCanvas : public PrintCanvas
 public:
     struct Op
     {
-        enum Kind { Text, Line, FilledBox, Box, NewPage, EndJob };
+        enum Kind { Text, Line, FilledBox, Box, NewPage, EndJob, AbandonJob };
         Kind kind = Text;
         QPointF from; // text: top-left corner; line and boxes: first corner
         QPointF to;   // line and boxes: second corner
@@ -52,6 +52,7 @@ public:
     double lineHeight() const override;
     void newPage() override;
     bool endJob(QString *error) override;
+    void abandonJob() override { ops.append(op(Op::AbandonJob)); }
 
 private:
     Op op(Op::Kind kind) const;

@@ -66,7 +66,7 @@ PageOrigin drawPageFrame(PrintCanvas &canvas, SheetSource &source, const SheetGe
 
 namespace YearSheet {
 
-void PrintYearSheet(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry, const MonthLoader &load)
+bool PrintYearSheet(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry, const MonthLoader &load)
 {
     const double Q = geometry.Q;
     const double S = geometry.S;
@@ -78,7 +78,10 @@ void PrintYearSheet(PrintCanvas &canvas, SheetSource &source, const SheetGeometr
     for (int j = 1; j <= 12; ++j) {
         // A day the month lacks becomes its last day, and the smaller day stays for the months after it.
         date = date.addMonths(j - date.month());
-        const MonthTables &tables = load(date);
+        const MonthTables *loaded = load(date);
+        if (!loaded)
+            return false;
+        const MonthTables &tables = *loaded;
         const int L = date.daysInMonth();
         if (i == 0)
             origin = drawPageFrame(canvas, source, geometry, date.year(), j);
@@ -102,6 +105,7 @@ void PrintYearSheet(PrintCanvas &canvas, SheetSource &source, const SheetGeometr
     }
     // The user goes on where the job was started, not in December.
     load(userDate);
+    return true;
 }
 
 } // namespace YearSheet

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,6 +55,23 @@ public:
 
 private:
     SearchHit m_hit;
+};
+
+// A key that moves to another hit opens it, as a click does.
+class HitList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+    std::function<void(int row)> moved;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int before = currentRow();
+        QListWidget::keyPressEvent(event);
+        if (currentRow() != before && currentRow() >= 0 && moved)
+            moved(currentRow());
+    }
 };
 
 // The hourglass while the search runs, back to normal on every way out.
@@ -120,7 +138,9 @@ Form4::Form4(const SearchSetup &setup, QWidget *owner) : QWidget(owner, Qt::Wind
     m_mask = new HoverMask(0, this);
     connect(m_image1, &ToolImage::hovered, this, [this] { m_mask->cover(m_image1); });
 
-    m_list1 = new QListWidget(this);
+    auto *list = new HitList(this);
+    list->moved = [this](int row) { openHit(row); };
+    m_list1 = list;
     m_list1->setObjectName(u"List1"_s);
     m_list1->setFont(font);
     m_list1->setGeometry(kListLeft, kListTop, 289, 259);

@@ -25,8 +25,9 @@ const QString kName = u"2026年12月13日_--時--分_テスト"_s;
 struct Word
 {
     QString text;
-    double left = 0; // mm from the page's left edge
-    double top = 0;  // mm from the page's top edge
+    double left = 0;  // mm from the page's left edge
+    double top = 0;   // mm from the page's top edge
+    double right = 0; // mm from the page's left edge
 };
 
 QString run(const QString &program, const QStringList &arguments)
@@ -43,10 +44,12 @@ QList<Word> wordsOf(const QString &pdf, int page)
     const QString number = QString::number(page);
     const QString html = run(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, number, u"-l"_s, number, pdf, u"-"_s});
     static const QRegularExpression word(
-        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"_s);
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"_s);
     QList<Word> words;
-    for (const QRegularExpressionMatch &m : word.globalMatch(html))
-        words.append({m.captured(3), m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint});
+    for (const QRegularExpressionMatch &m : word.globalMatch(html)) {
+        words.append({m.captured(4), m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint,
+                      m.captured(3).toDouble() * kMmPerPoint});
+    }
     return words;
 }
 
@@ -60,6 +63,11 @@ class SubPagePdfTest : public QObject
 private Q_SLOTS:
     void threeCopiesAreThreeEqualPages();
     void longNameGetsAShorterFileName();
+    void fittedLineFillsItsBox();
+
+private:
+    // Prints the page from the editor's window to the PDF printer; the file's path.
+    QString printPage(const QTemporaryDir &dir, const SubPage &page);
 };
 
 void SubPagePdfTest::threeCopiesAreThreeEqualPages()
@@ -177,6 +185,53 @@ void SubPagePdfTest::longNameGetsAShorterFileName()
     QVERIFY(files[0].startsWith(prefix + u"長長長"_s) && files[0].endsWith(u".pdf"_s));
     QVERIFY(files[0].toUtf8().size() <= 255 - 5);
     QCOMPARE(launcher.urls, QList<QUrl>{QUrl::fromLocalFile(desktop + u'/' + files[0])});
+}
+
+QString SubPagePdfTest::printPage(const QTemporaryDir &dir, const SubPage &page)
+{
+    const QString desktop = dir.path() + u"/desktop"_s;
+    QDir().mkpath(dir.path() + u"/home/Mirelo_Data/Sub"_s);
+    QDir().mkpath(dir.path() + u"/Mirelo"_s);
+    if (!SubPageFile::save(dir.path() + u"/home/Mirelo_Data/Sub/"_s + kName, page))
+        return {};
+    ScriptedPrompt prompt;
+    RecordingLauncher launcher;
+    FakePrinters printers;
+    SubPageWindow w({prompt,
+                     launcher,
+                     {dir.path() + u"/Mirelo"_s, dir.path() + u"/home"_s, dir.path() + u"/config"_s, desktop},
+                     &printers});
+    if (!w.startUp(kName))
+        return {};
+    w.show();
+    QTimer::singleShot(0, this, [] {
+        if (auto *dialog = qobject_cast<FormPrt *>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    w.printPage();
+    return prompt.shown.isEmpty() ? desktop + u'/' + kName + u".pdf"_s : QString();
+}
+
+// A line too wide for the page is set smaller so that it just fills the 160 mm of its box: printed at a size
+// rounded to whole device pixels, it ran past it.
+void SubPagePdfTest::fittedLineFillsItsBox()
+{
+    QVERIFY2(!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(), "pdftotext (poppler-utils) is needed");
+    QTemporaryDir dir;
+    SubPage page;
+    page.text = u"今日は朝から晴れていて、気持ちのよい一日だった。"_s.repeated(3);
+    const QString pdf = printPage(dir, page);
+    QVERIFY(!pdf.isEmpty());
+    bool found = false;
+    for (const Word &word : wordsOf(pdf, 1)) {
+        if (!word.text.startsWith(u"今日は"_s))
+            continue;
+        found = true;
+        // The origin is 5 mm in from the page's edge, the text 25 mm in from it.
+        QVERIFY2(qAbs(word.left - 30) < 0.1 && qAbs(word.right - 190) < 0.1,
+                 qPrintable(u"from %1 to %2 mm"_s.arg(word.left).arg(word.right)));
+    }
+    QVERIFY(found);
 }
 
 QTEST_MAIN(SubPagePdfTest)

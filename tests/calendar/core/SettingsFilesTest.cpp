@@ -326,7 +326,8 @@ void SettingsFilesTest::textBoxesAreSavedAsTheirLeadingNumber()
     QCOMPARE(lines.value(3), QByteArray(" 5 \r"));
     QCOMPARE(lines.value(4), QByteArray("-.5 \r"));
     const QList<QByteArray> offsets = lines.mid(9, 8);
-    QCOMPARE(offsets, (QList<QByteArray>{"2.5\r", "-3\r", "0\r", "1\r", "0\r", "3.25\r", "7\r", "4\r"}));
+    // A decimal comma is a point, as when the offset prints.
+    QCOMPARE(offsets, (QList<QByteArray>{"2.5\r", "-3\r", "0\r", "1.5\r", "0\r", "3.25\r", "7\r", "4\r"}));
 }
 
 void SettingsFilesTest::readPalette_data()

@@ -1,6 +1,7 @@
 #include "FakePrinters.h"
 #include "calendar/print/PdfPrinter.h"
 #include "calendar/shell/MainWindow.h"
+#include "support/SmallDisk.h"
 #include "support/TestDoubles.h"
 
 #include <QAbstractButton>
@@ -28,8 +29,9 @@ constexpr double kTolerance = 0.3;
 struct Word
 {
     QString text;
-    double left = 0; // mm from the page's left edge
-    double top = 0;  // mm from the page's top edge
+    double left = 0;   // mm from the page's left edge
+    double top = 0;    // mm from the page's top edge
+    double height = 0; // points: the size the word was set in
 };
 
 // The words of a page as pdftotext places them.
@@ -42,10 +44,13 @@ QList<Word> wordsOf(const QString &pdf, int page = 1)
         return {};
     const QString html = QString::fromUtf8(process.readAllStandardOutput());
     static const QRegularExpression word(
-        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"_s);
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"_s);
     QList<Word> words;
-    for (const QRegularExpressionMatch &m : word.globalMatch(html))
-        words.append({m.captured(3), m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint});
+    for (const QRegularExpressionMatch &m : word.globalMatch(html)) {
+        const double top = m.captured(2).toDouble();
+        words.append(
+            {m.captured(4), m.captured(1).toDouble() * kMmPerPoint, top * kMmPerPoint, m.captured(3).toDouble() - top});
+    }
     return words;
 }
 
@@ -70,12 +75,21 @@ private Q_SLOTS:
     void monthSheetLandsWhereTheFramePutsIt();
     void otherSheetsLandWhereTheyBelong_data();
     void otherSheetsLandWhereTheyBelong();
+    void textsHaveTheSizeTheSheetAsked_data();
+    void textsHaveTheSizeTheSheetAsked();
     void aSecondJobGetsANewName();
     void unwritableDesktopIsReported();
+    void fullDesktopGetsNoBrokenPdf_data();
+    void fullDesktopGetsNoBrokenPdf();
+    void yearStopsAtAMonthItCannotLeave();
 
 private:
     std::unique_ptr<Form1> start();
     void printMonthOnA4(Form1 &w);
+    // The note every sheet prints: a schedule of two items on the 10th.
+    void typeSchedule(Form1 &w);
+    // Sheet button, then the paper's entry of the menu.
+    void printSheet(Form1 &w, int sheet, int paper);
     template <typename T> T *child(Form1 &w, const QString &name) { return w.findChild<T *>(name); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -118,6 +132,28 @@ void PdfPrintTest::printMonthOnA4(Form1 &w)
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
     QTRY_VERIFY(!menu->isVisible());
+}
+
+void PdfPrintTest::typeSchedule(Form1 &w)
+{
+    auto *schedule = child<QPlainTextEdit>(w, u"Text1(0)"_s);
+    schedule->setFocus();
+    type(schedule, u"打ち合わせ"_s);
+    QTest::keyClick(schedule, Qt::Key_Return);
+    type(schedule, u"資料"_s);
+}
+
+void PdfPrintTest::printSheet(Form1 &w, int sheet, int paper)
+{
+    if (auto *panel = w.findChild<QWidget *>(u"PicturePrt"_s); !panel || panel->isHidden())
+        QTest::mouseClick(child<QWidget>(w, u"CommandOption(4)"_s), Qt::LeftButton);
+    child<QAbstractButton>(w, u"CommandPrt(%1)"_s.arg(sheet))->click();
+    auto *menu = child<QMenu>(w, u"PrtPaperSize"_s);
+    QTRY_VERIFY(menu->isVisible());
+    QAction *entry = menu->findChild<QAction *>(u"PrtMenu(%1)"_s.arg(paper));
+    QVERIFY(entry->isEnabled());
+    menu->hide();
+    entry->trigger();
 }
 
 void PdfPrintTest::monthSheetLandsWhereTheFramePutsIt()
@@ -218,20 +254,9 @@ void PdfPrintTest::otherSheetsLandWhereTheyBelong()
     QFETCH(QList<QPointF>, places);
     QVERIFY2(!QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty(), "pdfinfo (poppler-utils) is needed");
     auto w = start();
+    typeSchedule(*w);
+    printSheet(*w, sheet, paper);
     auto *schedule = child<QPlainTextEdit>(*w, u"Text1(0)"_s);
-    schedule->setFocus();
-    type(schedule, u"打ち合わせ"_s);
-    QTest::keyClick(schedule, Qt::Key_Return);
-    type(schedule, u"資料"_s);
-    QTest::mouseClick(child<QWidget>(*w, u"CommandOption(4)"_s), Qt::LeftButton);
-
-    child<QAbstractButton>(*w, u"CommandPrt(%1)"_s.arg(sheet))->click();
-    auto *menu = child<QMenu>(*w, u"PrtPaperSize"_s);
-    QTRY_VERIFY(menu->isVisible());
-    QAction *entry = menu->findChild<QAction *>(u"PrtMenu(%1)"_s.arg(paper));
-    QVERIFY(entry->isEnabled());
-    menu->hide();
-    entry->trigger();
 
     QVERIFY2(m_prompt.shown.isEmpty(), m_prompt.shown.isEmpty() ? "" : qPrintable(m_prompt.shown[0].text));
     const QString pdf = m_folders.desktop + u'/' + file;
@@ -254,6 +279,42 @@ void PdfPrintTest::otherSheetsLandWhereTheyBelong()
         }
         QVERIFY2(found, qPrintable(u"%1 at %2, %3"_s.arg(texts[i]).arg(places[i].x()).arg(places[i].y())));
     }
+}
+
+void PdfPrintTest::textsHaveTheSizeTheSheetAsked_data()
+{
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("points");
+    QTest::newRow("month, large notebook") << 0 << 2 << u"月間_2026年11月.pdf"_s << u"□打ち合わせ"_s << 6.5;
+    QTest::newRow("week, large notebook") << 1 << 2 << u"週間_2026年11月10日.pdf"_s << u"□打ち合わせ"_s << 8.0;
+    QTest::newRow("heading") << 1 << 2 << u"週間_2026年11月10日.pdf"_s << u"２０２６"_s << 9.0;
+}
+
+// A sheet wraps by measuring at its size; printed at any other size, its lines would break elsewhere.
+void PdfPrintTest::textsHaveTheSizeTheSheetAsked()
+{
+    QFETCH(int, sheet);
+    QFETCH(int, paper);
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    QFETCH(double, points);
+    QVERIFY2(!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(), "pdftotext (poppler-utils) is needed");
+    auto w = start();
+    typeSchedule(*w);
+    printSheet(*w, sheet, paper);
+    QVERIFY2(m_prompt.shown.isEmpty(), m_prompt.shown.isEmpty() ? "" : qPrintable(m_prompt.shown[0].text));
+
+    bool found = false;
+    for (const Word &word : wordsOf(m_folders.desktop + u'/' + file)) {
+        if (word.text != text)
+            continue;
+        found = true;
+        QVERIFY2(qAbs(word.height - points) < 0.005, qPrintable(u"%1 at %2 pt"_s.arg(text).arg(word.height)));
+    }
+    QVERIFY2(found, qPrintable(text));
 }
 
 void PdfPrintTest::aSecondJobGetsANewName()
@@ -279,6 +340,61 @@ void PdfPrintTest::unwritableDesktopIsReported()
     QVERIFY(m_prompt.shown[0].text.startsWith(u"プリンタ「PDFファイル」で印刷できませんでした。\n"_s));
     QCOMPARE(m_prompt.shown[0].icon, BoxIcon::Error);
     QVERIFY(m_launcher.urls.isEmpty());
+}
+
+void PdfPrintTest::fullDesktopGetsNoBrokenPdf_data()
+{
+    QTest::addColumn<int>("kilobytes");
+    QTest::addColumn<bool>("fill");
+    QTest::newRow("full") << 256 << true;
+    QTest::newRow("room for the start of the file") << 4 << false;
+}
+
+// The PDF engine does not notice a write that failed: the file must be checked before it gets its name.
+void PdfPrintTest::fullDesktopGetsNoBrokenPdf()
+{
+    QFETCH(int, kilobytes);
+    QFETCH(bool, fill);
+    SmallDisk disk(kilobytes);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    m_folders.desktop = disk.path();
+    if (fill)
+        disk.fill();
+    auto w = start();
+    printMonthOnA4(*w);
+
+    QCOMPARE(m_prompt.shown.size(), 1);
+    const QString text = m_prompt.shown[0].text;
+    QVERIFY2(text.contains(u"ディスクの空き容量が足りません"_s), qPrintable(text));
+    // The user is told of the file they asked for, never of a hidden one of ours.
+    QVERIFY2(!text.contains(u"/."_s), qPrintable(text));
+    QVERIFY(m_launcher.urls.isEmpty());
+    disk.free();
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A month that cannot be written is not left, so the year cannot be walked: nothing may be printed then, least of
+// all the same month in every column.
+void PdfPrintTest::yearStopsAtAMonthItCannotLeave()
+{
+    auto w = start();
+    typeSchedule(*w);
+    // The data folder goes away under the running program, as an unplugged drive does.
+    const QString data = w->locations().DataFolder;
+    QVERIFY(QDir(data).removeRecursively());
+    QFile blocker(data);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    printSheet(*w, 3, 0);
+
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QCOMPARE(QDir(m_folders.desktop).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(m_launcher.urls.isEmpty());
+    // The calendar stays on the day and the notes it could not save.
+    QCOMPARE(w->CurrentDate, QDate(2026, 11, 10));
+    QCOMPARE(child<QPlainTextEdit>(*w, u"Text1(0)"_s)->toPlainText(), u"打ち合わせ\n資料"_s);
 }
 
 QTEST_MAIN(PdfPrintTest)

@@ -475,7 +475,7 @@ void PrintPanelTest::settingsDriveThePanel()
     const auto saved = TextFile::readLines(ini);
     QVERIFY(saved);
     QCOMPARE(saved->mid(3, 4), (QStringList{u" 2 "_s, u"-1 "_s, u" 1 "_s, u"1"_s}));
-    QCOMPARE(saved->at(12), u"4"_s); // the number before the comma
+    QCOMPARE(saved->at(12), u"4.5"_s); // a decimal comma, as the printing reads it
     QCOMPARE(saved->at(16), u"-0.5"_s);
 }
 

@@ -34,12 +34,14 @@ struct Calendar
 {
     MonthTables months[13];
     QList<QDate> selected;
+    // The month the calendar cannot go to (the one before it cannot be written); 0 for none.
+    int refused = 0;
 
     YearSheet::MonthLoader loader()
     {
-        return [this](const QDate &date) -> const MonthTables & {
+        return [this](const QDate &date) -> const MonthTables * {
             selected.append(date);
-            return months[date.month()];
+            return date.month() == refused ? nullptr : &months[date.month()];
         };
     }
 };
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void fourPagesOfThreeMonths();
     void walksTheYearAndComesBack_data();
     void walksTheYearAndComesBack();
+    void stopsAtAMonthItCannotLoad();
     void notesInTheirColumns();
 };
 
@@ -187,6 +190,23 @@ void YearSheetTest::walksTheYearAndComesBack()
     expected.append(start);
     QCOMPARE(calendar.selected, expected);
     QCOMPARE(source.currentDate, start);
+}
+
+// A column must never show another month's notes: the walk ends at the month the calendar could not go to, and
+// stays there rather than try to step once more.
+void YearSheetTest::stopsAtAMonthItCannotLoad()
+{
+    Calendar calendar;
+    calendar.refused = 5;
+    SheetSource source;
+    source.currentDate = QDate(2026, 11, 10);
+    RecordingCanvas canvas;
+
+    QVERIFY(
+        !YearSheet::PrintYearSheet(canvas, source, PrintDispatch::Lookup(Sheet::Year, 0)->geometry, calendar.loader()));
+
+    QCOMPARE(calendar.selected, (QList<QDate>{QDate(2026, 1, 10), QDate(2026, 2, 10), QDate(2026, 3, 10),
+                                              QDate(2026, 4, 10), QDate(2026, 5, 10)}));
 }
 
 // A day's text stands at its column's left edge on the row's top line: at most 14 characters of holiday name and

@@ -55,7 +55,8 @@ private Q_SLOTS:
     void searchListsNewestFirstAndCounts();
     void completionMessage_data();
     void completionMessage();
-    void clickShowsTheDay();
+    void choosingAHitShowsTheDay_data();
+    void choosingAHitShowsTheDay();
     void tipShowsTheNoteAsText();
     void folderIsReadOncePerOpening();
     void hoverMask();
@@ -219,13 +220,28 @@ void SearchWindowTest::completionMessage()
     QCOMPARE(m_prompt.shown[0].text, message);
 }
 
-void SearchWindowTest::clickShowsTheDay()
+void SearchWindowTest::choosingAHitShowsTheDay_data()
 {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("click") << false;
+    QTest::newRow("arrow key") << true;
+}
+
+void SearchWindowTest::choosingAHitShowsTheDay()
+{
+    QFETCH(bool, byKey);
     writeMonth(m_dir->path() + u"/202301"_s, {{3, u"会議"_s}, {20, u"会議"_s}});
     openWindow();
     search(u"会議"_s);
     QListWidget *list = list1();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    if (byKey) {
+        list->setFocus();
+        list->setCurrentRow(0);
+        m_dates.clear();
+        QTest::keyClick(list, Qt::Key_Down);
+    } else {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    }
     QCOMPARE(m_dates, QList<QDate>{QDate(2023, 1, 3)});
     QCOMPARE(m_redraws, 1);
     // The window stays open with its list.
