@@ -1,5 +1,6 @@
 #include "subpage/SubPageFile.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -233,25 +234,35 @@ void SubPageFileTest::savedBytesAreCp932WithCrLf()
 
 void SubPageFileTest::loadRefuses_data()
 {
-    QTest::addColumn<QByteArray>("bytes"); // no file at all when null
+    QTest::addColumn<QString>("entry"); // what stands at the page's name
+    QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<SubPageFile::LoadStatus>("status");
 
-    QTest::newRow("missing file") << QByteArray() << SubPageFile::LoadStatus::Unreadable;
-    QTest::newRow("empty file") << QByteArray("") << SubPageFile::LoadStatus::TooShort;
-    QTest::newRow("header only") << QByteArray("omTavo SubFile Ver.17\r\n") << SubPageFile::LoadStatus::TooShort;
-    QTest::newRow("one line without break") << QByteArray("omTavo") << SubPageFile::LoadStatus::TooShort;
+    QTest::newRow("missing file") << u"nothing"_s << QByteArray() << SubPageFile::LoadStatus::Missing;
+    // Neither is a new page: one that took their place would replace them.
+    QTest::newRow("folder") << u"folder"_s << QByteArray() << SubPageFile::LoadStatus::Unreadable;
+    QTest::newRow("link that leads nowhere") << u"link"_s << QByteArray() << SubPageFile::LoadStatus::Unreadable;
+    QTest::newRow("empty file") << u"file"_s << QByteArray("") << SubPageFile::LoadStatus::TooShort;
+    QTest::newRow("header only") << u"file"_s << QByteArray("omTavo SubFile Ver.17\r\n")
+                                 << SubPageFile::LoadStatus::TooShort;
+    QTest::newRow("one line without break") << u"file"_s << QByteArray("omTavo") << SubPageFile::LoadStatus::TooShort;
 }
 
 void SubPageFileTest::loadRefuses()
 {
+    QFETCH(QString, entry);
     QFETCH(QByteArray, bytes);
     QFETCH(SubPageFile::LoadStatus, status);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"page"_s);
-    if (!bytes.isNull()) {
+    if (entry == u"file"_s) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+    } else if (entry == u"folder"_s) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (entry == u"link"_s) {
+        QVERIFY(QFile::link(dir.filePath(u"gone"_s), path));
     }
     QString error;
     SubPageFile::LoadStatus given = SubPageFile::LoadStatus::Loaded;
