@@ -6,9 +6,14 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -46,38 +51,52 @@ private Q_SLOTS:
 
 void TitleRegistrationTest::oneOfManyConcurrentStartsWins()
 {
-    // The first round meets a fresh title, every later one the socket and lock file of a winner that was killed.
+    // Every fourth winner is killed instead of giving the title up: the next round meets the socket and lock file
+    // it left behind.
     const QString title = u"2026年12月12日_--時--分_同時"_s;
-    constexpr int kRounds = 12;
-    constexpr int kStarts = 8;
+    constexpr int kRounds = 120;
+    constexpr int kClaimers = 8;
+    QTemporaryDir barriers;
+    for (int round = 0; round < kRounds; ++round)
+        QCOMPARE(::mkfifo(QFile::encodeName(barriers.filePath(QString::number(round))).constData(), 0600), 0);
+    std::vector<std::unique_ptr<QProcess>> claimers;
+    const auto startClaimer = [&](int firstRound) {
+        auto claimer = std::make_unique<QProcess>();
+        claimer->start(QStringLiteral(CLAIM_TITLE), {title, barriers.path(), QString::number(firstRound)});
+        return claimer;
+    };
+    for (int i = 0; i < kClaimers; ++i)
+        claimers.push_back(startClaimer(0));
+
     for (int round = 0; round < kRounds; ++round) {
-        std::vector<std::unique_ptr<QProcess>> claimers;
-        for (int i = 0; i < kStarts; ++i) {
-            claimers.push_back(std::make_unique<QProcess>());
-            claimers.back()->start(QStringLiteral(CLAIM_TITLE), {title});
-        }
         for (const auto &claimer : claimers)
             QCOMPARE(nextLine(*claimer), "waiting");
-        // All at once: each is blocked reading its input until now.
-        for (const auto &claimer : claimers)
-            claimer->write("go\n");
-        QProcess *winner = nullptr;
-        int winners = 0;
+        // Held open until all have tried: one that comes late must not wait for a writer for ever.
+        const int go =
+            ::open(QFile::encodeName(barriers.filePath(QString::number(round))).constData(), O_WRONLY | O_CLOEXEC);
+        QVERIFY(go >= 0);
+        const auto closeGo = qScopeGuard([go] { ::close(go); });
+        std::vector<QProcess *> winners;
         for (const auto &claimer : claimers) {
             const QByteArray said = nextLine(*claimer);
-            if (said == "won") {
-                winner = claimer.get();
-                ++winners;
+            QVERIFY2(said == "won" || said == "held", said.constData());
+            if (said == "won")
+                winners.push_back(claimer.get());
+        }
+        QVERIFY2(winners.size() == 1, qPrintable(u"round %1: %2 winners"_s.arg(round).arg(winners.size())));
+        QVERIFY(FindWindow(title));
+        for (auto &claimer : claimers) {
+            if (claimer.get() == winners[0] && round % 4 == 3) {
+                claimer->kill();
+                claimer->waitForFinished();
+                claimer = startClaimer(round + 1);
             } else {
-                QVERIFY2(said.startsWith("held"), said.constData());
+                claimer->write("next\n");
             }
         }
-        QVERIFY2(winners == 1, qPrintable(u"round %1: %2 winners"_s.arg(round).arg(winners)));
-        QCOMPARE(SendText(title, u"122_2"_s), 1u);
-        winner->kill();
-        for (const auto &claimer : claimers)
-            QVERIFY(claimer->state() == QProcess::NotRunning || claimer->waitForFinished(30000));
     }
+    for (const auto &claimer : claimers)
+        QVERIFY(claimer->waitForFinished(30000));
     QVERIFY(!FindWindow(title));
 }
 
