@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void loadRefuses_data();
     void loadRefuses();
     void saveIntoMissingFolderFails();
+    void saveKeepsTheFileMode_data();
+    void saveKeepsTheFileMode();
     void longPageLoadsInLinearTime();
 };
 
@@ -279,6 +283,30 @@ void SubPageFileTest::saveIntoMissingFolderFails()
     QVERIFY(!SubPageFile::save(path, SubPage{}, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(path));
+}
+
+void SubPageFileTest::saveKeepsTheFileMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("private") << 0600;
+    QTest::newRow("shared with the group") << 0640;
+    QTest::newRow("read-only") << 0444;
+}
+
+void SubPageFileTest::saveKeepsTheFileMode()
+{
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page"_s);
+    QVERIFY(SubPageFile::save(path, SubPage{}));
+    const QByteArray encoded = QFile::encodeName(path);
+    QCOMPARE(::chmod(encoded.constData(), mode_t(mode)), 0);
+    QVERIFY(SubPageFile::save(path, pageWithText(u"changed"_s)));
+    struct stat info
+    {
+    };
+    QCOMPARE(::stat(encoded.constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), mode);
 }
 
 void SubPageFileTest::longPageLoadsInLinearTime()
