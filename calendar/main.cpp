@@ -13,9 +13,11 @@
 
 using namespace Qt::StringLiterals;
 
-int main(int argc, char *argv[])
+int main(int, char *argv[])
 {
-    QApplication app(argc, argv);
+    // The calendar takes no arguments, and Qt none either.
+    DesktopApplication::QtArguments qtArguments(argv[0]);
+    QApplication app(qtArguments.argc(), qtArguments.argv());
     app.setApplicationName(u"tavo"_s);
     DesktopApplication::setUp(app);
 

@@ -29,6 +29,12 @@ RemoteKeyReceiver::~RemoteKeyReceiver()
 
 bool RemoteKeyReceiver::AttachRemoteKeyReceiver(const QString &title, QString *error)
 {
+    return registerTitle(title, error) == TitledWindow::Registration::Registered;
+}
+
+TitledWindow::Registration RemoteKeyReceiver::registerTitle(const QString &title, QString *error,
+                                                            const std::function<bool()> &switchOver)
+{
     if (!m_titled) {
         m_titled = new TitledWindow(
             m_window,
@@ -38,7 +44,7 @@ bool RemoteKeyReceiver::AttachRemoteKeyReceiver(const QString &title, QString *e
             },
             this);
     }
-    return m_titled->listen(title, error);
+    return m_titled->registerTitle(title, error, switchOver);
 }
 
 void RemoteKeyReceiver::DetachRemoteKeyReceiver()

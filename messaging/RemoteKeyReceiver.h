@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messaging/RemoteKey.h"
+#include "platform/TitledWindow.h"
 
 #include <QObject>
 
@@ -8,7 +9,6 @@
 
 class QLabel;
 class QWidget;
-class TitledWindow;
 
 // Turns texts sent to a main window's title into presses of that window's key handler.
 class RemoteKeyReceiver : public QObject
@@ -22,6 +22,9 @@ public:
 
     // Registers the window under its title; false (with a reason) when the title cannot be taken.
     bool AttachRemoteKeyReceiver(const QString &title, QString *error = nullptr);
+    // The same, telling why not; see TitledWindow::registerTitle for switchOver.
+    TitledWindow::Registration registerTitle(const QString &title, QString *error = nullptr,
+                                             const std::function<bool()> &switchOver = {});
     void DetachRemoteKeyReceiver();
 
     // The message slot: a received text passes through it on its way to the key handler.

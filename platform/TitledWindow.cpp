@@ -1,6 +1,7 @@
 #include "platform/TitledWindow.h"
 
 #include "platform/RuntimeFolder.h"
+#include "platform/TitleLock.h"
 #include "platform/UnixStream.h"
 #include "platform/WindowFinder.h"
 #include "platform/WindowWire.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QTimer>
 #include <QWidget>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -35,34 +38,56 @@ TitledWindow::TitledWindow(QWidget *window, Handler handler, QObject *parent)
     : QObject(parent), m_window(window), m_handler(std::move(handler))
 {}
 
-TitledWindow::~TitledWindow() = default;
+TitledWindow::~TitledWindow()
+{
+    close();
+}
 
-bool TitledWindow::listen(const QString &title, QString *error)
+TitledWindow::Registration TitledWindow::registerTitle(const QString &title, QString *error,
+                                                       const std::function<bool()> &switchOver)
 {
     if (m_server && m_title == title)
-        return true;
+        return !switchOver || switchOver() ? Registration::Registered : Registration::Declined;
     if (!RuntimeFolder::ensure(error))
-        return false;
+        return Registration::Failed;
     const QString path = WindowFinder::socketPath(title);
-    if (held(path)) {
+    const auto refuse = [&] {
         if (error)
             *error = u"「%1」という名前のウィンドウがすでに開いています"_s.arg(title);
-        return false;
-    }
-    QFile::remove(path);
-    auto *server = new UnixListener(this);
+        return Registration::Held;
+    };
+    std::unique_ptr<TitleLock> lock;
     QString reason;
+    switch (TitleLock::acquire(path, &lock, &reason)) {
+    case TitleLock::Outcome::Acquired:
+        break;
+    case TitleLock::Outcome::Held:
+        return refuse();
+    case TitleLock::Outcome::Failed:
+        if (error)
+            *error = u"ウィンドウ「%1」を登録できません（%2）"_s.arg(title, reason);
+        return Registration::Failed;
+    }
+    // Under the lock nobody else touches the socket. A live one belongs to a program that registers without the
+    // lock; anything else there was left by a program that ended without cleaning up.
+    if (held(path))
+        return refuse();
+    ::unlink(QFile::encodeName(path).constData());
+    auto server = std::make_unique<UnixListener>(this);
     if (!server->listen(path, &reason)) {
         if (error)
             *error = u"ウィンドウ「%1」を登録できません（%2: %3）"_s.arg(title, path, reason);
-        delete server;
-        return false;
+        return Registration::Failed;
     }
-    connect(server, &UnixListener::newConnection, this, [this, server] { accept(server); });
+    if (switchOver && !switchOver())
+        return Registration::Declined; // the socket goes before its lock
+    UnixListener *listener = server.release();
+    connect(listener, &UnixListener::newConnection, this, [this, listener] { accept(listener); });
     close();
-    m_server = server;
+    m_server = listener;
+    m_lock = std::move(lock);
     m_title = title;
-    return true;
+    return Registration::Registered;
 }
 
 void TitledWindow::close()
@@ -73,6 +98,8 @@ void TitledWindow::close()
     // Later: this may run inside a handler that the server's own signal started.
     m_server->deleteLater();
     m_server = nullptr;
+    // Only with the socket gone: the next owner must not find a live one that is about to vanish.
+    m_lock.reset();
     m_title.clear();
 }
 

@@ -5,8 +5,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QTimer;
+class TitleLock;
 class UnixListener;
 class UnixStream;
 class QWidget;
@@ -28,9 +30,22 @@ public:
     TitledWindow(QWidget *window, Handler handler, QObject *parent = nullptr);
     ~TitledWindow() override;
 
-    // Registers under title, replacing an earlier title. Fails when a live window already has the title or the
-    // runtime folder is not safe; the earlier title then stays registered.
-    bool listen(const QString &title, QString *error = nullptr);
+    enum class Registration {
+        Registered,
+        Held,     // a live window has the title
+        Failed,   // the runtime folder is not safe or the socket cannot be made
+        Declined, // switchOver said no
+    };
+    // Registers under title, replacing an earlier title; of several programs that try at once, exactly one gets it.
+    // switchOver, when given, runs while both the earlier title and the new one are held (a rename moves its files
+    // there): when it returns false the new title is given up. On anything but Registered the earlier title stays
+    // registered.
+    Registration registerTitle(const QString &title, QString *error = nullptr,
+                               const std::function<bool()> &switchOver = {});
+    bool listen(const QString &title, QString *error = nullptr)
+    {
+        return registerTitle(title, error) == Registration::Registered;
+    }
     // Unregisters; requests already being served are still answered.
     void close();
     QString title() const;
@@ -47,6 +62,7 @@ private:
     QPointer<QWidget> m_window;
     Handler m_handler;
     UnixListener *m_server = nullptr;
+    std::unique_ptr<TitleLock> m_lock;
     QString m_title;
     int m_requestBound = 3000;
 };

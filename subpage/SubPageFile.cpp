@@ -1,8 +1,13 @@
 #include "subpage/SubPageFile.h"
 
+#include "common/Cp932.h"
 #include "common/TextFile.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -84,9 +89,25 @@ SubPage fromLines(const QStringList &lines)
     return page;
 }
 
-std::optional<SubPage> load(const QString &path, QString *error, LoadStatus *status)
+std::optional<SubPage> load(const QString &path, QString *error, LoadStatus *status, const Reader &read)
 {
-    const auto lines = TextFile::readLines(path, error);
+    // Only "no such entry" makes a page new: any other failure to look is a file we cannot see, not a missing one.
+    struct stat entry
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 && errno == ENOENT) {
+        if (error)
+            *error = u"ファイル %1 がありません"_s.arg(QDir::toNativeSeparators(path));
+        if (status)
+            *status = LoadStatus::Missing;
+        return std::nullopt;
+    }
+    std::optional<QStringList> lines;
+    if (!read) {
+        lines = TextFile::readLines(path, error);
+    } else if (const auto bytes = read(path, error)) {
+        lines = TextFile::fileLines(Cp932::decode(*bytes));
+    }
     if (!lines) {
         if (status)
             *status = LoadStatus::Unreadable;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 // One sub-page as the editor holds it. Texts are in the text box's form: lines joined by "\n".
@@ -32,13 +33,18 @@ SubPage fromLines(const QStringList &lines);
 
 enum class LoadStatus {
     Loaded,
-    Unreadable, // the file could not be opened or read
+    Missing,    // nothing of that name: a new page
+    Unreadable, // something is there but could not be read; it must never be written over
     TooShort,   // fewer than the two lines every page file starts with
 };
 
-// Reads a page file. Returns std::nullopt with a message in *error, and the reason in *status, when the file
-// cannot be read or is too short to be a page.
-std::optional<SubPage> load(const QString &path, QString *error = nullptr, LoadStatus *status = nullptr);
+// Reads a whole file as FileIo::readAll does; tests hand in one that fails.
+using Reader = std::function<std::optional<QByteArray>(const QString &path, QString *error)>;
+
+// Reads a page file. Returns std::nullopt with a message in *error, and the reason in *status, when there is no
+// file, it cannot be read or it is too short to be a page. A link that leads nowhere is there, but unreadable.
+std::optional<SubPage> load(const QString &path, QString *error = nullptr, LoadStatus *status = nullptr,
+                            const Reader &read = {});
 // Writes the whole file; on failure the old file stays and *error says why.
 bool save(const QString &path, const SubPage &page, QString *error = nullptr);
 

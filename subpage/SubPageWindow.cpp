@@ -9,6 +9,7 @@
 #include "platform/ToolBar.h"
 #include "platform/WindowFinder.h"
 #include "subpage/CsvExport.h"
+#include "subpage/PageTitle.h"
 #include "subpage/RelatedPersons.h"
 #include "subpage/SubPageName.h"
 #include "subpage/SubPagePrinter.h"
@@ -201,12 +202,15 @@ bool SubPageWindow::startUp(const QString &commandLine)
     }
     m_name = commandLine;
     setWindowTitle(m_name);
-    if (!m_receiver->AttachRemoteKeyReceiver(m_name)) {
-        // Another editor holds this page; two editors of one file would lose each other's changes.
-        if (WindowFinder::FindWindow(m_name, 1000))
-            m_services.prompt.tell(m_name, u"このサブページはすでに開かれています"_s, BoxIcon::Warning);
-        else
-            m_services.prompt.tell(m_name, u"サブページのウィンドウを登録できませんでした"_s, BoxIcon::Error);
+    // Two editors of one file would lose each other's changes: the one that has the page is brought forward.
+    switch (PageTitle::claim(*m_receiver, m_name, &reason)) {
+    case PageTitle::Start::Registered:
+        break;
+    case PageTitle::Start::OtherEditorBroughtForward:
+        m_ended = true;
+        return true;
+    case PageTitle::Start::Refused:
+        m_services.prompt.tell(m_name, reason, BoxIcon::Warning);
         return false;
     }
     m_locations =
@@ -215,7 +219,10 @@ bool SubPageWindow::startUp(const QString &commandLine)
     PageDeleted = false;
     m_title->setText(m_name);
     ClearSubPage();
-    LoadSubPage();
+    if (!LoadSubPage()) {
+        finish();
+        return false;
+    }
     m_lastSaved = page();
     m_started = true;
     return true;
@@ -246,22 +253,31 @@ SubPage SubPageWindow::page() const
     return page;
 }
 
-void SubPageWindow::LoadSubPage()
+bool SubPageWindow::LoadSubPage()
 {
-    const QString file = SubPageFile();
-    if (!QFileInfo::exists(file)) {
+    QString error;
+    SubPageFile::LoadStatus status = SubPageFile::LoadStatus::Loaded;
+    const auto loaded = SubPageFile::load(SubPageFile(), &error, &status, m_services.readFile);
+    switch (status) {
+    case SubPageFile::LoadStatus::Loaded:
+        fill(*loaded);
+        break;
+    case SubPageFile::LoadStatus::Missing:
         SaveSubPage();
         NotifyTavo();
-        return;
-    }
-    QString error;
-    const auto loaded = SubPageFile::load(file, &error);
-    if (!loaded) {
+        break;
+    case SubPageFile::LoadStatus::TooShort:
         m_keepUnreadFile = true;
         m_services.prompt.tell(m_name, u"サブページファイルを読み込めませんでした\n"_s + error, BoxIcon::Warning);
-        return;
+        break;
+    case SubPageFile::LoadStatus::Unreadable:
+        // Whatever it holds stays as it is: an editor that showed it empty would write over it.
+        m_services.prompt.tell(
+            m_name, u"サブページファイルを読み込めませんでした\n%1\nファイルを変更せずに終了します"_s.arg(error),
+            BoxIcon::Error);
+        return false;
     }
-    fill(*loaded);
+    return true;
 }
 
 bool SubPageWindow::SaveSubPage()
@@ -497,14 +513,15 @@ void SubPageWindow::renamePage()
         return;
     SubPageStore store(m_locations.subFolder(), AlbumDataFolder());
     QString error;
-    if (!store.rename(m_name, newName, &error)) {
-        m_services.prompt.tell(m_name, u"名前を変更できませんでした\n"_s + error, BoxIcon::Error);
+    if (const auto renamed = PageTitle::rename(*m_receiver, store, m_name, newName, &error);
+        renamed != PageTitle::Rename::Renamed) {
+        m_services.prompt.tell(m_name, error,
+                               renamed == PageTitle::Rename::TitleTaken ? BoxIcon::Warning : BoxIcon::Error);
         return;
     }
     m_name = newName;
     setWindowTitle(m_name);
     m_title->setText(m_name);
-    m_receiver->AttachRemoteKeyReceiver(m_name);
     NotifyTavo();
     raise();
     activateWindow();

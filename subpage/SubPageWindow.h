@@ -27,6 +27,7 @@ struct SubPageServices
     Launcher &launcher;
     SystemFolders folders;
     PrinterSystem *printers = nullptr; // the system's printers when not given
+    SubPageFile::Reader readFile = {}; // the file system when not given
 };
 
 // The sub-page editor's window: one page, named by its whole command line.
@@ -48,7 +49,8 @@ public:
     // The editor is done (closed, shut down or its page deleted); the program must not go on.
     bool hasEnded() const { return m_ended; }
 
-    void LoadSubPage();
+    // False when the page's file is there but cannot be read: the editor must end without writing it.
+    bool LoadSubPage();
     bool SaveSubPage();
     void ClearSubPage();
     void NotifyTavo();

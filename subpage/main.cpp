@@ -11,14 +11,14 @@
 
 int main(int argc, char *argv[])
 {
-    // The whole command line is the page's name, blanks included. It is taken before QApplication removes the
-    // options it knows: a page may well be called "-style x".
+    // The whole command line is the page's name, blanks included: a page may well be called "-style x".
     QByteArrayList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QByteArray(argv[i]));
     const QString name = SubPageName::fromArguments(arguments);
 
-    QApplication app(argc, argv);
+    DesktopApplication::QtArguments qtArguments(argv[0]);
+    QApplication app(qtArguments.argc(), qtArguments.argv());
     DesktopApplication::setUp(app);
 
     DesktopPrompt prompt;

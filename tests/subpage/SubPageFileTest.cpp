@@ -1,9 +1,12 @@
 #include "subpage/SubPageFile.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +62,8 @@ private Q_SLOTS:
     void loadRefuses_data();
     void loadRefuses();
     void saveIntoMissingFolderFails();
+    void saveKeepsTheFileMode_data();
+    void saveKeepsTheFileMode();
     void longPageLoadsInLinearTime();
 };
 
@@ -233,25 +238,35 @@ void SubPageFileTest::savedBytesAreCp932WithCrLf()
 
 void SubPageFileTest::loadRefuses_data()
 {
-    QTest::addColumn<QByteArray>("bytes"); // no file at all when null
+    QTest::addColumn<QString>("entry"); // what stands at the page's name
+    QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<SubPageFile::LoadStatus>("status");
 
-    QTest::newRow("missing file") << QByteArray() << SubPageFile::LoadStatus::Unreadable;
-    QTest::newRow("empty file") << QByteArray("") << SubPageFile::LoadStatus::TooShort;
-    QTest::newRow("header only") << QByteArray("omTavo SubFile Ver.17\r\n") << SubPageFile::LoadStatus::TooShort;
-    QTest::newRow("one line without break") << QByteArray("omTavo") << SubPageFile::LoadStatus::TooShort;
+    QTest::newRow("missing file") << u"nothing"_s << QByteArray() << SubPageFile::LoadStatus::Missing;
+    // Neither is a new page: one that took their place would replace them.
+    QTest::newRow("folder") << u"folder"_s << QByteArray() << SubPageFile::LoadStatus::Unreadable;
+    QTest::newRow("link that leads nowhere") << u"link"_s << QByteArray() << SubPageFile::LoadStatus::Unreadable;
+    QTest::newRow("empty file") << u"file"_s << QByteArray("") << SubPageFile::LoadStatus::TooShort;
+    QTest::newRow("header only") << u"file"_s << QByteArray("omTavo SubFile Ver.17\r\n")
+                                 << SubPageFile::LoadStatus::TooShort;
+    QTest::newRow("one line without break") << u"file"_s << QByteArray("omTavo") << SubPageFile::LoadStatus::TooShort;
 }
 
 void SubPageFileTest::loadRefuses()
 {
+    QFETCH(QString, entry);
     QFETCH(QByteArray, bytes);
     QFETCH(SubPageFile::LoadStatus, status);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"page"_s);
-    if (!bytes.isNull()) {
+    if (entry == u"file"_s) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+    } else if (entry == u"folder"_s) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (entry == u"link"_s) {
+        QVERIFY(QFile::link(dir.filePath(u"gone"_s), path));
     }
     QString error;
     SubPageFile::LoadStatus given = SubPageFile::LoadStatus::Loaded;
@@ -268,6 +283,30 @@ void SubPageFileTest::saveIntoMissingFolderFails()
     QVERIFY(!SubPageFile::save(path, SubPage{}, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(path));
+}
+
+void SubPageFileTest::saveKeepsTheFileMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("private") << 0600;
+    QTest::newRow("shared with the group") << 0640;
+    QTest::newRow("read-only") << 0444;
+}
+
+void SubPageFileTest::saveKeepsTheFileMode()
+{
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page"_s);
+    QVERIFY(SubPageFile::save(path, SubPage{}));
+    const QByteArray encoded = QFile::encodeName(path);
+    QCOMPARE(::chmod(encoded.constData(), mode_t(mode)), 0);
+    QVERIFY(SubPageFile::save(path, pageWithText(u"changed"_s)));
+    struct stat info
+    {
+    };
+    QCOMPARE(::stat(encoded.constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), mode);
 }
 
 void SubPageFileTest::longPageLoadsInLinearTime()

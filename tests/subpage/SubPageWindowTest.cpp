@@ -64,7 +64,6 @@ private Q_SLOTS:
     void longestNameSavesAndRenames();
     void unusableNamesAreRefused_data();
     void unusableNamesAreRefused();
-    void secondEditorOfOnePageIsRefused();
     void unreadableFileIsKeptUnlessChanged_data();
     void unreadableFileIsKeptUnlessChanged();
     void deletingRemovesThePageAndItsAlbum();
@@ -223,14 +222,6 @@ void SubPageWindowTest::unusableNamesAreRefused()
         QCOMPARE(m_prompt.shown[0].text, u"ファイル指定がありません"_s);
     QVERIFY(QDir(m_sub).isEmpty());
     QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
-}
-
-void SubPageWindowTest::secondEditorOfOnePageIsRefused()
-{
-    m_window = open(kName);
-    QVERIFY(m_window);
-    QVERIFY(!open(kName));
-    QCOMPARE(m_prompt.shown.size(), 1);
 }
 
 void SubPageWindowTest::unreadableFileIsKeptUnlessChanged_data()

@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 // The editor's program as the calendar starts it.
@@ -14,37 +18,98 @@ class TavopageProgramTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
+    void nameIsTheWholeCommandLineAndSigtermSaves_data();
     void nameIsTheWholeCommandLineAndSigtermSaves();
+    void pageStartedManyTimesAtOnceHasOneEditor();
+
+private:
+    std::unique_ptr<QProcess> start(const QStringList &arguments);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_sub;
+    QProcessEnvironment m_environment;
 };
+
+void TavopageProgramTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    const QString home = m_dir->path() + u"/home"_s;
+    m_sub = home + u"/Mirelo_Data/Sub"_s;
+    QVERIFY(QDir().mkpath(m_sub));
+    m_environment = QProcessEnvironment::systemEnvironment();
+    m_environment.insert(u"HOME"_s, home);
+    m_environment.insert(u"XDG_CONFIG_HOME"_s, m_dir->path() + u"/config"_s);
+}
+
+std::unique_ptr<QProcess> TavopageProgramTest::start(const QStringList &arguments)
+{
+    auto editor = std::make_unique<QProcess>();
+    editor->setProcessEnvironment(m_environment);
+    editor->setProcessChannelMode(QProcess::ForwardedChannels);
+    editor->start(qEnvironmentVariable("MIRELO_PROGRAM_FOLDER") + u"/tavopage"_s, arguments);
+    return editor;
+}
+
+void TavopageProgramTest::nameIsTheWholeCommandLineAndSigtermSaves_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // Qt knows these as options of its own; here they are the page's name, and Qt never sees them.
+    QTest::newRow("style and name") << QStringList{u"-style"_s, u"x"_s, u"-name"_s, u"n"_s};
+    QTest::newRow("platform") << QStringList{u"-platform"_s, u"no-such-platform"_s};
+}
 
 void TavopageProgramTest::nameIsTheWholeCommandLineAndSigtermSaves()
 {
-    QTemporaryDir dir;
-    const QString home = dir.path() + u"/home"_s;
-    const QString sub = home + u"/Mirelo_Data/Sub"_s;
-    QVERIFY(QDir().mkpath(sub));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"HOME"_s, home);
-    environment.insert(u"XDG_CONFIG_HOME"_s, dir.path() + u"/config"_s);
-
-    // Qt would take "-style x" and "-name n" as its own options; here they are the page's name.
-    const QString name = u"-style x -name n"_s;
-    QProcess editor;
-    editor.setProcessEnvironment(environment);
-    editor.start(qEnvironmentVariable("MIRELO_PROGRAM_FOLDER") + u"/tavopage"_s,
-                 {u"-style"_s, u"x"_s, u"-name"_s, u"n"_s});
-    QVERIFY(editor.waitForStarted());
+    QFETCH(QStringList, arguments);
+    const QString name = arguments.join(u' ');
+    const auto editor = start(arguments);
+    QVERIFY(editor->waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(WindowFinder::FindWindow(name, 500), 30000);
     // The window takes its title before it writes the new page.
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(sub + u'/' + name), 10000);
-    QCOMPARE(QDir(sub).entryList(QDir::Files), QStringList{name});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_sub + u'/' + name), 10000);
+    QCOMPARE(QDir(m_sub).entryList(QDir::Files), QStringList{name});
 
-    editor.terminate();
-    QVERIFY(editor.waitForFinished(30000));
-    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(editor.exitCode(), 0);
+    editor->terminate();
+    QVERIFY(editor->waitForFinished(30000));
+    QCOMPARE(editor->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor->exitCode(), 0);
     QVERIFY(!WindowFinder::FindWindow(name, 500));
-    QCOMPARE(TextFile::readLines(sub + u'/' + name)->size(), 22);
+    QCOMPARE(TextFile::readLines(m_sub + u'/' + name)->size(), 22);
+}
+
+void TavopageProgramTest::pageStartedManyTimesAtOnceHasOneEditor()
+{
+    // As when the page is opened twice before the first editor is up: the others bring it forward and end quietly.
+    const QString name = u"2026年12月12日_--時--分_同時"_s;
+    std::vector<std::unique_ptr<QProcess>> editors;
+    for (int i = 0; i < 6; ++i)
+        editors.push_back(start({name}));
+    const auto ended = [&] {
+        return std::count_if(editors.cbegin(), editors.cend(),
+                             [](const auto &editor) { return editor->state() == QProcess::NotRunning; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ended() == 5, 60000);
+    QProcess *running = nullptr;
+    for (const auto &editor : editors) {
+        if (editor->state() != QProcess::NotRunning) {
+            running = editor.get();
+            continue;
+        }
+        QCOMPARE(editor->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(editor->exitCode(), 0);
+    }
+    // Not just slow to end: the one that stays is the editor.
+    QTest::qWait(500);
+    QCOMPARE(ended(), 5);
+    QVERIFY(running);
+    QVERIFY(WindowFinder::FindWindow(name));
+    QCOMPARE(QDir(m_sub).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+
+    running->terminate();
+    QVERIFY(running->waitForFinished(30000));
+    QCOMPARE(running->exitCode(), 0);
+    QCOMPARE(TextFile::readLines(m_sub + u'/' + name)->size(), 22);
 }
 
 QTEST_GUILESS_MAIN(TavopageProgramTest)

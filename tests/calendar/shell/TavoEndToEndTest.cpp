@@ -25,9 +25,10 @@ private Q_SLOTS:
     void notesOnDiskSurviveARun();
     void answersARefreshFromAnotherProcess();
     void signalDuringStartUpMessageEndsTheProgram();
+    void argumentsNeverReachQt();
 
 private:
-    std::unique_ptr<QProcess> startTavo();
+    std::unique_ptr<QProcess> startTavo(const QStringList &arguments = {});
     bool waitUntilReady();
     QString monthFile() const { return m_home + u"/Mirelo_Data/"_s + DateText::monthKey(QDate::currentDate()); }
 
@@ -70,12 +71,12 @@ void TavoEndToEndTest::cleanup()
     m_processes.clear();
 }
 
-std::unique_ptr<QProcess> TavoEndToEndTest::startTavo()
+std::unique_ptr<QProcess> TavoEndToEndTest::startTavo(const QStringList &arguments)
 {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(m_env);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(m_program, {});
+    process->start(m_program, arguments);
     process->waitForStarted();
     return process;
 }
@@ -182,6 +183,17 @@ void TavoEndToEndTest::signalDuringStartUpMessageEndsTheProgram()
     QVERIFY(QFileInfo::exists(m_dir->path() + u"/config/Mirelo/tavo.ini"_s));
     QCOMPARE(TextFile::readLines(monthFile())->size(), 126);
     QCOMPARE(QDir(m_home + u"/Mirelo_Data/Bak"_s).entryList({u"*-damaged-*"_s}).size(), 1);
+}
+
+void TavoEndToEndTest::argumentsNeverReachQt()
+{
+    // Qt would look for this platform and give up; the calendar ignores arguments and runs on the usual one.
+    auto tavo = startTavo({u"-platform"_s, u"no-such-platform"_s});
+    QVERIFY(waitUntilReady());
+    ::kill(pid_t(tavo->processId()), SIGTERM);
+    QVERIFY(tavo->waitForFinished(30000));
+    QCOMPARE(tavo->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tavo->exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TavoEndToEndTest)
