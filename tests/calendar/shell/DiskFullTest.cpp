@@ -1,4 +1,5 @@
 #include "calendar/shell/MainWindow.h"
+#include "common/Cp932.h"
 #include "common/RescueFile.h"
 #include "common/TextFile.h"
 #include "platform/ShutdownState.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <fcntl.h>
@@ -142,6 +144,12 @@ QByteArray standardErrorOf(const std::function<void()> &call)
     return capture.readAll();
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList filesUnder(const QString &folder)
 {
     QStringList files;
@@ -201,13 +209,12 @@ void DiskFullTest::fullHomeAtTheEndLosesNothingSilently()
         QCOMPARE(RescueFile::anyLost(), !rescuedOnDisk);
         QVERIFY2(stderrText.contains(note.left(40).toUtf8()) == !rescuedOnDisk, stderrText.left(300).constData());
     }
-    const QStringList rescues = filesUnder(config + u"/rescue"_s).filter(u".txt"_s).filter(u"/202612_"_s);
-    if (rescuedOnDisk) {
-        QCOMPARE(rescues.size(), 1);
-        QVERIFY(TextFile::readLines(rescues.first())->at(1 + 2 * 12).startsWith(u"覚え書き長長"_s));
-    } else {
-        QVERIFY(rescues.isEmpty());
-    }
+    // Given up, the reserve may have made room for the month file itself: either way the notes are on disk, or
+    // (too large for the reserve) they are in the log and the exit status.
+    bool onDisk = false;
+    for (const QString &file : filesUnder(disk.path()))
+        onDisk = onDisk || fileBytes(file).contains(Cp932::encode(note.left(40)));
+    QCOMPARE(onDisk, rescuedOnDisk);
     // The settings could not be written either: they are rescued like the notes.
     QVERIFY(!filesUnder(config + u"/rescue"_s).filter(u"/tavo.ini_"_s).isEmpty());
 
@@ -223,7 +230,7 @@ void DiskFullTest::fullHomeAtTheEndLosesNothingSilently()
         for (const auto &box : std::as_const(prompt.shown))
             told.append(box.text);
         const QString all = told.join(u'\n');
-        QVERIFY2(all.contains(rescuedOnDisk ? u"202612_"_s : u"システムのログ"_s), qPrintable(all));
+        QVERIFY2(all.contains(u"システムのログ"_s) == !rescuedOnDisk, qPrintable(all));
         QVERIFY2(all.contains(u"tavo.ini_"_s), qPrintable(all));
         window.close();
     }
