@@ -118,9 +118,9 @@ QString saveOrLog(const QString &appDataFolder, const QString &name, const QStri
     if (!path.isEmpty() && !onlyInMemory)
         return path;
     lost = true;
-    const QString heading = path.isEmpty()
-                                ? u"Mirelo: 「%1」の内容をどこにも保存できませんでした。以下がその内容です。"_s.arg(name)
-                                : u"Mirelo: 「%1」の内容は %2 にだけ保存されました。以下がその内容です。"_s.arg(name, path);
+    const QString heading =
+        path.isEmpty() ? u"Mirelo: 「%1」の内容をどこにも保存できませんでした。以下がその内容です。"_s.arg(name)
+                       : u"Mirelo: 「%1」の内容は %2 にだけ保存されました。以下がその内容です。"_s.arg(name, path);
     SessionLog::write(heading, lines);
     if (path.isEmpty()) {
         // An empty mark takes no room, so it may still be made on a full disk: the next start tells.
@@ -148,7 +148,8 @@ QStringList takeUntold(const QString &appDataFolder)
               [](const QFileInfo &a, const QFileInfo &b) { return a.lastModified() < b.lastModified(); });
     QStringList paths;
     for (const QFileInfo &mark : std::as_const(marks)) {
-        const QString path = mark.dir().absolutePath().chopped(QStringLiteral("/untold").size()) + u'/' + mark.fileName();
+        const QString path =
+            mark.dir().absolutePath().chopped(QStringLiteral("/untold").size()) + u'/' + mark.fileName();
         if (mark.fileName().endsWith(kLostSuffix) || QFileInfo::exists(path))
             paths.append(path);
         QFile::remove(mark.filePath());

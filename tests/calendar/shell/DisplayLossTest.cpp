@@ -53,8 +53,7 @@ void DisplayLossTest::typedTextSurvivesTheDisplay_data()
     QTest::addColumn<QString>("savedFile"); // relative to the home folder
 
     const QRect pane = MainLayout::notePane(0, QSize(737, 595), true);
-    QTest::newRow("tavo") << u"tavo"_s << QStringList() << u"Mirelo[Ombrelアプリ]"_s
-                          << pane.center() + QPoint(0, 10)
+    QTest::newRow("tavo") << u"tavo"_s << QStringList() << u"Mirelo[Ombrelアプリ]"_s << pane.center() + QPoint(0, 10)
                           << u"Mirelo_Data/"_s + QDate::currentDate().toString(u"yyyyMM"_s);
     QTest::newRow("tavopage") << u"tavopage"_s << QStringList{u"会議"_s} << u"会議"_s << QPoint(450, 260)
                               << u"Mirelo_Data/Sub/会議"_s;
