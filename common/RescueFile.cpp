@@ -32,7 +32,7 @@ QString untoldFolder(const QString &place)
 
 QString reservePath(const QString &appDataFolder)
 {
-    return rescueFolder(appDataFolder) + u"/.reserve"_s;
+    return appDataFolder + u"/.rescue-reserve"_s;
 }
 
 // A file name holds at most 255 bytes: long page names are cut, never a character in half.
@@ -94,8 +94,7 @@ void prepare(const QString &appDataFolder, const QString &dataFolder, const QStr
     if (QFileInfo(reserve).size() == kReserveBytes)
         return;
     // Written out, not left sparse: the blocks must really be taken to be given back.
-    if (QDir().mkpath(rescueFolder(appDataFolder)))
-        FileIo::writeAll(reserve, QByteArray(kReserveBytes, '\0'));
+    FileIo::writeAll(reserve, QByteArray(kReserveBytes, '\0'));
 }
 
 QString save(const QString &appDataFolder, const QString &name, const QStringList &lines, QString *error)

@@ -121,6 +121,10 @@ Bool anyHost(char *)
     return True;
 }
 
+// A client that went away is noticed by its connection; ICE's own handler would end the test.
+void ignoreIoError(IceConn)
+{}
+
 void watch(IceConn connection)
 {
     auto *notifier = new QSocketNotifier(IceConnectionNumber(connection), QSocketNotifier::Read);
@@ -137,6 +141,7 @@ void watch(IceConn connection)
 QString listen()
 {
     char error[256] = {};
+    IceSetIOErrorHandler(ignoreIoError);
     if (!SmsInitialize(const_cast<char *>("mirelo-test"), const_cast<char *>("1.0"), newClient, nullptr, anyHost,
                        sizeof error, error))
         return {};
