@@ -322,7 +322,7 @@ void SubPageWindow::requestShutdown()
 
 void SubPageWindow::saveTyped()
 {
-    if (mustSave() && page() != m_lastSaved)
+    if (!m_ended && mustSave() && page() != m_lastSaved)
         SaveSubPage();
 }
 
