@@ -1,15 +1,16 @@
 #include "calendar/print/PrinterSystem.h"
 #include "calendar/shell/MainWindow.h"
+#include "common/RescueFile.h"
 #include "messaging/DesktopPrompt.h"
 #include "platform/Clock.h"
 #include "platform/DesktopApplication.h"
+#include "platform/ExitSaver.h"
 #include "platform/Launcher.h"
-#include "platform/ShutdownSignals.h"
+#include "platform/ShutdownRule.h"
 #include "platform/ShutdownState.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
-#include <QSessionManager>
 
 using namespace Qt::StringLiterals;
 
@@ -42,21 +43,19 @@ int main(int, char *argv[])
     Form1 window({prompt, launcher, clock, SystemFolders::fromSystem(), &printers});
     prompt.setParent(&window);
 
-    // Logging out, SIGTERM and SIGHUP all take the ordinary way out, which saves the notes.
-    ShutdownSignals signalsToClose;
-    QObject::connect(&signalsToClose, &ShutdownSignals::shutdownRequested, &window, &Form1::requestShutdown);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager &) {
-        ShutdownState::setPending();
-        window.shutDown(Form1::CloseCause::System);
-        QCoreApplication::quit();
-    });
+    // Logging out, SIGTERM and SIGHUP all take the ordinary way out, which saves the notes; a checkpoint saves.
+    ShutdownRule shutdown(&window, {[&window] { window.checkpoint(); }, [&window] { window.requestShutdown(); }});
+    // A display that is gone ends the program from inside Qt: what was typed is saved on the way.
+    ExitSaver onExit([&window] { window.shutDown(Form1::CloseCause::System); });
 
     window.startUp();
     // A signal that came while start-up showed a message ends the program now, with everything saved.
     if (ShutdownState::pending()) {
         window.shutDown(Form1::CloseCause::System);
-        return 0;
+        return RescueFile::anyLost() ? 1 : 0;
     }
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    // Notes that reached no disk on the way out: whoever ended the program learns it failed.
+    return RescueFile::anyLost() ? 1 : status;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -40,14 +41,27 @@ private:
     iconv_t m_handle;
 };
 
+// Set while the program starts, on its main thread.
+const std::thread::id kMainThread = std::this_thread::get_id();
+
 Converter &encoder()
 {
+    // The main thread's handle is never closed: text is still saved on the way out of exit(), when the
+    // thread-local objects are already gone.
+    if (std::this_thread::get_id() == kMainThread) {
+        static Converter *const converter = new Converter("CP932", kUtf16);
+        return *converter;
+    }
     thread_local Converter converter("CP932", kUtf16);
     return converter;
 }
 
 Converter &decoder()
 {
+    if (std::this_thread::get_id() == kMainThread) {
+        static Converter *const converter = new Converter(kUtf16, "CP932");
+        return *converter;
+    }
     thread_local Converter converter(kUtf16, "CP932");
     return converter;
 }

@@ -21,6 +21,20 @@ struct MessageBoxText
     BoxAnswer defaultAnswer = BoxAnswer::Ok;
 };
 
+// The answer that lets nothing happen: a box closed without a click, or left open when the program had to end.
+constexpr BoxAnswer refusingAnswer(BoxButtons buttons)
+{
+    switch (buttons) {
+    case BoxButtons::OkCancel:
+        return BoxAnswer::Cancel;
+    case BoxButtons::YesNo:
+        return BoxAnswer::No;
+    case BoxButtons::Ok:
+        break;
+    }
+    return BoxAnswer::Ok;
+}
+
 // Everything the user is asked or told goes through here, so tests can answer it.
 class Prompt
 {

@@ -59,7 +59,7 @@ QMessageBox::Icon toIcon(BoxIcon icon)
 BoxAnswer QtPrompt::ask(const MessageBoxText &box)
 {
     if (ShutdownState::pending())
-        return box.defaultAnswer;
+        return refusingAnswer(box.buttons);
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     if (box.buttons == BoxButtons::OkCancel)
         buttons = QMessageBox::Ok | QMessageBox::Cancel;
@@ -78,11 +78,11 @@ BoxAnswer QtPrompt::ask(const MessageBoxText &box)
     }
     dialog.setDefaultButton(toButton(box.defaultAnswer));
     TitleRoom::widen(dialog);
-    const int pressed = dialog.exec();
-    // Closed by the end of the session: nobody answered.
-    if (ShutdownState::pending())
-        return box.defaultAnswer;
-    switch (pressed) {
+    dialog.exec();
+    // Closed by the end of the program, or by the close box or Escape: nobody chose to go ahead.
+    if (ShutdownState::pending() || dialog.clickedButton() == nullptr)
+        return refusingAnswer(box.buttons);
+    switch (dialog.standardButton(dialog.clickedButton())) {
     case QMessageBox::Cancel:
         return BoxAnswer::Cancel;
     case QMessageBox::Yes:
@@ -90,9 +90,6 @@ BoxAnswer QtPrompt::ask(const MessageBoxText &box)
     case QMessageBox::No:
         return BoxAnswer::No;
     default:
-        // Closing a Yes/No box by its close box counts as No, an OK/Cancel box as Cancel.
-        if (box.buttons == BoxButtons::YesNo && dialog.clickedButton() == nullptr)
-            return BoxAnswer::No;
         return BoxAnswer::Ok;
     }
 }

@@ -8,23 +8,33 @@ namespace {
 
 bool shutdownPending = false;
 
+void closeOpenBoxes()
+{
+    // Each box runs an event loop of its own; closing it lets the code that opened it return.
+    QList<QPointer<QWidget>> open;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && (qobject_cast<QDialog *>(widget) || widget->isModal()))
+            open.append(widget);
+    }
+    for (const QPointer<QWidget> &widget : open) {
+        if (!widget)
+            continue;
+        if (auto *dialog = qobject_cast<QDialog *>(widget.data()))
+            dialog->reject();
+        else
+            widget->close();
+    }
+}
+
 } // namespace
 
 namespace ShutdownState {
 
-void setPending()
+void setPending(OpenBoxes boxes)
 {
     shutdownPending = true;
-    // Every open modal box returns to its caller, which goes on as if the user had closed it.
-    QList<QPointer<QDialog>> open;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
-            open.append(dialog);
-    }
-    for (const QPointer<QDialog> &dialog : open) {
-        if (dialog)
-            dialog->reject();
-    }
+    if (boxes == OpenBoxes::Close && qApp)
+        closeOpenBoxes();
 }
 
 bool pending()

@@ -6,7 +6,10 @@
 #include "platform/Launcher.h"
 #include "platform/Pictures.h"
 #include "platform/Prompt.h"
+#include "platform/RuntimeFolder.h"
+#include "platform/ShutdownState.h"
 #include "platform/ToolBar.h"
+#include "platform/TypingSaver.h"
 #include "platform/WindowFinder.h"
 #include "subpage/CsvExport.h"
 #include "subpage/PageTitle.h"
@@ -18,7 +21,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -167,6 +169,8 @@ void SubPageWindow::buildWindow()
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_typingSaver = new TypingSaver([this] { saveTyped(); }, TypingSaver::kQuietMs, this);
+    connect(m_text, &QPlainTextEdit::textChanged, m_typingSaver, &TypingSaver::edited);
 
     qApp->installEventFilter(this);
 }
@@ -216,6 +220,7 @@ bool SubPageWindow::startUp(const QString &commandLine)
     m_locations =
         DataLocations::resolve(m_services.folders.programFolder, m_services.folders.home, m_services.folders.config);
     m_locations.createAppDataFolder();
+    RescueFile::prepare(m_locations.AppDataFolder, m_locations.DataFolder, RuntimeFolder::path());
     PageDeleted = false;
     m_title->setText(m_name);
     ClearSubPage();
@@ -326,19 +331,18 @@ void SubPageWindow::requestShutdown()
         endNow();
         return;
     }
-    // Each box and dialog runs an event loop of its own, in which this request arrived: closing them lets the code
-    // that opened them return, and the shutdown runs when it has.
-    while (QWidget *modal = QApplication::activeModalWidget()) {
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-        else
-            modal->close();
-        if (QApplication::activeModalWidget() == modal)
-            break;
-    }
+    // The request arrived inside the event loop of a box: closing the boxes lets the code that opened them return,
+    // and the shutdown runs when it has.
+    ShutdownState::setPending();
 }
 
-void SubPageWindow::endNow()
+void SubPageWindow::saveTyped()
+{
+    if (!m_ended && mustSave() && page() != m_lastSaved)
+        SaveSubPage();
+}
+
+void SubPageWindow::saveBeforeExit()
 {
     if (m_ended)
         return;
@@ -346,10 +350,17 @@ void SubPageWindow::endNow()
         const SubPage current = page();
         if (!SubPageFile::save(SubPageFile(), current) && current != m_lastSaved) {
             // Nobody is left to answer a message box: the calendar tells the user at its next start.
-            RescueFile::save(m_locations.AppDataFolder, m_name, SubPageFile::toLines(current));
+            RescueFile::saveOrLog(m_locations.AppDataFolder, m_name, SubPageFile::toLines(current));
         }
     }
     finish();
+}
+
+void SubPageWindow::endNow()
+{
+    if (m_ended)
+        return;
+    saveBeforeExit();
     hide();
     // From the main loop once this handler has returned; before that loop runs, main sees hasEnded().
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);

@@ -20,6 +20,7 @@ class RelatedPersons;
 class RemoteKeyReceiver;
 class SubPagePrinter;
 class ToolImage;
+class TypingSaver;
 
 struct SubPageServices
 {
@@ -46,6 +47,10 @@ public:
     // folder when it cannot be, and the editor ends. While a message box or dialog is open, it is closed and the
     // shutdown runs as soon as the code that opened it has returned.
     void requestShutdown();
+    // Writes the page when it differs from what was loaded or last saved: after typing stops, at a checkpoint.
+    void saveTyped();
+    // The end without the window: the page is saved or rescued, and the editor is done.
+    void saveBeforeExit();
     // The editor is done (closed, shut down or its page deleted); the program must not go on.
     bool hasEnded() const { return m_ended; }
 
@@ -122,4 +127,5 @@ private:
     RemoteKeyReceiver *m_receiver = nullptr;
     std::unique_ptr<SubPagePrinter> m_printer;
     RelatedPersons *m_related = nullptr;
+    TypingSaver *m_typingSaver = nullptr;
 };

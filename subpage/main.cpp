@@ -1,13 +1,14 @@
+#include "common/RescueFile.h"
 #include "messaging/DesktopPrompt.h"
 #include "platform/DesktopApplication.h"
+#include "platform/ExitSaver.h"
 #include "platform/Launcher.h"
-#include "platform/ShutdownSignals.h"
+#include "platform/ShutdownRule.h"
 #include "subpage/SubPageName.h"
 #include "subpage/SubPageWindow.h"
 
 #include <QApplication>
 #include <QScreen>
-#include <QSessionManager>
 
 int main(int argc, char *argv[])
 {
@@ -26,18 +27,19 @@ int main(int argc, char *argv[])
     SubPageWindow window({prompt, launcher, SystemFolders::fromSystem()});
     prompt.setParent(&window);
     // SIGTERM, SIGHUP, SIGINT and the end of the desktop session save the page and end the editor, also while
-    // one of its message boxes is open during start-up.
-    ShutdownSignals signalsToEnd;
-    QObject::connect(&signalsToEnd, &ShutdownSignals::shutdownRequested, &window, &SubPageWindow::requestShutdown);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window](QSessionManager &) { window.requestShutdown(); });
+    // one of its message boxes is open during start-up; a checkpoint saves and the editor goes on.
+    ShutdownRule shutdown(&window, {[&window] { window.saveTyped(); }, [&window] { window.requestShutdown(); }});
+    // A display that is gone ends the program from inside Qt: the page is saved on the way.
+    ExitSaver onExit([&window] { window.saveBeforeExit(); });
     if (!window.startUp(name))
         return 1;
     if (window.hasEnded())
-        return 0;
+        return RescueFile::anyLost() ? 1 : 0;
 
     if (const QScreen *screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    // A page that reached no disk on the way out: whoever ended the editor learns it failed.
+    return RescueFile::anyLost() ? 1 : status;
 }

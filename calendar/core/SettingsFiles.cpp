@@ -144,7 +144,7 @@ void readTavoIni(const QString &path, TavoSettings &settings)
     }
 }
 
-bool writeTavoIni(const QString &path, const TavoSettings &settings, QString *error)
+QStringList tavoIniLines(const TavoSettings &settings)
 {
     QStringList lines;
     lines << QString::number(settings.check1) << printed(settings.schedulePaneOpen) << printed(settings.diaryPaneOpen)
@@ -158,7 +158,12 @@ bool writeTavoIni(const QString &path, const TavoSettings &settings, QString *er
     }
     for (int i = 0; i < kSpareIniLines; ++i)
         lines << QString();
-    return TextFile::writeLines(path, lines, error);
+    return lines;
+}
+
+bool writeTavoIni(const QString &path, const TavoSettings &settings, QString *error)
+{
+    return TextFile::writeLines(path, tavoIniLines(settings), error);
 }
 
 void readPalette(const QString &path, PaletteWords &words)
@@ -179,7 +184,7 @@ void readPalette(const QString &path, PaletteWords &words)
         words[i] = FieldEscape::commasToPlain(lines[i + 1]);
 }
 
-bool writePalette(const QString &path, const PaletteWords &words, QString *error)
+QStringList paletteLines(const PaletteWords &words)
 {
     QStringList lines;
     lines << QString::number(kHighestCaption);
@@ -187,7 +192,12 @@ bool writePalette(const QString &path, const PaletteWords &words, QString *error
         lines << FieldEscape::commasToStored(word);
     for (int i = 0; i < kSparePaletteLines; ++i)
         lines << QString();
-    return TextFile::writeLines(path, lines, error);
+    return lines;
+}
+
+bool writePalette(const QString &path, const PaletteWords &words, QString *error)
+{
+    return TextFile::writeLines(path, paletteLines(words), error);
 }
 
 } // namespace SettingsFiles

@@ -35,8 +35,11 @@ PaletteWords defaultPaletteWords();
 // control could not take leave the values as they were.
 void readTavoIni(const QString &path, TavoSettings &settings);
 bool writeTavoIni(const QString &path, const TavoSettings &settings, QString *error = nullptr);
+// The lines each file holds: what a rescue keeps when the file cannot be written.
+QStringList tavoIniLines(const TavoSettings &settings);
 
 void readPalette(const QString &path, PaletteWords &words);
 bool writePalette(const QString &path, const PaletteWords &words, QString *error = nullptr);
+QStringList paletteLines(const PaletteWords &words);
 
 } // namespace SettingsFiles

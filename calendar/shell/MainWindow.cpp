@@ -24,8 +24,10 @@
 #include "platform/Launcher.h"
 #include "platform/Pictures.h"
 #include "platform/Prompt.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/ShutdownState.h"
 #include "platform/ToolBar.h"
+#include "platform/TypingSaver.h"
 #include "platform/WindowFinder.h"
 
 #include <QApplication>
@@ -61,6 +63,7 @@ Form1::Form1(const TavoServices &services, QWidget *parent) : QWidget(parent), m
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(kCaption);
+    m_typingSaver = new TypingSaver([this] { saveTyped(); }, TypingSaver::kQuietMs, this);
     buildWindow();
     resize(kDesignWidth, kDesignHeight);
 
@@ -129,6 +132,11 @@ void Form1::buildWindow()
         connect(m_text[i], &NoteEdit::lostFocus, this, [this, i] { paneLostFocus(i); });
         connect(m_text[i], &NoteEdit::doubleClicked, this, [this, i](int caret) { ActOnLink(i, caret); });
         connect(m_text[i], &QPlainTextEdit::textChanged, this, &Form1::updateTypingMarks);
+        // Typing only: a pane filled for another day is not an edit.
+        connect(m_text[i], &QPlainTextEdit::textChanged, m_typingSaver, [this, i] {
+            if (m_text[i]->document()->isModified())
+                m_typingSaver->edited();
+        });
         connect(m_pane[i], &NotePane::captionClicked, this, [this, i] { m_text[i]->setFocus(Qt::MouseFocusReason); });
     }
 
@@ -208,6 +216,7 @@ void Form1::startUp()
     WeekStart = 1;
     m_locations.createAppDataFolder();
     m_locations.createDataFolders();
+    RescueFile::prepare(m_locations.AppDataFolder, m_locations.DataFolder, RuntimeFolder::path());
     m_band->setText(versionCaption());
     m_store = std::make_unique<MonthStore>(m_locations.DataFolder, m_services.prompt, kCaption);
     m_addressBook = std::make_unique<AddressBook>(
@@ -247,11 +256,7 @@ bool Form1::shutDown(CloseCause cause)
             m_timer1->start();
             return false;
         }
-        QString error;
-        const QString rescue =
-            RescueFile::save(m_locations.AppDataFolder, m_store->MonthKey, MonthFile::toLines(m_store->tables), &error);
-        if (rescue.isEmpty())
-            m_services.prompt.tell(kCaption, error, BoxIcon::Error);
+        RescueFile::saveOrLog(m_locations.AppDataFolder, m_store->MonthKey, MonthFile::toLines(m_store->tables));
     }
     m_shutDown = true;
     DetachRemoteKeyReceiver();
@@ -763,10 +768,22 @@ void Form1::paneLostFocus(int pane)
 {
     m_pane[pane]->setLit(false);
     m_palette->hide();
+    saveTyped();
+}
+
+void Form1::saveTyped()
+{
     if (!m_store || m_shutDown || m_closing)
         return;
+    m_typingSaver->cancel();
     m_store->storePanes(m_text[0]->toPlainText(), m_text[1]->toPlainText());
     m_store->WriteMonth();
+}
+
+void Form1::checkpoint()
+{
+    SaveSettings();
+    saveTyped();
 }
 
 void Form1::updateTypingMarks()
@@ -824,8 +841,17 @@ void Form1::SaveSettings()
     settings.subPaneOpen = m_pane[2]->isOpen();
     QString error;
     if (!SettingsFiles::writeTavoIni(m_locations.AppDataFolder + u"/tavo.ini"_s, settings, &error))
-        m_services.prompt.tell(kCaption, error, BoxIcon::Error);
+        settingsNotSaved(u"tavo.ini"_s, SettingsFiles::tavoIniLines(settings), error);
     if (!SettingsFiles::writePalette(m_locations.settingsFolder() + u"/tavoub.ini"_s, m_palette->words(), &error))
+        settingsNotSaved(u"tavoub.ini"_s, SettingsFiles::paletteLines(m_palette->words()), error);
+}
+
+void Form1::settingsNotSaved(const QString &name, const QStringList &lines, const QString &error)
+{
+    // On the way out nobody sees a box: the settings are rescued like notes, and the next start tells.
+    if (ShutdownState::pending())
+        RescueFile::saveOrLog(m_locations.AppDataFolder, name, lines);
+    else
         m_services.prompt.tell(kCaption, error, BoxIcon::Error);
 }
 

@@ -30,6 +30,7 @@ class PositionPanel;
 class PrinterSystem;
 class PrintPanel;
 class ToolImage;
+class TypingSaver;
 class WordPalette;
 
 // What the calendar window gets from the system; tests hand in their own.
@@ -60,6 +61,10 @@ public:
     bool shutDown(CloseCause cause = CloseCause::System);
     // A signal asks the program to end: open boxes close, and the shutdown runs once start-up is through.
     void requestShutdown();
+    // Writes the month when the panes hold something not yet on disk: after typing stops, on a focus loss.
+    void saveTyped();
+    // A session manager's checkpoint: everything the shutdown saves, and the program goes on.
+    void checkpoint();
 
     void DrawMonth();
     void SelectDay();
@@ -125,6 +130,7 @@ private:
     PrintPanel *printPanel();
     void LoadSettings();
     void SaveSettings();
+    void settingsNotSaved(const QString &name, const QStringList &lines, const QString &error);
     void editDaySetting();
     void UpdateStartupShortcut();
 
@@ -157,4 +163,5 @@ private:
     NotePane *m_pane[3] = {};
     QListWidget *m_fileSub = nullptr;
     QTimer *m_timer1 = nullptr;
+    TypingSaver *m_typingSaver = nullptr;
 };

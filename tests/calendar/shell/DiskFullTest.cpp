@@ -1,5 +1,8 @@
 #include "calendar/shell/MainWindow.h"
+#include "common/Cp932.h"
+#include "common/RescueFile.h"
 #include "common/TextFile.h"
+#include "platform/ShutdownState.h"
 #include "support/SmallDisk.h"
 #include "support/TestDoubles.h"
 
@@ -11,7 +14,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +31,8 @@ class DiskFullTest : public QObject
 private Q_SLOTS:
     void savesThatCannotBeMadeAreReported_data();
     void savesThatCannotBeMadeAreReported();
+    void fullHomeAtTheEndLosesNothingSilently_data();
+    void fullHomeAtTheEndLosesNothingSilently();
 };
 
 namespace {
@@ -114,6 +123,119 @@ void DiskFullTest::savesThatCannotBeMadeAreReported()
     // With room again, the close saves everything that was typed.
     QVERIFY(window.close());
     QVERIFY(TextFile::readLines(data + u"/202612"_s)->at(1 + 2 * 12).startsWith(u"長長長"_s));
+}
+
+namespace {
+
+// What the code under test writes to the standard error, for the length of one call.
+QByteArray standardErrorOf(const std::function<void()> &call)
+{
+    QTemporaryFile capture;
+    if (!capture.open())
+        return {};
+    fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(capture.handle(), 2);
+    call();
+    fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    return files;
+}
+
+} // namespace
+
+void DiskFullTest::fullHomeAtTheEndLosesNothingSilently_data()
+{
+    QTest::addColumn<int>("noteLength");
+    QTest::addColumn<bool>("rescuedOnDisk");
+    // The reserve makes room for a rescue of ordinary notes; a note larger than the reserve reaches only the log.
+    QTest::newRow("fits the reserve") << 2000 << true;
+    QTest::newRow("larger than the reserve") << int(RescueFile::kReserveBytes) << false;
+}
+
+void DiskFullTest::fullHomeAtTheEndLosesNothingSilently()
+{
+    QFETCH(int, noteLength);
+    QFETCH(bool, rescuedOnDisk);
+    // Home, configuration and runtime folder on one file system, as in a home of its own that runs full.
+    SmallDisk disk(1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    QVERIFY(QDir().mkpath(disk.path() + u"/run"_s));
+    QFile::setPermissions(disk.path() + u"/run"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(disk.path() + u"/run"_s));
+    const SystemFolders folders{disk.path() + u"/Mirelo"_s, disk.path() + u"/home"_s, disk.path() + u"/config"_s,
+                                disk.path() + u"/desktop"_s};
+    QVERIFY(QDir().mkpath(folders.home));
+    const QString config = folders.config + u"/Mirelo"_s;
+    const QString note = u"覚え書き"_s + QString(noteLength, u'長');
+
+    ScriptedPrompt prompt;
+    RecordingLauncher launcher;
+    FixedClock clock(QDate(2026, 12, 13));
+    {
+        Form1 window({prompt, launcher, clock, folders});
+        window.startUp();
+        window.show();
+        auto *pane = window.findChild<QPlainTextEdit *>(u"Text1(0)"_s);
+        pane->setFocus();
+        type(pane, note);
+        disk.fill();
+        prompt.shown.clear();
+        // A signal: the program's shutdown with nobody to answer a box.
+        const QByteArray stderrText = standardErrorOf([&] {
+            ShutdownState::setPending();
+            window.close();
+        });
+        QVERIFY(!window.isVisible());
+        QCOMPARE(RescueFile::anyLost(), !rescuedOnDisk);
+        QVERIFY2(stderrText.contains(note.left(40).toUtf8()) == !rescuedOnDisk, stderrText.left(300).constData());
+    }
+    // Given up, the reserve may have made room for the month file itself: either way the notes are on disk, or
+    // (too large for the reserve) they are in the log and the exit status.
+    bool onDisk = false;
+    for (const QString &file : filesUnder(disk.path()))
+        onDisk = onDisk || fileBytes(file).contains(Cp932::encode(note.left(40)));
+    QCOMPARE(onDisk, rescuedOnDisk);
+    // The settings could not be written either: they are rescued like the notes.
+    QVERIFY(!filesUnder(config + u"/rescue"_s).filter(u"/tavo.ini_"_s).isEmpty());
+
+    // The next start, with room again, tells what happened.
+    disk.free();
+    ShutdownState::clear();
+    RescueFile::reset();
+    prompt.shown.clear();
+    {
+        Form1 window({prompt, launcher, clock, folders});
+        window.startUp();
+        QStringList told;
+        for (const auto &box : std::as_const(prompt.shown))
+            told.append(box.text);
+        const QString all = told.join(u'\n');
+        QVERIFY2(all.contains(u"システムのログ"_s) == !rescuedOnDisk, qPrintable(all));
+        QVERIFY2(all.contains(u"tavo.ini_"_s), qPrintable(all));
+        window.close();
+    }
+    RescueFile::reset();
+    qputenv("XDG_RUNTIME_DIR", runtimeBefore);
 }
 
 QTEST_MAIN(DiskFullTest)

@@ -1,0 +1,291 @@
+#include "calendar/shell/MainLayout.h"
+#include "platform/WindowFinder.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <X11/ICE/ICElib.h>
+#include <X11/SM/SMlib.h>
+
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+// Both programs under a session manager of the test's own: a checkpoint saves and the program goes on; the end of
+// the session saves and ends it.
+class SessionCheckpointTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void checkpointSavesAndSessionEndEnds_data();
+    void checkpointSavesAndSessionEndEnds();
+};
+
+namespace {
+
+// The manager's side of the session protocol, as far as a test needs it: one client, asked to save, told to die.
+struct Manager
+{
+    SmsConn client = nullptr;
+    int saves = 0;
+    bool closed = false;
+    QList<QSocketNotifier *> notifiers;
+};
+
+Manager manager;
+
+Status registerClient(SmsConn connection, SmPointer, char *previousId)
+{
+    free(previousId);
+    char *id = SmsGenerateClientID(connection);
+    SmsRegisterClientReply(connection, id);
+    free(id);
+    manager.client = connection;
+    return 1;
+}
+
+void interactRequest(SmsConn connection, SmPointer, int)
+{
+    SmsInteract(connection);
+}
+
+void interactDone(SmsConn, SmPointer, Bool)
+{}
+void saveYourselfRequest(SmsConn, SmPointer, int, Bool, int, Bool, Bool)
+{}
+
+void saveYourselfPhase2Request(SmsConn connection, SmPointer)
+{
+    SmsSaveYourselfPhase2(connection);
+}
+
+void saveYourselfDone(SmsConn, SmPointer, Bool)
+{
+    ++manager.saves;
+}
+
+void closeConnection(SmsConn connection, SmPointer, int count, char **reasons)
+{
+    SmFreeReasons(count, reasons);
+    SmsCleanUp(connection);
+    manager.client = nullptr;
+    manager.closed = true;
+}
+
+void setProperties(SmsConn, SmPointer, int count, SmProp **properties)
+{
+    for (int i = 0; i < count; ++i)
+        SmFreeProperty(properties[i]);
+    free(properties);
+}
+
+void deleteProperties(SmsConn, SmPointer, int count, char **names)
+{
+    for (int i = 0; i < count; ++i)
+        free(names[i]);
+    free(names);
+}
+
+void getProperties(SmsConn connection, SmPointer)
+{
+    SmsReturnProperties(connection, 0, nullptr);
+}
+
+Status newClient(SmsConn, SmPointer, unsigned long *mask, SmsCallbacks *callbacks, char **)
+{
+    *mask = SmsRegisterClientProcMask | SmsInteractRequestProcMask | SmsInteractDoneProcMask |
+            SmsSaveYourselfRequestProcMask | SmsSaveYourselfP2RequestProcMask | SmsSaveYourselfDoneProcMask |
+            SmsCloseConnectionProcMask | SmsSetPropertiesProcMask | SmsDeletePropertiesProcMask |
+            SmsGetPropertiesProcMask;
+    callbacks->register_client.callback = registerClient;
+    callbacks->interact_request.callback = interactRequest;
+    callbacks->interact_done.callback = interactDone;
+    callbacks->save_yourself_request.callback = saveYourselfRequest;
+    callbacks->save_yourself_phase2_request.callback = saveYourselfPhase2Request;
+    callbacks->save_yourself_done.callback = saveYourselfDone;
+    callbacks->close_connection.callback = closeConnection;
+    callbacks->set_properties.callback = setProperties;
+    callbacks->delete_properties.callback = deleteProperties;
+    callbacks->get_properties.callback = getProperties;
+    return 1;
+}
+
+Bool anyHost(char *)
+{
+    return True;
+}
+
+// A client that went away is noticed by its connection; ICE's own handler would end the test.
+void ignoreIoError(IceConn)
+{}
+
+void watch(IceConn connection)
+{
+    auto *notifier = new QSocketNotifier(IceConnectionNumber(connection), QSocketNotifier::Read);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [connection, notifier] {
+        if (IceProcessMessages(connection, nullptr, nullptr) == IceProcessMessagesIOError) {
+            notifier->setEnabled(false);
+            IceCloseConnection(connection);
+        }
+    });
+    manager.notifiers.append(notifier);
+}
+
+// Listens for the client; returns the address for SESSION_MANAGER, or empty.
+QString listen()
+{
+    char error[256] = {};
+    IceSetIOErrorHandler(ignoreIoError);
+    if (!SmsInitialize(const_cast<char *>("mirelo-test"), const_cast<char *>("1.0"), newClient, nullptr, anyHost,
+                       sizeof error, error))
+        return {};
+    int count = 0;
+    IceListenObj *listeners = nullptr;
+    if (!IceListenForConnections(&count, &listeners, sizeof error, error))
+        return {};
+    for (int i = 0; i < count; ++i) {
+        IceSetHostBasedAuthProc(listeners[i], anyHost);
+        IceListenObj listener = listeners[i];
+        auto *notifier = new QSocketNotifier(IceGetListenConnectionNumber(listener), QSocketNotifier::Read);
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [listener] {
+            IceAcceptStatus status;
+            IceConn connection = IceAcceptConnection(listener, &status);
+            if (!connection)
+                return;
+            IceConnectStatus state = IceConnectPending;
+            while (state == IceConnectPending) {
+                IceProcessMessages(connection, nullptr, nullptr);
+                state = IceConnectionStatus(connection);
+            }
+            if (state == IceConnectAccepted)
+                watch(connection);
+            else
+                IceCloseConnection(connection);
+        });
+        manager.notifiers.append(notifier);
+    }
+    char *ids = IceComposeNetworkIdList(count, listeners);
+    const QString address = QString::fromLatin1(ids);
+    free(ids);
+    return address;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+         QByteArray *output = nullptr)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return false;
+    if (output)
+        *output = process.readAllStandardOutput().trimmed();
+    return true;
+}
+
+} // namespace
+
+void SessionCheckpointTest::checkpointSavesAndSessionEndEnds_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QPoint>("textBox");
+    QTest::addColumn<QString>("savedFile");
+
+    const QRect pane = MainLayout::notePane(0, QSize(737, 595), true);
+    QTest::newRow("tavo") << u"tavo"_s << QStringList() << u"Mirelo[Ombrelアプリ]"_s << pane.center() + QPoint(0, 10)
+                          << u"Mirelo_Data/"_s + QDate::currentDate().toString(u"yyyyMM"_s);
+    QTest::newRow("tavopage") << u"tavopage"_s << QStringList{u"会議"_s} << u"会議"_s << QPoint(450, 260)
+                              << u"Mirelo_Data/Sub/会議"_s;
+}
+
+void SessionCheckpointTest::checkpointSavesAndSessionEndEnds()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, title);
+    QFETCH(QPoint, textBox);
+    QFETCH(QString, savedFile);
+    const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
+    const QString xdotool = QStandardPaths::findExecutable(u"xdotool"_s);
+    if (xvfb.isEmpty() || xdotool.isEmpty())
+        QSKIP("needs Xvfb and xdotool");
+    static const QString address = listen();
+    if (address.isEmpty())
+        QSKIP("cannot listen for session clients");
+    manager.client = nullptr;
+    manager.saves = 0;
+    manager.closed = false;
+
+    int number = 600 + int(QCoreApplication::applicationPid() % 300);
+    while (QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)))
+        ++number;
+    QProcess server;
+    server.start(xvfb, {u":%1"_s.arg(number), u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s});
+    QVERIFY(server.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)), 10000);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, u":%1"_s.arg(number));
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    environment.insert(u"SESSION_MANAGER"_s, address);
+    QProcess editor;
+    editor.setProcessEnvironment(environment);
+    editor.setProcessChannelMode(QProcess::ForwardedChannels);
+    editor.start(qEnvironmentVariable("MIRELO_PROGRAM_FOLDER") + u'/' + program, arguments);
+    QVERIFY(editor.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(WindowFinder::FindWindow(title, 500), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(manager.client, 10000);
+
+    QByteArray window;
+    QVERIFY(run(xdotool,
+                {u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(editor.processId())},
+                environment, &window));
+    const QString id = QString::fromLatin1(window.split('\n').first());
+    QVERIFY(run(xdotool,
+                {u"mousemove"_s, u"--window"_s, id, QString::number(textBox.x()), QString::number(textBox.y()),
+                 u"click"_s, u"1"_s},
+                environment));
+    QTest::qWait(300);
+    const QByteArray typed = "Checkpoint 7";
+    QVERIFY(run(xdotool, {u"type"_s, u"--delay"_s, u"20"_s, QString::fromLatin1(typed)}, environment));
+    QTest::qWait(300);
+    const QString saved = QDir::homePath() + u'/' + savedFile;
+    QVERIFY(!fileBytes(saved).contains(typed));
+
+    // A checkpoint: the data is saved, and the program goes on.
+    SmsSaveYourself(manager.client, SmSaveBoth, False, SmInteractStyleAny, False);
+    QTRY_COMPARE_WITH_TIMEOUT(manager.saves, 1, 10000);
+    QVERIFY(fileBytes(saved).contains(typed));
+    QTest::qWait(1000);
+    QCOMPARE(editor.state(), QProcess::Running);
+    QVERIFY(WindowFinder::FindWindow(title, 500));
+
+    // The end of the session: saved once more, and the program ends.
+    SmsSaveYourself(manager.client, SmSaveBoth, True, SmInteractStyleAny, False);
+    QTRY_COMPARE_WITH_TIMEOUT(manager.saves, 2, 10000);
+    SmsDie(manager.client);
+    QVERIFY(editor.waitForFinished(20000));
+    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor.exitCode(), 0);
+    QVERIFY(fileBytes(saved).contains(typed));
+
+    server.terminate();
+    server.waitForFinished(10000);
+}
+
+QTEST_GUILESS_MAIN(SessionCheckpointTest)
+#include "SessionCheckpointTest.moc"

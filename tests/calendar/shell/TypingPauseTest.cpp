@@ -1,0 +1,94 @@
+#include "calendar/shell/MainWindow.h"
+#include "platform/TypingSaver.h"
+#include "subpage/SubPageWindow.h"
+#include "support/TestDoubles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Typed text reaches the disk a few seconds after typing stops, in both programs, and a pause without typing
+// writes nothing.
+class TypingPauseTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pauseSavesWhatWasTyped_data();
+    void pauseSavesWhatWasTyped();
+};
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TypingPauseTest::pauseSavesWhatWasTyped_data()
+{
+    QTest::addColumn<bool>("calendar");
+    QTest::addColumn<bool>("typing");
+    QTest::newRow("tavo, typed") << true << true;
+    QTest::newRow("tavo, nothing typed") << true << false;
+    QTest::newRow("tavopage, typed") << false << true;
+    QTest::newRow("tavopage, nothing typed") << false << false;
+}
+
+void TypingPauseTest::pauseSavesWhatWasTyped()
+{
+    QFETCH(bool, calendar);
+    QFETCH(bool, typing);
+    QTemporaryDir dir;
+    const SystemFolders folders{dir.path() + u"/Mirelo"_s, dir.path() + u"/home"_s, dir.path() + u"/config"_s,
+                                dir.path() + u"/desktop"_s};
+    QVERIFY(QDir().mkpath(folders.home + u"/Mirelo_Data/Sub"_s));
+    ScriptedPrompt prompt;
+    RecordingLauncher launcher;
+    FixedClock clock(QDate(2026, 12, 13));
+    std::unique_ptr<QWidget> window;
+    QString saved;
+    if (calendar) {
+        auto tavo = std::make_unique<Form1>(TavoServices{prompt, launcher, clock, folders});
+        tavo->startUp();
+        saved = folders.home + u"/Mirelo_Data/202612"_s;
+        window = std::move(tavo);
+    } else {
+        auto editor = std::make_unique<SubPageWindow>(SubPageServices{prompt, launcher, folders});
+        QVERIFY(editor->startUp(u"会議"_s));
+        saved = folders.home + u"/Mirelo_Data/Sub/会議"_s;
+        window = std::move(editor);
+    }
+    window->show();
+    const QByteArray before = fileBytes(saved);
+    const QDateTime beforeTime = QFileInfo(saved).lastModified();
+    auto *text = window->findChild<QPlainTextEdit *>(calendar ? u"Text1(0)"_s : u"Text1"_s);
+    QVERIFY(text);
+    text->setFocus();
+    if (typing) {
+        // Typing goes on past the pause's length: the save waits for the end of it.
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClicks(text, u"ab"_s);
+            QTest::qWait(TypingSaver::kQuietMs / 3);
+        }
+        QCOMPARE(fileBytes(saved), before);
+        QTRY_VERIFY_WITH_TIMEOUT(fileBytes(saved).contains("abababab"), TypingSaver::kQuietMs * 2);
+    } else {
+        QTest::qWait(TypingSaver::kQuietMs + 1000);
+        QCOMPARE(fileBytes(saved), before);
+        QCOMPARE(QFileInfo(saved).lastModified(), beforeTime);
+    }
+    // The focus stays in the pane all along: no focus change saved it.
+    QVERIFY(text->hasFocus() || !window->isActiveWindow());
+    window->close();
+}
+
+QTEST_MAIN(TypingPauseTest)
+#include "TypingPauseTest.moc"
