@@ -124,7 +124,8 @@ private Q_SLOTS:
     void cleanup();
     void crowdOfIdlePeers_data();
     void crowdOfIdlePeers();
-    void noDescriptorLeft();
+    void shortOfDescriptors_data();
+    void shortOfDescriptors();
 
 private:
     rlimit m_limit{};
@@ -190,10 +191,18 @@ void ConnectionLimitsTest::crowdOfIdlePeers()
     QCOMPARE(m_texts, QStringList{u"122_2"_s});
 }
 
-void ConnectionLimitsTest::noDescriptorLeft()
+void ConnectionLimitsTest::shortOfDescriptors_data()
 {
+    QTest::addColumn<int>("left"); // descriptors still free, all of them among those kept for files
+    QTest::newRow("none left") << 0;
+    QTest::newRow("only the reserve") << 4;
+}
+
+void ConnectionLimitsTest::shortOfDescriptors()
+{
+    QFETCH(int, left);
     QVERIFY(setDescriptorLimit(64));
-    // Every descriptor the process may still open is taken, as by a program that leaks them.
+    // The descriptors are taken, as by a program that leaks them.
     std::vector<int> fillers;
     const auto release = qScopeGuard([&fillers] {
         for (int fd : fillers)
@@ -211,8 +220,12 @@ void ConnectionLimitsTest::noDescriptorLeft()
         fillers.pop_back();
     }
     IdlePeers peers;
-    QVERIFY(peers.connect(WindowFinder::socketPath(kTitle), 3));
+    QVERIFY(peers.connect(WindowFinder::socketPath(kTitle), 20));
     QVERIFY(fill());
+    for (int i = 0; i < left; ++i) {
+        ::close(fillers.back());
+        fillers.pop_back();
+    }
 
     QVERIFY2(loopTurns(1000) < 200, "a connection that cannot be taken must not wake the loop again and again");
 
