@@ -4,7 +4,10 @@
 #include "platform/WindowFinder.h"
 
 #include <QLabel>
+#include <QMetaObject>
 #include <QWidget>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -55,9 +58,24 @@ void RemoteKeyReceiver::DetachRemoteKeyReceiver()
 
 void RemoteKeyReceiver::receive(const QString &text)
 {
+    // A text served while another one's handler waits keeps its parts apart from that one's.
+    const bool outerDelivering = std::exchange(m_delivering, true);
+    QList<std::function<void()>> outerParts = std::exchange(m_afterAnswer, {});
     m_slot->setText(text);
     dispatch(text);
     m_slot->setText(kResting);
+    m_delivering = outerDelivering;
+    // Queued: the transport writes the answer as soon as this returns, before any queued call runs.
+    for (const auto &part : std::exchange(m_afterAnswer, std::move(outerParts)))
+        QMetaObject::invokeMethod(this, part, Qt::QueuedConnection);
+}
+
+void RemoteKeyReceiver::afterAnswer(const std::function<void()> &part)
+{
+    if (m_delivering)
+        m_afterAnswer.append(part);
+    else
+        part();
 }
 
 void RemoteKeyReceiver::dispatch(const QString &text)

@@ -3,6 +3,7 @@
 #include "messaging/RemoteKey.h"
 #include "platform/TitledWindow.h"
 
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -32,6 +33,10 @@ public:
     // What a delivered text does; also the way in for tests.
     void receive(const QString &text);
 
+    // Runs part once the sender of the text being handled has its answer, or at once for a key typed here. For
+    // whatever waits on the user (a box): the sender waits only a few seconds and then counts the text as lost.
+    void afterAnswer(const std::function<void()> &part);
+
 private:
     void dispatch(const QString &text);
 
@@ -39,6 +44,8 @@ private:
     KeyHandler m_keyHandler;
     QLabel *m_slot = nullptr;
     TitledWindow *m_titled = nullptr;
+    bool m_delivering = false;
+    QList<std::function<void()>> m_afterAnswer;
 };
 
 // Finds the window titled title, brings it to the front and hands it the text; returns when the receiver has

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -115,24 +117,81 @@ bool TitledWindow::isListening() const
 
 void TitledWindow::accept(UnixListener *server)
 {
-    while (UnixStream *socket = server->nextPendingConnection()) {
+    // A few at a time: a flood of connections must not keep the event loop from the requests already in.
+    for (int taken = 0; taken < kMaxConnections; ++taken) {
+        if (openConnections() >= kMaxConnections && !dropLongestWaiting()) {
+            // Resumed when one of them is through.
+            server->setAccepting(false);
+            return;
+        }
+        UnixStream *socket = nullptr;
+        switch (server->accept(&socket)) {
+        case UnixListener::Accept::NoneWaiting:
+            return;
+        case UnixListener::Accept::OutOfDescriptors:
+            if (!dropLongestWaiting())
+                return; // the listener rests meanwhile
+            server->setAccepting(true);
+            continue;
+        case UnixListener::Accept::Taken:
+            break;
+        }
         // Owned by this object, so that a rename does not cut off requests in flight.
         socket->setParent(this);
-        // The runtime folder keeps others out already; this also holds if its mode is ever loosened.
-        if (!socket->peerIsSameUser()) {
+        if (socket->holdsReservedDescriptor() && !dropLongestWaiting()) {
             drop(socket);
-            continue;
+            server->rest();
+            return;
         }
-        // A request can never be longer: one byte more is enough to see that it is malformed.
-        socket->setReadLimit(WindowWire::MaxRequest + 1);
-        auto *deadline = new QTimer(socket);
-        deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, socket, [socket] { drop(socket); });
-        connect(socket, &UnixStream::readyRead, this, [this, socket, deadline] { read(socket, deadline); });
-        // A peer that only looked whether the title exists closes without a request.
-        connect(socket, &UnixStream::closed, this, [socket] { socket->deleteLater(); });
-        deadline->start(m_requestBound);
+        serve(socket);
     }
+}
+
+void TitledWindow::serve(UnixStream *socket)
+{
+    // The runtime folder keeps others out already; this also holds if its mode is ever loosened.
+    if (!socket->peerIsSameUser()) {
+        drop(socket);
+        return;
+    }
+    // A request can never be longer: one byte more is enough to see that it is malformed.
+    socket->setReadLimit(WindowWire::MaxRequest + 1);
+    auto *deadline = new QTimer(socket);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, socket, [socket] { drop(socket); });
+    connect(socket, &UnixStream::readyRead, this, [this, socket, deadline] { read(socket, deadline); });
+    // A peer that only looked whether the title exists closes without a request.
+    connect(socket, &UnixStream::closed, this, [socket] { socket->deleteLater(); });
+    connect(socket, &QObject::destroyed, this, [this] {
+        if (m_server)
+            m_server->setAccepting(true);
+    });
+    m_waiting.append(socket);
+    deadline->start(m_requestBound);
+}
+
+int TitledWindow::openConnections() const
+{
+    int open = 0;
+    for (const UnixStream *socket : findChildren<UnixStream *>(Qt::FindDirectChildrenOnly))
+        open += socket->isOpen() ? 1 : 0;
+    return open;
+}
+
+bool TitledWindow::dropLongestWaiting()
+{
+    m_waiting.removeIf([](const QPointer<UnixStream> &socket) { return !socket || !socket->isOpen(); });
+    if (m_waiting.isEmpty())
+        return false;
+    // A peer that has sent nothing goes first: a real request arrives with its connection.
+    auto victim = std::find_if(m_waiting.cbegin(), m_waiting.cend(),
+                               [](const QPointer<UnixStream> &socket) { return !socket->hasReceived(); });
+    if (victim == m_waiting.cend())
+        victim = m_waiting.cbegin();
+    UnixStream *socket = *victim;
+    m_waiting.erase(victim);
+    drop(socket);
+    return true;
 }
 
 void TitledWindow::read(UnixStream *socket, QTimer *deadline)
@@ -148,9 +207,11 @@ void TitledWindow::read(UnixStream *socket, QTimer *deadline)
         break;
     }
     deadline->stop();
+    m_waiting.removeOne(socket);
     // The handler may wait for answers itself and so run the event loop: no second read of this request, and the
     // socket stays until the answer is written even if the peer has given up meanwhile.
-    disconnect(socket, nullptr, this, nullptr);
+    disconnect(socket, &UnixStream::readyRead, this, nullptr);
+    disconnect(socket, &UnixStream::closed, this, nullptr);
     socket->setReading(false);
     const QPointer<UnixStream> alive(socket);
     const quint32 value = perform(request);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -23,8 +24,13 @@ class TitledWindow : public QObject
 {
     Q_OBJECT
 public:
-    // Runs a delivered text at once; its result (1 done, 0 not) is the sender's answer.
+    // Runs a delivered text at once; its result (1 done, 0 not) is the sender's answer. The answer is written as
+    // soon as the handler returns, before any other event: what the handler posts runs after the sender has it.
     using Handler = std::function<quint32(const QString &text)>;
+
+    // Connections served at once. Beyond that, the one that has waited longest for its request makes room; while
+    // all of them are being answered, newcomers wait in the system's queue.
+    static constexpr int kMaxConnections = 32;
 
     // window: the one that is activated and asked about; it may be null (then both answer 0).
     TitledWindow(QWidget *window, Handler handler, QObject *parent = nullptr);
@@ -56,6 +62,9 @@ public:
 
 private:
     void accept(UnixListener *server);
+    void serve(UnixStream *socket);
+    int openConnections() const;
+    bool dropLongestWaiting();
     void read(UnixStream *socket, QTimer *deadline);
     quint32 perform(const WindowWire::Request &request);
 
@@ -65,4 +74,6 @@ private:
     std::unique_ptr<TitleLock> m_lock;
     QString m_title;
     int m_requestBound = 3000;
+    // Connections still waiting for their request, oldest first.
+    QList<QPointer<UnixStream>> m_waiting;
 };

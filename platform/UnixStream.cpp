@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -27,6 +30,10 @@ bool socketAddress(const QString &path, sockaddr_un *address)
     std::memcpy(address->sun_path, encoded.constData(), size_t(encoded.size()));
     return true;
 }
+
+// Descriptors that connections never take, so that a month or a page can still be opened, saved and backed up
+// while peers crowd in.
+constexpr rlim_t kReservedDescriptors = 16;
 
 int newSocket()
 {
@@ -74,6 +81,21 @@ bool UnixStream::peerIsSameUser() const
     socklen_t size = sizeof peer;
     return m_fd >= 0 && ::getsockopt(m_fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
            peer.uid == ::getuid();
+}
+
+bool UnixStream::holdsReservedDescriptor() const
+{
+    rlimit limit{};
+    if (m_fd < 0 || ::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return false;
+    // New descriptors take the lowest free number: one this high means that the ones below are all in use.
+    return rlim_t(m_fd) + kReservedDescriptors >= limit.rlim_cur;
+}
+
+bool UnixStream::hasReceived() const
+{
+    int waiting = 0;
+    return !m_received.isEmpty() || (m_fd >= 0 && ::ioctl(m_fd, FIONREAD, &waiting) == 0 && waiting > 0);
 }
 
 QByteArray UnixStream::take(qsizetype size)
@@ -210,6 +232,9 @@ bool UnixListener::listen(const QString &path, QString *error)
     m_path = path;
     m_notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &UnixListener::newConnection);
+    m_resting = new QTimer(this);
+    m_resting->setSingleShot(true);
+    connect(m_resting, &QTimer::timeout, this, [this] { setAccepting(true); });
     return true;
 }
 
@@ -221,20 +246,54 @@ void UnixListener::close()
     m_notifier->setEnabled(false);
     m_notifier->deleteLater();
     m_notifier = nullptr;
+    delete m_resting;
+    m_resting = nullptr;
     ::close(m_fd);
     m_fd = -1;
     QFile::remove(m_path);
 }
 
-UnixStream *UnixListener::nextPendingConnection()
+UnixListener::Accept UnixListener::accept(UnixStream **stream)
 {
+    *stream = nullptr;
     if (m_fd < 0)
-        return nullptr;
+        return Accept::NoneWaiting;
     for (;;) {
         const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd >= 0)
-            return new UnixStream(fd);
-        if (errno != EINTR)
-            return nullptr;
+        if (fd >= 0) {
+            *stream = new UnixStream(fd);
+            return Accept::Taken;
+        }
+        switch (errno) {
+        case EINTR:
+        case ECONNABORTED:
+            continue;
+        case EMFILE:
+        case ENFILE:
+        case ENOBUFS:
+        case ENOMEM:
+            // The queue stays readable until the connection is taken: without a rest this would spin.
+            rest();
+            return Accept::OutOfDescriptors;
+        default:
+            return Accept::NoneWaiting;
+        }
     }
+}
+
+void UnixListener::setAccepting(bool on)
+{
+    if (m_fd < 0)
+        return;
+    if (on)
+        m_resting->stop();
+    m_notifier->setEnabled(on);
+}
+
+void UnixListener::rest(int milliseconds)
+{
+    if (m_fd < 0)
+        return;
+    m_notifier->setEnabled(false);
+    m_resting->start(milliseconds);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QSocketNotifier;
+class QTimer;
 
 // One end of a local stream socket, non-blocking and served by the event loop. Kept to the few calls the titled
 // windows need, so that the programs do without a network library at start-up.
@@ -25,6 +26,11 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     // Whether the peer runs as this program's user.
     bool peerIsSameUser() const;
+
+    // Whether the descriptor is one of the last few the process may open: those are kept for its own files.
+    bool holdsReservedDescriptor() const;
+    // Whether bytes have arrived, taken or still waiting in the system.
+    bool hasReceived() const;
 
     // What has arrived and not been taken. Reading stops while this holds readLimit bytes.
     const QByteArray &received() const { return m_received; }
@@ -73,8 +79,18 @@ public:
     void close();
     bool isListening() const { return m_fd >= 0; }
 
-    // A connection that has come in, or null when none waits.
-    UnixStream *nextPendingConnection();
+    // How long a listener that found no descriptor for a connection waits before it tries again.
+    static constexpr int kRestAfterShortage = 250;
+
+    enum class Accept { Taken, NoneWaiting, OutOfDescriptors };
+    // Takes a connection that has come in. OutOfDescriptors: the process may open no more; the connection stays
+    // queued and the listener rests a while (see rest) rather than being woken for it again and again.
+    Accept accept(UnixStream **stream);
+
+    // Stops announcing connections; they wait in the system's queue meanwhile.
+    void setAccepting(bool on);
+    // Stops announcing connections for a while.
+    void rest(int milliseconds = kRestAfterShortage);
 
 Q_SIGNALS:
     void newConnection();
@@ -83,4 +99,5 @@ private:
     int m_fd = -1;
     QString m_path;
     QSocketNotifier *m_notifier = nullptr;
+    QTimer *m_resting = nullptr;
 };

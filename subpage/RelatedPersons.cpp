@@ -53,11 +53,17 @@ QString RelatedPersons::selected() const
 
 void RelatedPersons::tell(const QString &text, BoxIcon icon)
 {
-    if (m_boxOpen)
-        return;
-    m_boxOpen = true;
-    m_prompt.tell(kAddCaption, text, icon);
-    m_boxOpen = false;
+    const auto box = [this, text, icon] {
+        if (m_boxOpen)
+            return;
+        m_boxOpen = true;
+        m_prompt.tell(kAddCaption, text, icon);
+        m_boxOpen = false;
+    };
+    if (m_receiveBoxes)
+        m_receiveBoxes(box);
+    else
+        box();
 }
 
 void RelatedPersons::AddRelatedPersons(const QString &windowTitle)

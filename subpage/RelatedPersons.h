@@ -30,6 +30,9 @@ public:
     // open boxes.
     using Guard = std::function<void(const std::function<void()> &action)>;
     void setGuard(Guard guard) { m_guard = std::move(guard); }
+    // Runs the boxes of a received person; a sender waiting for its answer must have it before they show.
+    using BoxRunner = std::function<void(const std::function<void()> &box)>;
+    void setReceiveBoxes(BoxRunner runner) { m_receiveBoxes = std::move(runner); }
 
     void AddRelatedPersons(const QString &windowTitle);
     // "123_1" or Shift+F12: adds the person last picked in the address book (the first line of "pSelect.sys").
@@ -53,6 +56,7 @@ private:
     Prompt &m_prompt;
     AddressBookFactory m_addressBook;
     Guard m_guard;
+    BoxRunner m_receiveBoxes;
     // A flood of "123_1" while one of its boxes is open adds no second box.
     bool m_boxOpen = false;
 };

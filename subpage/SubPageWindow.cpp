@@ -64,6 +64,14 @@ SubPageWindow::SubPageWindow(const SubPageServices &services, QWidget *parent) :
         const Busy busy(*this);
         action();
     });
+    m_related->setReceiveBoxes([this](const std::function<void()> &box) {
+        m_receiver->afterAnswer([this, box] {
+            if (m_ended)
+                return;
+            const Busy busy(*this);
+            box();
+        });
+    });
 }
 
 SubPageWindow::~SubPageWindow() = default;

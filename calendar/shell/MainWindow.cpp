@@ -638,14 +638,15 @@ bool Form1::handleKey(int keyCode, int shiftMask)
 {
     if (keyCode == RemoteKey::kF12 && shiftMask == RemoteKey::kShift) {
         const auto person = m_addressBook->pickedPerson();
-        // A flood of requests while the box is up adds no second box.
-        if (!person && !m_receiveFailureShown) {
-            m_receiveFailureShown = true;
-            MessageBoxText box;
-            box.title = kCaption;
-            box.text = u"データ受け取り障害"_s;
-            m_services.prompt.ask(box);
-            m_receiveFailureShown = false;
+        // A flood of requests while the box is up adds no second box; a window closed meanwhile shows none.
+        if (!person) {
+            m_receiver->afterAnswer([this] {
+                if (m_receiveFailureShown || m_shutDown)
+                    return;
+                m_receiveFailureShown = true;
+                m_services.prompt.tell(kCaption, u"データ受け取り障害"_s, BoxIcon::None);
+                m_receiveFailureShown = false;
+            });
         }
         if (isMinimized())
             showNormal();

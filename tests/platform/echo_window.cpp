@@ -1,27 +1,25 @@
-// A window titled by the first argument that sends every text it receives back to the window titled by the second
+// A title, given as the first argument, that sends every text it receives back to the window titled by the second
 // argument and answers with that window's answer. "wait" answers only after 700 ms; "quit" ends it.
+// It has no window of its own: a GUI that is never drawn still loads the whole font configuration when it ends
+// (and scans the fonts where their caches are out of date), which under load took longer than the test waits.
 #include "platform/TitledWindow.h"
 #include "platform/WindowFinder.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTextStream>
 #include <QTimer>
-#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() != 3)
         return 2;
     const QString replyTo = arguments[2];
-    QWidget window;
-    window.setWindowTitle(arguments[1]);
-    window.show();
-    TitledWindow titled(&window, [&app, replyTo](const QString &text) -> quint32 {
+    TitledWindow titled(nullptr, [&app, replyTo](const QString &text) -> quint32 {
         if (text == u"quit"_s) {
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
             return 1;

@@ -5,6 +5,7 @@
 #include "platform/Launcher.h"
 #include "subpage/SubPageFile.h"
 #include "subpage/SubPageWindow.h"
+#include "support/RemoteSender.h"
 #include "support/TestDoubles.h"
 
 #include <QDir>
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void receivingAPerson_data();
     void receivingAPerson();
     void floodWhileABoxIsOpenShowsOneBox();
+    void senderHasItsAnswerBeforeTheBox_data();
+    void senderHasItsAnswerBeforeTheBox();
     void removingWithTheRightButton_data();
     void removingWithTheRightButton();
     void withoutTheAddressBook_data();
@@ -148,6 +151,8 @@ void RelatedPersonsTest::receivingAPerson()
         QCOMPARE(text->toPlainText(), QString());
     } else {
         m_window->receiver()->receive(how);
+        // Its box shows once the sender has the answer, when the event loop next runs.
+        QCoreApplication::processEvents();
     }
     QCOMPARE(entries(), listed);
     QCOMPARE(m_prompt.shown.size(), told.isEmpty() ? 0 : 1);
@@ -164,23 +169,28 @@ void RelatedPersonsTest::receivingAPerson()
 void RelatedPersonsTest::floodWhileABoxIsOpenShowsOneBox()
 {
     open();
+    // A delivered text's box shows once its sender has the answer: when the event loop next runs.
+    const auto deliver = [this] {
+        m_window->receiver()->receive(u"123_1"_s);
+        QCoreApplication::processEvents();
+    };
     int nested = 0;
     m_prompt.whileOpen = [&](const MessageBoxText &) {
         while (nested < 5) {
             ++nested;
-            m_window->receiver()->receive(u"123_1"_s);
+            deliver();
         }
     };
-    m_window->receiver()->receive(u"123_1"_s);
+    deliver();
     QCOMPARE(nested, 5);
     QCOMPARE(m_prompt.shown.size(), 1);
     QCOMPARE(m_prompt.shown[0].text, u"データ受け取り障害"_s);
     // The same holds for the message about a person already listed.
     QVERIFY(TextFile::writeLines(appData() + u"/pSelect.sys"_s, {kYamada}));
-    m_window->receiver()->receive(u"123_1"_s);
+    deliver();
     QCOMPARE(m_prompt.shown.size(), 1);
     nested = 0;
-    m_window->receiver()->receive(u"123_1"_s);
+    deliver();
     QCOMPARE(nested, 5);
     QCOMPARE(m_prompt.shown.size(), 2);
     QCOMPARE(m_prompt.shown[1].text, kYamada + u" は既に登録されています"_s);
@@ -188,8 +198,34 @@ void RelatedPersonsTest::floodWhileABoxIsOpenShowsOneBox()
     // Once closed, the next failure is shown again.
     m_prompt.whileOpen = nullptr;
     QFile::remove(appData() + u"/pSelect.sys"_s);
-    m_window->receiver()->receive(u"123_1"_s);
+    deliver();
     QCOMPARE(m_prompt.shown.size(), 3);
+}
+
+void RelatedPersonsTest::senderHasItsAnswerBeforeTheBox_data()
+{
+    QTest::addColumn<QByteArray>("exchange"); // null: no file
+    QTest::addColumn<QString>("told");
+    QTest::newRow("already listed") << Cp932::encode(kYamada) + "\r\n" << kYamada + u" は既に登録されています"_s;
+    QTest::newRow("no exchange file") << QByteArray() << u"データ受け取り障害"_s;
+}
+
+void RelatedPersonsTest::senderHasItsAnswerBeforeTheBox()
+{
+    QFETCH(QByteArray, exchange);
+    QFETCH(QString, told);
+    open({kYamada});
+    if (!exchange.isNull())
+        QVERIFY(TextFile::writeLines(appData() + u"/pSelect.sys"_s, {kYamada}));
+    RemoteSender sender;
+    bool answered = false;
+    // The box stays up until the sender is through: the sender must not wait for the user.
+    m_prompt.whileOpen = [&](const MessageBoxText &) { answered = sender.answeredWithin(10000); };
+    sender.start(kName, u"123_1"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompt.shown.size(), 1, 20000);
+    QCOMPARE(m_prompt.shown[0].text, told);
+    QVERIFY(answered);
+    QCOMPARE(entries(), QStringList{kYamada});
 }
 
 void RelatedPersonsTest::removingWithTheRightButton_data()

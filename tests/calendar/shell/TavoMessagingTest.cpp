@@ -5,6 +5,7 @@
 #include "common/TextFile.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Launcher.h"
+#include "support/RemoteSender.h"
 #include "support/TestDoubles.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void pastingFromTheExchangeFile_data();
     void pastingFromTheExchangeFile();
     void missingExchangeFileIsReported();
+    void senderHasItsAnswerBeforeTheBox();
     void doubleClickOnAPastedPersonOpensIt();
 
 private:
@@ -233,11 +235,26 @@ void TavoMessagingTest::missingExchangeFileIsReported()
     m_window->receiver()->receive(u"123_1"_s);
     m_window->receiver()->receive(u"SEND"_s);
     m_window->receiver()->receive(u"123_1"_s);
+    // The boxes show once each sender has its answer, when the event loop next runs.
+    QCoreApplication::processEvents();
     QCOMPARE(m_prompt.shown.size(), 2);
     QCOMPARE(m_prompt.shown[0].text, u"データ受け取り障害"_s);
     QCOMPARE(m_prompt.shown[0].icon, BoxIcon::None);
     QCOMPARE(m_prompt.shown[0].title, u"Mirelo[Ombrelアプリ]"_s);
     QCOMPARE(pane(0)->toPlainText(), QString());
+}
+
+void TavoMessagingTest::senderHasItsAnswerBeforeTheBox()
+{
+    start(m_recorder);
+    RemoteSender sender;
+    bool answered = false;
+    // The box stays up until the sender is through: the sender must not wait for the user.
+    m_prompt.whileOpen = [&](const MessageBoxText &) { answered = sender.answeredWithin(10000); };
+    sender.start(u"Mirelo[Ombrelアプリ]"_s, u"123_1"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompt.shown.size(), 1, 20000);
+    QCOMPARE(m_prompt.shown[0].text, u"データ受け取り障害"_s);
+    QVERIFY(answered);
 }
 
 void TavoMessagingTest::doubleClickOnAPastedPersonOpensIt()
