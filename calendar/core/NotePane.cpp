@@ -8,26 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-void NoteEdit::focusInEvent(QFocusEvent *event)
-{
-    QPlainTextEdit::focusInEvent(event);
-    Q_EMIT gotFocus();
-}
-
-void NoteEdit::focusOutEvent(QFocusEvent *event)
-{
-    QPlainTextEdit::focusOutEvent(event);
-    // A context menu borrows the focus without the user leaving the note.
-    if (event->reason() != Qt::PopupFocusReason)
-        Q_EMIT lostFocus();
-}
-
-void NoteEdit::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    QPlainTextEdit::mouseDoubleClickEvent(event);
-    Q_EMIT doubleClicked(textCursor().selectionStart());
-}
-
 NotePane::NotePane(int index, const QColor &colour, QWidget *content, int openImage, int closeImage, QWidget *parent)
     : QWidget(parent), m_colour(colour), m_content(content)
 {
