@@ -1,6 +1,7 @@
 #include "calendar/core/NotePane.h"
 
 #include "calendar/core/Colours.h"
+#include "calendar/core/FrameLight.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -50,9 +51,7 @@ void NotePane::setImages(const QPixmap &open, const QPixmap &close)
 
 void NotePane::setLit(bool lit)
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, lit ? Colours::kFocus : Colours::kBackground);
-    setPalette(palette);
+    FrameLight::setLit(this, lit);
     if (m_caption) {
         QPalette captionPalette = m_caption->palette();
         captionPalette.setColor(QPalette::WindowText, lit ? QColor(0, 0, 0) : QColor(255, 255, 255));
