@@ -109,10 +109,10 @@ void LongNoteTest::typingCostDoesNotGrowWithTheLine()
 {
     QFETCH(bool, fromAddressBook);
 
-    const Typed shorter = typeInto(20'000, fromAddressBook);
+    const Typed shorter = typeInto(2'000, fromAddressBook);
     const Typed longer = typeInto(200'000, fromAddressBook);
-    qInfo("a key in a line of 20,000 characters: %.1f ms, of 200,000: %.1f ms", shorter.medianMs, longer.medianMs);
-    // Ten times the line, about the same time: a key must not lay out the whole line again.
+    qInfo("a key in a line of 2,000 characters: %.1f ms, of 200,000: %.1f ms", shorter.medianMs, longer.medianMs);
+    // A hundred times the line, about the same time: a key must not lay out the whole line again.
     QVERIFY2(longer.medianMs < 3 * shorter.medianMs + 20,
              qPrintable(u"%1 ms against %2 ms"_s.arg(longer.medianMs).arg(shorter.medianMs)));
 
