@@ -40,13 +40,19 @@ void NoteEdit::setNoteText(const QString &text)
 
 QString NoteEdit::noteText() const
 {
+    // The box's own plain text, without the breaks between pieces of one line.
+    const QString plain = toPlainText();
     QString text;
-    text.reserve(document()->characterCount());
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin() && !continues(block))
-            text += u'\n';
-        text += block.text();
+    text.reserve(plain.size());
+    qsizetype copied = 0;
+    for (QTextBlock block = document()->begin().next(); block.isValid(); block = block.next()) {
+        if (!continues(block))
+            continue;
+        const qsizetype pieceBreak = block.position() - 1;
+        text.append(QStringView(plain).sliced(copied, pieceBreak - copied));
+        copied = pieceBreak + 1;
     }
+    text.append(QStringView(plain).sliced(copied));
     return text;
 }
 
