@@ -2,7 +2,8 @@
 # Builds a release configuration into build-bench and prints what users feel as ratios measured in this one run:
 # start-up to a mapped window and memory 2 s later for tavo and tavopage, each against a bare Qt window of the same
 # size (median of 7 runs under Xvfb, without a window manager); a month switch in process against 1% of a 60 Hz
-# frame; the year sheet to PDF against Qt drawing the same bare; the keyword search against grep -F -l.
+# frame; the year sheet to PDF against Qt drawing the same bare; a note of one 1 MB line against 100 ms; the keyword
+# search against grep -F -l.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -75,4 +76,5 @@ build-bench/bench/make_search_data "$root/search" >/dev/null
 mkdir -m 700 "$root/runtime"
 (cd build-bench && XDG_RUNTIME_DIR="$root/runtime" QT_QPA_PLATFORM=offscreen bench/month_switch_bench "$root/search")
 (cd build-bench && XDG_RUNTIME_DIR="$root/runtime" QT_QPA_PLATFORM=offscreen bench/year_sheet_bench "$root/search")
+(cd build-bench && XDG_RUNTIME_DIR="$root/runtime" QT_QPA_PLATFORM=offscreen bench/long_note_bench)
 build-bench/bench/search_bench "$root/search"

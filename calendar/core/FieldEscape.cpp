@@ -1,5 +1,7 @@
 #include "calendar/core/FieldEscape.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -11,65 +13,83 @@ const QString kLineBreakStored = u"&%$#"_s;
 const QString kWideComma = u"，"_s;
 const QString kWideCommaStored = u"##$$%%&&"_s;
 
+// QString::replace moves the rest of the text for every batch of matches it finds, which in a long note full of
+// commas or line breaks grows with the square of its length. This writes the result once, left to right as
+// replace() would.
+QString replaced(const QString &text, QStringView before, QStringView after)
+{
+    qsizetype found = text.indexOf(before);
+    if (found < 0)
+        return text;
+    QString result;
+    result.reserve(text.size() + std::max<qsizetype>(0, after.size() - before.size()) * 64);
+    qsizetype from = 0;
+    for (; found >= 0; found = text.indexOf(before, from)) {
+        result.append(QStringView(text).sliced(from, found - from));
+        result.append(after);
+        from = found + before.size();
+    }
+    result.append(QStringView(text).sliced(from));
+    return result;
+}
+
 } // namespace
 
 QString FieldEscape::toStored(const QString &plain)
 {
-    QString text = plain;
-    text.replace(kComma, kCommaStored);
-    text.replace(kLineBreak, kLineBreakStored);
-    text.replace(kWideComma, kWideCommaStored);
-    return text;
+    return replaced(replaced(replaced(plain, kComma, kCommaStored), kLineBreak, kLineBreakStored), kWideComma,
+                    kWideCommaStored);
 }
 
 QString FieldEscape::toPlain(const QString &stored)
 {
-    QString text = stored;
-    text.replace(kCommaStored, kComma);
-    text.replace(kLineBreakStored, kLineBreak);
-    text.replace(kWideCommaStored, kWideComma);
-    return text;
+    return replaced(replaced(replaced(stored, kCommaStored, kComma), kLineBreakStored, kLineBreak), kWideCommaStored,
+                    kWideComma);
 }
 
 QString FieldEscape::paneToStored(const QString &paneText)
 {
+    // One pass does what turning every line break into CR LF and then toStored() would do.
     QString text;
-    text.reserve(paneText.size() + 16);
+    text.reserve(paneText.size() + paneText.size() / 8);
+    qsizetype copied = 0;
     for (qsizetype i = 0; i < paneText.size(); ++i) {
         const QChar c = paneText.at(i);
-        if (c == u'\r') {
-            text += kLineBreak;
-            if (i + 1 < paneText.size() && paneText.at(i + 1) == u'\n')
-                ++i;
-        } else if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
-            text += kLineBreak;
+        QStringView stored;
+        qsizetype next = i + 1;
+        if (c == u',') {
+            stored = kCommaStored;
+        } else if (c == u'，') {
+            stored = kWideCommaStored;
+        } else if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            stored = kLineBreakStored;
+            if (c == u'\r' && next < paneText.size() && paneText.at(next) == u'\n')
+                ++next;
         } else {
-            text += c;
+            continue;
         }
+        text.append(QStringView(paneText).sliced(copied, i - copied));
+        text.append(stored);
+        copied = next;
+        i = next - 1;
     }
-    return toStored(text);
+    text.append(QStringView(paneText).sliced(copied));
+    return text;
 }
 
 QString FieldEscape::storedToPane(const QString &stored)
 {
-    QString text = toPlain(stored);
-    text.replace(kLineBreak, u"\n"_s);
+    QString text = replaced(toPlain(stored), kLineBreak, u"\n");
     text.replace(u'\r', u'\n');
     return text;
 }
 
 QString FieldEscape::commasToStored(const QString &plain)
 {
-    QString text = plain;
-    text.replace(kComma, kCommaStored);
-    text.replace(kWideComma, kWideCommaStored);
-    return text;
+    return replaced(replaced(plain, kComma, kCommaStored), kWideComma, kWideCommaStored);
 }
 
 QString FieldEscape::commasToPlain(const QString &stored)
 {
-    QString text = stored;
-    text.replace(kCommaStored, kComma);
-    text.replace(kWideCommaStored, kWideComma);
-    return text;
+    return replaced(replaced(stored, kCommaStored, kComma), kWideCommaStored, kWideComma);
 }

@@ -1,6 +1,7 @@
 #include "calendar/core/MonthView.h"
 
 #include "calendar/core/Colours.h"
+#include "calendar/core/FrameLight.h"
 #include "calendar/core/MonthGridWidget.h"
 #include "calendar/core/TextFit.h"
 #include "common/DateText.h"
@@ -124,9 +125,7 @@ QLabel *MonthView::makeLabel(const QString &name, const QRect &geometry)
 
 void MonthView::setLit(bool lit)
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, lit ? Colours::kFocus : Colours::kBackground);
-    setPalette(palette);
+    FrameLight::setLit(this, lit);
 }
 
 void MonthView::show(const MonthPicture &picture, const QDate &current, const QDate &today, int weekStart)

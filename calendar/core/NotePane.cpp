@@ -1,32 +1,13 @@
 #include "calendar/core/NotePane.h"
 
 #include "calendar/core/Colours.h"
+#include "calendar/core/FrameLight.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
-
-void NoteEdit::focusInEvent(QFocusEvent *event)
-{
-    QPlainTextEdit::focusInEvent(event);
-    Q_EMIT gotFocus();
-}
-
-void NoteEdit::focusOutEvent(QFocusEvent *event)
-{
-    QPlainTextEdit::focusOutEvent(event);
-    // A context menu borrows the focus without the user leaving the note.
-    if (event->reason() != Qt::PopupFocusReason)
-        Q_EMIT lostFocus();
-}
-
-void NoteEdit::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    QPlainTextEdit::mouseDoubleClickEvent(event);
-    Q_EMIT doubleClicked(textCursor().selectionStart());
-}
 
 NotePane::NotePane(int index, const QColor &colour, QWidget *content, int openImage, int closeImage, QWidget *parent)
     : QWidget(parent), m_colour(colour), m_content(content)
@@ -70,9 +51,7 @@ void NotePane::setImages(const QPixmap &open, const QPixmap &close)
 
 void NotePane::setLit(bool lit)
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, lit ? Colours::kFocus : Colours::kBackground);
-    setPalette(palette);
+    FrameLight::setLit(this, lit);
     if (m_caption) {
         QPalette captionPalette = m_caption->palette();
         captionPalette.setColor(QPalette::WindowText, lit ? QColor(0, 0, 0) : QColor(255, 255, 255));

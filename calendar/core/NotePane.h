@@ -1,28 +1,9 @@
 #pragma once
 
-#include <QPlainTextEdit>
-#include <QWidget>
+#include "calendar/core/NoteEdit.h"
 
 #include <QLabel>
-
-// The note text box; reports focus changes that matter to saving.
-class NoteEdit : public QPlainTextEdit
-{
-    Q_OBJECT
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-Q_SIGNALS:
-    void gotFocus();
-    void lostFocus();
-    // After the box's own handling (which selects the word): the position where the selection starts.
-    void doubleClicked(int caret);
-
-protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-};
+#include <QWidget>
 
 // One pane of the main window: a caption strip with its coloured oval and the pane's content.
 class NotePane : public QWidget

@@ -589,7 +589,7 @@ void Form1::AddSubPage()
 
 void Form1::ActOnLink(int pane, int caret)
 {
-    const NoteLinks::Link link = NoteLinks::FindLinkAtCaret(m_text[pane]->toPlainText(), caret);
+    const NoteLinks::Link link = NoteLinks::FindLinkAtCaret(m_text[pane]->noteText(), caret);
     if (link.text.isEmpty())
         return;
     switch (link.kind) {
@@ -624,8 +624,7 @@ void Form1::insertAtCaret(const QString &text)
     const int p = cursor.selectionStart();
     cursor.clearSelection();
     cursor.setPosition(p);
-    cursor.insertText(text);
-    cursor.setPosition(p + int(text.size()));
+    pane->insertNoteText(cursor, text);
     pane->setTextCursor(cursor);
 }
 
@@ -682,13 +681,13 @@ void Form1::SelectDay()
     if (!m_store)
         return;
     // A month that cannot be written is not left: its notes exist nowhere else.
-    if (!m_store->selectDay(CurrentDate, m_text[0]->toPlainText(), m_text[1]->toPlainText()))
+    if (!m_store->selectDay(CurrentDate, m_text[0]->noteText(), m_text[1]->noteText()))
         CurrentDate = m_store->shownDate();
     const QString texts[2] = {m_store->schedulePane(), m_store->diaryPane()};
     for (int i = 0; i < 2; ++i) {
         // Refilling an unchanged pane would only throw away its caret and undo history.
-        if (m_text[i]->toPlainText() != texts[i])
-            m_text[i]->setPlainText(texts[i]);
+        if (m_text[i]->noteText() != texts[i])
+            m_text[i]->setNoteText(texts[i]);
     }
     const QString date =
         u"%1月%2日(%3)"_s.arg(CurrentDate.month()).arg(CurrentDate.day()).arg(DateText::weekdayChar(CurrentDate));
@@ -777,7 +776,7 @@ void Form1::saveTyped()
     if (!m_store || m_shutDown || m_closing)
         return;
     m_typingSaver->cancel();
-    m_store->storePanes(m_text[0]->toPlainText(), m_text[1]->toPlainText());
+    m_store->storePanes(m_text[0]->noteText(), m_text[1]->noteText());
     m_store->WriteMonth();
 }
 

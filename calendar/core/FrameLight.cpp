@@ -1,0 +1,24 @@
+#include "calendar/core/FrameLight.h"
+
+#include "calendar/core/Colours.h"
+
+#include <QWidget>
+
+namespace FrameLight {
+
+void setLit(QWidget *frame, bool lit)
+{
+    // A control whose background colour is its own no longer follows the frame's.
+    for (QWidget *child : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        QPalette own = child->palette();
+        if (own.isBrushSet(QPalette::Active, QPalette::Window))
+            continue;
+        own.setColor(QPalette::Window, own.color(QPalette::Window));
+        child->setPalette(own);
+    }
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, lit ? Colours::kFocus : Colours::kBackground);
+    frame->setPalette(palette);
+}
+
+} // namespace FrameLight
