@@ -35,6 +35,8 @@ void NoteEdit::setNoteText(const QString &text)
     // As one edit, the box lays out only the paragraphs it shows, not every piece as it arrives.
     insertNoteText(cursor, text);
     document()->setUndoRedoEnabled(true);
+    // Filling the box is not typing.
+    document()->setModified(false);
     moveCursor(QTextCursor::Start);
 }
 
