@@ -293,7 +293,8 @@ void FileErrorsTest::oddExchangeFile()
     m_prompt.shown.clear();
     // The address book's answer: its file is no answer, and reading it must neither wait nor take all memory.
     w->receiver()->receive(u"123_1"_s);
-    QCOMPARE(m_prompt.shown.size(), 1);
+    // The box opens once the sender has its answer.
+    QTRY_COMPARE(m_prompt.shown.size(), 1);
     QCOMPARE(m_prompt.shown[0].text, u"データ受け取り障害"_s);
     QCOMPARE(pane(*w, 0)->toPlainText(), QString());
     QVERIFY(w->close());
