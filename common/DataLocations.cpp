@@ -1,5 +1,6 @@
 #include "common/DataLocations.h"
 
+#include "common/FileIo.h"
 #include "common/TextFields.h"
 #include "common/TextFile.h"
 
@@ -40,7 +41,8 @@ DataLocations DataLocations::resolve(const QString &programFolder, const QString
     l.pointerFile = l.driveRoot + u"ompath.txt"_s;
     l.DataRoot = l.driveRoot;
     if (QFileInfo::exists(l.pointerFile)) {
-        const auto lines = TextFile::readLines(l.pointerFile);
+        // A pointer is one short line; anything larger is no pointer file.
+        const auto lines = TextFile::readLines(l.pointerFile, 64 * 1024);
         if (lines && !lines->isEmpty()) {
             // The field is a prefix, used as it stands: it is expected to end with "/".
             QString field = TextFields::firstField(lines->first());
@@ -71,4 +73,10 @@ bool DataLocations::createDataFolders() const
 bool DataLocations::createAppDataFolder() const
 {
     return QDir().mkpath(AppDataFolder);
+}
+
+void DataLocations::removeSaveLeftovers() const
+{
+    for (const QString &folder : {DataFolder, bakFolder(), settingsFolder(), subFolder(), AppDataFolder})
+        FileIo::removeLeftovers(folder);
 }

@@ -24,4 +24,7 @@ struct DataLocations
     // Create what is missing, silently; false when a folder could not be made.
     bool createDataFolders() const;
     bool createAppDataFolder() const;
+    // Removes the temporary files that saves cut short by a kill left in the folders we write (they hold whole
+    // notes). Only leftovers older than a minute go: an editor running beside us may be saving into one right now.
+    void removeSaveLeftovers() const;
 };

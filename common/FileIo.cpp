@@ -1,5 +1,6 @@
 #include "common/FileIo.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +51,72 @@ bool writeFully(int fd, const QByteArray &bytes)
     return true;
 }
 
+FaultHook &faultHook()
+{
+    static FaultHook hook;
+    return hook;
+}
+
+// True (with errno set) when a test asked this call to fail.
+bool faulted(Call call, const QString &path)
+{
+    if (!faultHook())
+        return false;
+    const int errorNumber = faultHook()(call, path);
+    if (errorNumber == 0)
+        return false;
+    errno = errorNumber;
+    return true;
+}
+
+const QString kTemporaryPrefix = u".~"_s;
+constexpr int kTemporaryDigits = 6;
+
+// The folder's entry for the new name reaches the disk too; a file system that cannot flush folders says EINVAL.
+bool syncFolder(const QByteArray &folder, const QString &path)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const int synced = faulted(Call::Sync, path) ? -1 : retried([&] { return ::fsync(fd); });
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return synced == 0 || saved == EINVAL || saved == EROFS;
+}
+
 } // namespace
+
+void setFaultHook(FaultHook hook)
+{
+    faultHook() = std::move(hook);
+}
+
+bool isTemporaryName(const QString &name)
+{
+    if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits || !name.startsWith(kTemporaryPrefix))
+        return false;
+    for (qsizetype i = kTemporaryPrefix.size(); i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z')))
+            return false;
+    }
+    return true;
+}
+
+int removeLeftovers(const QString &folder, std::chrono::seconds minAge)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-minAge.count());
+    int removed = 0;
+    const QFileInfoList entries = QDir(folder).entryInfoList({kTemporaryPrefix + u'*'}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || !isTemporaryName(entry.fileName()) || entry.lastModified().toUTC() > before)
+            continue;
+        if (QFile::remove(entry.filePath()))
+            ++removed;
+    }
+    return removed;
+}
 
 QString reason(int errorNumber)
 {
@@ -90,44 +156,69 @@ QString reason(int errorNumber)
         return u"フォルダーが空ではありません"_s;
     case ELOOP:
         return u"リンクの参照が多すぎます"_s;
+    case ENODEV:
+        return u"通常のファイルではありません"_s;
     default:
         return u"システムエラー %1"_s.arg(errorNumber);
     }
 }
 
-std::optional<QByteArray> readAll(const QString &path, QString *error)
+bool readInto(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *error, ReadFailure *failure)
 {
+    bytes.resize(0); // keeps the buffer for the next file
+    const auto fail = [&](int errorNumber, ReadFailure why) {
+        if (failure)
+            *failure = why;
+        setError(error,
+                 why == ReadFailure::TooLarge ? u"ファイル %1 を読み込めません: %2"_s
+                                              : u"ファイル %1 を開けません: %2"_s,
+                 path, errorNumber);
+        return false;
+    };
+    if (failure)
+        *failure = ReadFailure::None;
     const QByteArray name = QFile::encodeName(path);
-    const int fd = retried([&] { return ::open(name.constData(), O_RDONLY | O_CLOEXEC); });
-    if (fd < 0) {
-        setError(error, u"ファイル %1 を開けません: %2"_s, path, errno);
-        return std::nullopt;
-    }
-    QByteArray bytes;
+    // Without O_NONBLOCK, opening a pipe waits for a writer for ever.
+    const int fd = faulted(Call::Open, path) ? -1 : retried([&] {
+        return ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    });
+    if (fd < 0)
+        return fail(errno, ReadFailure::Unreadable);
+    const auto closeAndFail = [&](int errorNumber, ReadFailure why) {
+        ::close(fd);
+        return fail(errorNumber, why);
+    };
     struct stat info
     {
     };
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        setError(error, u"ファイル %1 を開けません: %2"_s, path, EISDIR);
-        return std::nullopt;
-    }
-    if (info.st_size > 0)
-        bytes.reserve(qsizetype(info.st_size));
+    if (::fstat(fd, &info) != 0)
+        return closeAndFail(errno, ReadFailure::Unreadable);
+    if (!S_ISREG(info.st_mode))
+        return closeAndFail(S_ISDIR(info.st_mode) ? EISDIR : ENODEV, ReadFailure::Unreadable);
+    if (info.st_size > maxBytes)
+        return closeAndFail(EFBIG, ReadFailure::TooLarge);
+    bytes.reserve(qsizetype(info.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t got = retried([&] { return ::read(fd, buffer, sizeof buffer); });
-        if (got < 0) {
-            const int saved = errno;
-            ::close(fd);
-            setError(error, u"ファイル %1 を読み込めません: %2"_s, path, saved);
-            return std::nullopt;
-        }
+        const ssize_t got = faulted(Call::Read, path) ? -1 : retried([&] { return ::read(fd, buffer, sizeof buffer); });
+        if (got < 0)
+            return closeAndFail(errno, ReadFailure::Unreadable);
         if (got == 0)
             break;
+        // A file that grows while it is read is held to the same bound.
+        if (bytes.size() + got > maxBytes)
+            return closeAndFail(EFBIG, ReadFailure::TooLarge);
         bytes.append(buffer, got);
     }
     ::close(fd);
+    return true;
+}
+
+std::optional<QByteArray> readAll(const QString &path, qint64 maxBytes, QString *error, ReadFailure *failure)
+{
+    QByteArray bytes;
+    if (!readInto(path, maxBytes, bytes, error, failure))
+        return std::nullopt;
     return bytes;
 }
 
@@ -150,10 +241,13 @@ bool writeAll(const QString &path, const QByteArray &bytes, QString *error)
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        const QString name =
-            u".~"_s + QString::number(QRandomGenerator::global()->bounded(0x10000000u), 36).rightJustified(6, u'0');
+        // 36^6 is above the bound, so the name always has its six digits.
+        const QString name = kTemporaryPrefix + QString::number(QRandomGenerator::global()->bounded(0x10000000u), 36)
+                                                    .rightJustified(kTemporaryDigits, u'0');
         temporary = QFile::encodeName(folder + u'/' + name);
-        fd = retried([&] { return ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+        fd = faulted(Call::Open, path) ? -1 : retried([&] {
+            return ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        });
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -172,23 +266,28 @@ bool writeAll(const QString &path, const QByteArray &bytes, QString *error)
     };
     if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
         return fail(errno);
-    if (!writeFully(fd, bytes))
+    if (faulted(Call::Write, path) || !writeFully(fd, bytes))
         return fail(errno);
     // The bytes must be on the disk before the name moves: after a crash the file is the old one or the new one.
-    if (retried([&] { return ::fsync(fd); }) != 0)
+    if (faulted(Call::Sync, path) || retried([&] { return ::fsync(fd); }) != 0)
         return fail(errno);
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0)
         return fail(errno);
-    if (::rename(temporary.constData(), target.constData()) != 0)
+    if (faulted(Call::Rename, path) || ::rename(temporary.constData(), target.constData()) != 0)
         return fail(errno);
+    // The new file is in place; a folder that cannot be flushed still says so, since a crash could undo the rename.
+    if (!syncFolder(QFile::encodeName(folder), path)) {
+        setError(error, u"ファイル %1 を保存できません: %2"_s, path, errno);
+        return false;
+    }
     return true;
 }
 
-bool copy(const QString &from, const QString &to, QString *error)
+bool copy(const QString &from, const QString &to, qint64 maxBytes, QString *error)
 {
-    const std::optional<QByteArray> bytes = readAll(from, error);
+    const std::optional<QByteArray> bytes = readAll(from, maxBytes, error);
     return bytes && writeAll(to, *bytes, error);
 }
 

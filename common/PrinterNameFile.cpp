@@ -44,7 +44,8 @@ QString path(const QString &appDataFolder, const QString &programName)
 
 std::optional<QString> read(const QString &path)
 {
-    const std::optional<QStringList> lines = TextFile::readLines(path);
+    // A printer name is one line; a larger file is no printer-name file.
+    const std::optional<QStringList> lines = TextFile::readLines(path, 64 * 1024);
     if (!lines || lines->isEmpty())
         return std::nullopt;
     return nameOnLine(lines->first());

@@ -16,9 +16,10 @@ bool isBreak(QChar c)
 
 } // namespace
 
-std::optional<QStringList> TextFile::readLines(const QString &path, QString *error)
+std::optional<QStringList> TextFile::readLines(const QString &path, qint64 maxBytes, QString *error,
+                                               FileIo::ReadFailure *failure)
 {
-    const std::optional<QByteArray> bytes = FileIo::readAll(path, error);
+    const std::optional<QByteArray> bytes = FileIo::readAll(path, maxBytes, error, failure);
     if (!bytes)
         return std::nullopt;
 

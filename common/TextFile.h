@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/FileIo.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +14,14 @@ public:
     // Reads a CP932 text file into lines. CR LF and a lone CR end a line, as the Windows version's reader does; a
     // lone LF belongs to the line. A final line without terminator counts; a file ending in a terminator has no
     // extra empty last line; an empty file has no lines.
-    // Returns std::nullopt (and sets *error to a message naming the path) when the file cannot be opened or read.
-    static std::optional<QStringList> readLines(const QString &path, QString *error = nullptr);
+    // Returns std::nullopt (and sets *error to a message naming the path, *failure to why) when the file cannot be
+    // opened or read, or holds more than maxBytes.
+    static std::optional<QStringList> readLines(const QString &path, qint64 maxBytes, QString *error = nullptr,
+                                                FileIo::ReadFailure *failure = nullptr);
+    static std::optional<QStringList> readLines(const QString &path, QString *error = nullptr)
+    {
+        return readLines(path, FileIo::kDefaultMaxBytes, error);
+    }
     // The lines of a file's decoded text, split as readLines splits them.
     static QStringList fileLines(const QString &text);
 

@@ -38,7 +38,8 @@ std::optional<QString> AddressBook::pickedPerson() const
     const QString file = path(kSelectFile);
     if (!QFileInfo::exists(file))
         return std::nullopt;
-    const auto lines = TextFile::readLines(file);
+    // A person text is one line: a larger file cannot be an answer of the address book.
+    const auto lines = TextFile::readLines(file, 1024 * 1024);
     if (!lines)
         return std::nullopt;
     // A lone LF stays inside a line when the file is read; a person text is one line all the same.

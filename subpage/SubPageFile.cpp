@@ -103,14 +103,15 @@ std::optional<SubPage> load(const QString &path, QString *error, LoadStatus *sta
         return std::nullopt;
     }
     std::optional<QStringList> lines;
+    FileIo::ReadFailure failure = FileIo::ReadFailure::None;
     if (!read) {
-        lines = TextFile::readLines(path, error);
+        lines = TextFile::readLines(path, kMaxBytes, error, &failure);
     } else if (const auto bytes = read(path, error)) {
         lines = TextFile::fileLines(Cp932::decode(*bytes));
     }
     if (!lines) {
         if (status)
-            *status = LoadStatus::Unreadable;
+            *status = failure == FileIo::ReadFailure::TooLarge ? LoadStatus::TooLarge : LoadStatus::Unreadable;
         return std::nullopt;
     }
     if (lines->size() < 2) {

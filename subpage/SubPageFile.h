@@ -36,7 +36,11 @@ enum class LoadStatus {
     Missing,    // nothing of that name: a new page
     Unreadable, // something is there but could not be read; it must never be written over
     TooShort,   // fewer than the two lines every page file starts with
+    TooLarge,   // more than kMaxBytes: no page typed by hand is that long
 };
+
+// A page of many megabytes of text still loads; a file beyond this is not read at all.
+inline constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
 
 // Reads a whole file as FileIo::readAll does; tests hand in one that fails.
 using Reader = std::function<std::optional<QByteArray>(const QString &path, QString *error)>;

@@ -280,6 +280,7 @@ bool SubPageWindow::LoadSubPage()
         NotifyTavo();
         break;
     case SubPageFile::LoadStatus::TooShort:
+    case SubPageFile::LoadStatus::TooLarge:
         m_keepUnreadFile = true;
         m_services.prompt.tell(m_name, u"サブページファイルを読み込めませんでした\n"_s + error, BoxIcon::Warning);
         break;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "calendar/core/MonthTables.h"
+#include "common/FileIo.h"
+#include "platform/Prompt.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QList>
 #include <QString>
 #include <QStringList>
-
-class Prompt;
 
 // The loaded month with its file, its backup and the recovery from a damaged file.
 class MonthStore
@@ -33,22 +35,65 @@ public:
     QString diaryPane() const;
     void storePanes(const QString &schedulePane, const QString &diaryPane);
 
+    // False while the loaded month's file could not be read: nothing of it is shown, nothing may be typed for it,
+    // and its file is never written. Visiting the month again reads it again.
+    bool isEditable() const { return !m_unreadable; }
+
     bool LoadMonth();
-    // Writes the tables into the month file of MonthKey; a failure is reported and returns false.
+    // Writes the tables into the month file of MonthKey; a failure is reported and returns false. A month that
+    // holds only what it had when it was loaded is never held back by a failed write: nothing typed is lost.
     bool WriteMonth();
+    // The same without a box: *why says what went wrong.
+    bool writeQuietly(QString *why);
+
+    // While a hold lives, the boxes of the store wait; they open when the last hold ends. A month step holds them
+    // until the panes show the new day, so events served while a box is open see a finished step.
+    class NoticeHold
+    {
+    public:
+        explicit NoticeHold(MonthStore &store) : m_store(store) { ++m_store.m_holds; }
+        ~NoticeHold();
+        NoticeHold(const NoticeHold &) = delete;
+        NoticeHold &operator=(const NoticeHold &) = delete;
+
+    private:
+        MonthStore &m_store;
+    };
 
 private:
+    enum class Read { Loaded, Missing, Damaged, Unreadable };
+
     void loadWithRecovery();
-    // Copies a damaged month file into Bak before anything may overwrite it; false when that failed.
+    void recover();
+    // Reads the month file into the tables; on Damaged they keep what was read, on Unreadable they are empty.
+    Read readMonth(QByteArray *bytes, QStringList *lines, QString *error);
+    void refreshBackup(const QByteArray &bytes);
+    // Moves a damaged month file into Bak before anything may overwrite it; false when that failed.
     bool keepDamagedAside(QString *error);
     // Fills the tables from the file; *bytes and *lines get what was read.
-    bool loadFrom(const QString &path, QByteArray *bytes = nullptr, QStringList *lines = nullptr);
+    bool loadFrom(const QString &path, QByteArray *bytes = nullptr, QStringList *lines = nullptr,
+                  QString *error = nullptr, FileIo::ReadFailure *failure = nullptr);
+    bool write(QString *why);
+    void tell(const QString &text, BoxIcon icon);
+    void showHeld();
 
     QString m_dataFolder;
     Prompt &m_prompt;
     QString m_title;
-    // The file on disk failed to load: it is copied aside before anything overwrites it.
+    // The file on disk failed to load: it is moved aside before anything overwrites it.
     bool m_damagedOnDisk = false;
+    // Where the last damaged file was kept.
+    QString m_asidePath;
+    bool m_unreadable = false;
     // The month file's lines as last read or written; a month left unchanged is not written again.
     QStringList m_linesOnDisk;
+    // The month's lines as they were when it was loaded: what the user has not changed is not lost by leaving.
+    QStringList m_linesLoaded;
+    // The last failed write, so a second attempt right after its box does not open another for the same failure.
+    QStringList m_failedLines;
+    QString m_failedWhy;
+    QElapsedTimer m_failureTold;
+    bool m_backupFailureTold = false;
+    int m_holds = 0;
+    QList<MessageBoxText> m_held;
 };

@@ -70,6 +70,9 @@ QStringList linesOf(QByteArrayView bytes);
 // marker in its place (markerInPlace: line 64 is exactly the marker). Anything else is damaged and is never read
 // field by field.
 bool hasMonthShape(qsizetype lineCount, bool markerInPlace);
+// A month whose notes run to megabytes still loads; a file beyond this cannot have been written by us and is
+// damaged.
+constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
 
 QStringList toLines(const MonthTables &tables);
 

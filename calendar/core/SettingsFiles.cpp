@@ -5,6 +5,7 @@
 #include "common/TextFields.h"
 #include "common/TextFile.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +15,13 @@ namespace {
 constexpr int kHighestCaption = 63;
 constexpr int kSpareIniLines = 8;
 constexpr int kSparePaletteLines = 20;
+// Both files are a few hundred bytes; a megabyte is no settings file.
+constexpr qint64 kMaxBytes = 1024 * 1024;
+
+std::optional<QStringList> readSettingsLines(const QString &path, QString *error)
+{
+    return TextFile::readLines(path, kMaxBytes, error);
+}
 
 // A number as the old program wrote a text box or check box value: its decimal text, no spaces.
 QString textValue(double value)
@@ -85,63 +93,64 @@ PaletteWords defaultPaletteWords()
     return words;
 }
 
-void readTavoIni(const QString &path, TavoSettings &settings)
+bool readTavoIni(const QString &path, TavoSettings &settings, QString *error)
 {
-    const std::optional<QStringList> read = TextFile::readLines(path);
+    const std::optional<QStringList> read = readSettingsLines(path, error);
     if (!read)
-        return;
+        return !QFileInfo::exists(path);
     const QStringList &lines = *read;
     // Each line is applied as it comes, so a file that ends early leaves the rest as it was.
     const auto has = [&](int lineNumber) { return lines.size() >= lineNumber; };
     const auto line = [&](int lineNumber) { return lines[lineNumber - 1]; };
 
     if (!has(1))
-        return;
+        return true;
     takeCheckState(line(1), settings.check1);
     if (!has(2))
-        return;
+        return true;
     // Loading only closes panes; they start open.
     if (fieldInteger(line(2)) == 0)
         settings.schedulePaneOpen = false;
     if (!has(3))
-        return;
+        return true;
     if (fieldInteger(line(3)) == 0)
         settings.diaryPaneOpen = false;
     if (!has(4))
-        return;
+        return true;
     settings.textIchi0 = textValue(fieldNumber(line(4)));
     if (!has(5))
-        return;
+        return true;
     settings.textIchi1 = textValue(fieldNumber(line(5)));
     if (!has(6))
-        return;
+        return true;
     if (const int index = fieldInteger(line(6)); index >= 0 && index <= 8)
         settings.printColourIndex = index;
     if (!has(7))
-        return;
+        return true;
     if (!TextFields::firstField(line(7)).isEmpty())
         takeCheckState(line(7), settings.checkstrData);
     if (!has(8))
-        return;
+        return true;
     if (!TextFields::firstField(line(8)).isEmpty()) {
         // A first weekday outside the week cannot be drawn; it means Sunday.
         const int weekStart = fieldInteger(line(8));
         settings.weekStart = weekStart >= 1 && weekStart <= 7 ? weekStart : 1;
     }
     if (!has(9))
-        return;
+        return true;
     if (fieldInteger(line(9)) == 0)
         settings.subPaneOpen = false;
     // The print offsets are read as whole lines, not as fields.
     for (int paper = 0; paper < 4; ++paper) {
         const int lineT = 10 + 2 * paper;
         if (!has(lineT))
-            return;
+            return true;
         settings.textT[paper] = textValue(TextFields::leadingNumber(line(lineT)));
         if (!has(lineT + 1))
-            return;
+            return true;
         settings.textL[paper] = textValue(TextFields::leadingNumber(line(lineT + 1)));
     }
+    return true;
 }
 
 QStringList tavoIniLines(const TavoSettings &settings)
@@ -166,11 +175,13 @@ bool writeTavoIni(const QString &path, const TavoSettings &settings, QString *er
     return TextFile::writeLines(path, tavoIniLines(settings), error);
 }
 
-void readPalette(const QString &path, PaletteWords &words)
+bool readPalette(const QString &path, PaletteWords &words, QString *error)
 {
-    const std::optional<QStringList> read = TextFile::readLines(path);
-    if (!read || read->isEmpty())
-        return;
+    const std::optional<QStringList> read = readSettingsLines(path, error);
+    if (!read)
+        return !QFileInfo::exists(path);
+    if (read->isEmpty())
+        return true;
     const QStringList &lines = *read;
     // The count is always written as 63; anything that is not an index from 0 to 63 is taken as that.
     const QString count = TextFields::firstField(lines[0]);
@@ -182,6 +193,7 @@ void readPalette(const QString &path, PaletteWords &words)
     }
     for (int i = 0; i <= highest && i + 1 < lines.size(); ++i)
         words[i] = FieldEscape::commasToPlain(lines[i + 1]);
+    return true;
 }
 
 QStringList paletteLines(const PaletteWords &words)

@@ -32,13 +32,14 @@ namespace SettingsFiles {
 PaletteWords defaultPaletteWords();
 
 // Reading only ever changes what the file spells out: a missing file, a file that ends early and a value its
-// control could not take leave the values as they were.
-void readTavoIni(const QString &path, TavoSettings &settings);
+// control could not take leave the values as they were. False (with *error set) when the file is there but could
+// not be read or is far larger than settings can be: it must not be written over.
+bool readTavoIni(const QString &path, TavoSettings &settings, QString *error = nullptr);
 bool writeTavoIni(const QString &path, const TavoSettings &settings, QString *error = nullptr);
 // The lines each file holds: what a rescue keeps when the file cannot be written.
 QStringList tavoIniLines(const TavoSettings &settings);
 
-void readPalette(const QString &path, PaletteWords &words);
+bool readPalette(const QString &path, PaletteWords &words, QString *error = nullptr);
 bool writePalette(const QString &path, const PaletteWords &words, QString *error = nullptr);
 QStringList paletteLines(const PaletteWords &words);
 

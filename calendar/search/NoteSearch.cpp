@@ -3,9 +3,9 @@
 #include "calendar/core/FieldEscape.h"
 #include "calendar/core/MonthTables.h"
 #include "common/Cp932.h"
+#include "common/FileIo.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <cstring>
 
@@ -57,10 +57,10 @@ bool isMonth(QByteArrayView bytes, const std::vector<MonthFile::Span> &lines)
 
 QString SearchHit::noteText() const
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> read = FileIo::readAll(file, MonthFile::kMaxBytes);
+    if (!read)
         return QString();
-    const QByteArray bytes = in.readAll();
+    const QByteArray &bytes = *read;
     std::vector<MonthFile::Span> lines;
     MonthFile::splitLines(bytes, lines);
     QString text;
@@ -154,17 +154,9 @@ bool NoteSearch::SearchMonthFile(const QString &name, QList<SearchHit> &hits)
     if (!isMonthFileName(name))
         return false;
     const QString path = m_folder + u'/' + name;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // One buffer for every file: the search reads a thousand of them. A file larger than any month is damaged.
+    if (!FileIo::readInto(path, MonthFile::kMaxBytes, m_buffer))
         return false;
-    // One buffer for every file: the search reads a thousand of them.
-    const qint64 size = file.size();
-    m_buffer.resize(size);
-    const qint64 read = size > 0 ? file.read(m_buffer.data(), size) : 0;
-    if (read < 0)
-        return false;
-    m_buffer.resize(read);
-    file.close();
 
     MonthFile::splitLines(m_buffer, m_lines);
     if (!isMonth(m_buffer, m_lines))

@@ -1,5 +1,6 @@
 #include "calendar/shell/MainWindow.h"
 
+#include "calendar/core/ClosingSave.h"
 #include "calendar/core/Colours.h"
 #include "calendar/core/DaySettingDialog.h"
 #include "calendar/core/MonthGridWidget.h"
@@ -217,6 +218,7 @@ void Form1::startUp()
     m_locations.createAppDataFolder();
     m_locations.createDataFolders();
     RescueFile::prepare(m_locations.AppDataFolder, m_locations.DataFolder, RuntimeFolder::path());
+    m_locations.removeSaveLeftovers();
     m_band->setText(versionCaption());
     m_store = std::make_unique<MonthStore>(m_locations.DataFolder, m_services.prompt, kCaption);
     m_addressBook = std::make_unique<AddressBook>(
@@ -249,7 +251,10 @@ bool Form1::shutDown(CloseCause cause)
     m_timer1->stop();
     SaveSettings();
     SelectDay();
-    if (!m_store->WriteMonth()) {
+    const bool saved = cause == CloseCause::User ? ClosingSave::saveForUserClose(*m_store, m_services.prompt, kCaption,
+                                                                                 m_locations.AppDataFolder)
+                                                 : m_store->WriteMonth();
+    if (!saved) {
         if (cause == CloseCause::User) {
             // The user can still copy the notes or free some room and close again.
             m_closing = false;
@@ -620,6 +625,8 @@ void Form1::insertAtCaret(const QString &text)
 {
     // A selection is not replaced: it follows the inserted text.
     NoteEdit *pane = m_text[ActivePane];
+    if (pane->isReadOnly())
+        return;
     QTextCursor cursor = pane->textCursor();
     const int p = cursor.selectionStart();
     cursor.clearSelection();
@@ -680,6 +687,8 @@ void Form1::SelectDay()
 {
     if (!m_store)
         return;
+    // The step's boxes open once the panes show the new day: what they let through sees a finished step.
+    MonthStore::NoticeHold hold(*m_store);
     // A month that cannot be written is not left: its notes exist nowhere else.
     if (!m_store->selectDay(CurrentDate, m_text[0]->noteText(), m_text[1]->noteText()))
         CurrentDate = m_store->shownDate();
@@ -688,6 +697,12 @@ void Form1::SelectDay()
         // Refilling an unchanged pane would only throw away its caret and undo history.
         if (m_text[i]->noteText() != texts[i])
             m_text[i]->setNoteText(texts[i]);
+        // A month whose file could not be read takes nothing: it would be written over the unread notes.
+        m_text[i]->setReadOnly(!m_store->isEditable());
+        if (!m_store->isEditable())
+            m_text[i]->setTextInteractionFlags(Qt::NoTextInteraction);
+        m_text[i]->setPlaceholderText(m_store->isEditable() ? QString()
+                                                            : u"この月のデータファイルを読み込めませんでした"_s);
     }
     const QString date =
         u"%1月%2日(%3)"_s.arg(CurrentDate.month()).arg(CurrentDate.day()).arg(DateText::weekdayChar(CurrentDate));
@@ -812,7 +827,16 @@ void Form1::fillPrinterList()
 
 void Form1::LoadSettings()
 {
-    SettingsFiles::readTavoIni(m_locations.AppDataFolder + u"/tavo.ini"_s, m_settings);
+    // A settings file that is there but cannot be read is told and kept: the next run may read it again.
+    const auto told = [this](bool read, const QString &error) {
+        if (!read)
+            m_services.prompt.tell(kCaption, error + u"\n既定の設定を使い、このファイルには保存しません"_s,
+                                   BoxIcon::Warning);
+        return !read;
+    };
+    QString error;
+    m_keepTavoIni =
+        told(SettingsFiles::readTavoIni(m_locations.AppDataFolder + u"/tavo.ini"_s, m_settings, &error), error);
     // Only 1 ticks the box; any other value leaves it empty rather than greyed.
     m_check1->setChecked(m_settings.check1 == 1);
     if (!m_settings.schedulePaneOpen)
@@ -824,7 +848,8 @@ void Form1::LoadSettings()
         CloseSubPageList();
 
     PaletteWords words = SettingsFiles::defaultPaletteWords();
-    SettingsFiles::readPalette(m_locations.settingsFolder() + u"/tavoub.ini"_s, words);
+    m_keepPalette =
+        told(SettingsFiles::readPalette(m_locations.settingsFolder() + u"/tavoub.ini"_s, words, &error), error);
     m_palette->setWords(words);
 }
 
@@ -840,9 +865,10 @@ void Form1::SaveSettings()
     settings.weekStart = WeekStart;
     settings.subPaneOpen = m_pane[2]->isOpen();
     QString error;
-    if (!SettingsFiles::writeTavoIni(m_locations.AppDataFolder + u"/tavo.ini"_s, settings, &error))
+    if (!m_keepTavoIni && !SettingsFiles::writeTavoIni(m_locations.AppDataFolder + u"/tavo.ini"_s, settings, &error))
         settingsNotSaved(u"tavo.ini"_s, SettingsFiles::tavoIniLines(settings), error);
-    if (!SettingsFiles::writePalette(m_locations.settingsFolder() + u"/tavoub.ini"_s, m_palette->words(), &error))
+    if (!m_keepPalette &&
+        !SettingsFiles::writePalette(m_locations.settingsFolder() + u"/tavoub.ini"_s, m_palette->words(), &error))
         settingsNotSaved(u"tavoub.ini"_s, SettingsFiles::paletteLines(m_palette->words()), error);
 }
 
@@ -857,6 +883,8 @@ void Form1::settingsNotSaved(const QString &name, const QStringList &lines, cons
 
 void Form1::editDaySetting()
 {
+    if (!m_store->isEditable())
+        return;
     if (!m_form2)
         m_form2 = new DaySettingDialog(this);
     QString &entry = m_store->tables.DayMarkText[CurrentDate.day()];

@@ -147,6 +147,9 @@ private:
     bool m_closing = false; // the shutdown's own saving is under way
     bool m_inStartUp = false;
     bool m_receiveFailureShown = false;
+    // A settings file that could not be read is not written over.
+    bool m_keepTavoIni = false;
+    bool m_keepPalette = false;
     QStringList m_subPageNames; // names in the sub-page folder, read once per drawing
 
     QLabel *m_band = nullptr;

@@ -2,6 +2,7 @@
 #include "calendar/core/FieldEscape.h"
 #include "common/Cp932.h"
 #include "common/TextFile.h"
+#include "support/FileFault.h"
 #include "support/SmallDisk.h"
 #include "support/TestDoubles.h"
 
@@ -10,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +44,14 @@ private Q_SLOTS:
     void damagedFileThatCannotBeKeptAsideIsNotOverwritten();
     void fullDiskKeepsMonthAndBackup();
     void monthThatCannotBeWrittenIsNotLeft();
+    void unreadableMonthIsLeftAlone_data();
+    void unreadableMonthIsLeftAlone();
+    void tooLargeMonthIsDamagedAndMovedAside();
+    void damagedMonthWithUnreadableBackupStays();
+    void untouchedMonthIsNotHeldByAFailedWrite();
+    void sameFailureIsToldOnce();
+    void backupFailureIsToldOncePerRun();
+    void heldBoxesOpenWhenTheHoldEnds();
 
 private:
     QByteArray readBytes(const QString &path);
@@ -175,13 +186,14 @@ void MonthStoreTest::damagedFile()
     QCOMPARE(m_prompt.shown[0].title, u"Mirelo[Ombrelアプリ]"_s);
     const QStringList asides = QDir(m_data + u"/Bak"_s).entryList({u"201002-damaged-*"_s});
     if (withBackup) {
-        QCOMPARE(m_prompt.shown[0].text,
-                 u"データファイルが破損しています\n直近のバックアップファイルから読み込みます"_s);
+        QVERIFY(m_prompt.shown[0].text.startsWith(
+            u"データファイルが破損しています\n直近のバックアップファイルから読み込みます\n"_s));
         QCOMPARE(store.schedulePane(), u"lines 126"_s);
         QCOMPARE(readBytes(m_data + u"/201002"_s), lines(126));
-        // The damaged file is kept, not destroyed.
+        // The damaged file is kept, not destroyed, and the message says where.
         QCOMPARE(asides.size(), 1);
         QCOMPARE(readBytes(m_data + u"/Bak/"_s + asides[0]), damaged);
+        QVERIFY(m_prompt.shown[0].text.contains(QDir::toNativeSeparators(m_data + u"/Bak/"_s + asides[0])));
     } else {
         QCOMPARE(m_prompt.shown[0].text, u"データファイルが破損しています"_s);
         QCOMPARE(readBytes(m_data + u"/201002"_s), damaged);
@@ -465,6 +477,171 @@ void MonthStoreTest::monthThatCannotBeWrittenIsNotLeft()
     QVERIFY(QDir(m_data + u"/201408"_s).removeRecursively());
     QVERIFY(store.selectDay(QDate(2014, 9, 1), u"typed"_s, QString()));
     QCOMPARE(TextFile::readLines(m_data + u"/201408"_s)->at(1 + 2 * 9), u"typed"_s);
+}
+
+void MonthStoreTest::unreadableMonthIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("inPlace"); // what takes the file's place, or empty for a failing call
+    QTest::addColumn<int>("call");
+    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<QString>("reason");
+    const int open = int(FileIo::Call::Open);
+    QTest::newRow("open EIO") << QString() << open << EIO << u"読み書きのエラーが発生しました"_s;
+    QTest::newRow("open EMFILE") << QString() << open << EMFILE << u"開いているファイルが多すぎます"_s;
+    QTest::newRow("open EACCES") << QString() << open << EACCES << u"アクセスが拒否されました"_s;
+    QTest::newRow("read EIO") << QString() << int(FileIo::Call::Read) << EIO << u"読み書きのエラーが発生しました"_s;
+    QTest::newRow("folder") << u"folder"_s << 0 << 0 << u"同じ名前のフォルダーがあります"_s;
+    QTest::newRow("pipe") << u"pipe"_s << 0 << 0 << u"通常のファイルではありません"_s;
+}
+
+void MonthStoreTest::unreadableMonthIsLeftAlone()
+{
+    QFETCH(QString, inPlace);
+    QFETCH(int, call);
+    QFETCH(int, errorNumber);
+    QFETCH(QString, reason);
+    const QString december = m_data + u"/202612"_s;
+    const QByteArray month = lines(126);
+    const QByteArray backup = lines(126).replace("lines 126", "the backup");
+    writeBytes(m_data + u"/Bak/202612"_s, backup);
+    if (inPlace == u"folder"_s)
+        QVERIFY(QDir().mkpath(december));
+    else if (inPlace == u"pipe"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(december).constData(), 0600), 0);
+    else
+        writeBytes(december, month);
+
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2026, 11, 5), QString(), QString());
+    {
+        std::optional<FileFault> fault;
+        if (inPlace.isEmpty())
+            fault.emplace(FileIo::Call(call), u"Mirelo_Data/202612"_s, errorNumber);
+        QVERIFY(store.selectDay(QDate(2026, 12, 5), u"november"_s, QString()));
+    }
+    QCOMPARE(m_prompt.shown.size(), 1);
+    const QString text = m_prompt.shown[0].text;
+    QVERIFY2(text.startsWith(u"データファイルを読み込めませんでした"_s), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY(!text.contains(u"破損"_s));
+    // Nothing is shown for the month, nothing of November stays, nothing may be typed.
+    QVERIFY(!store.isEditable());
+    QVERIFY(store.schedulePane().isEmpty());
+    for (int d = 1; d <= 31; ++d)
+        QVERIFY(store.tables.ScheduleText[d].isEmpty() && store.tables.DayMarkText[d].isEmpty());
+    QCOMPARE(TextFile::readLines(m_data + u"/202611"_s)->at(1 + 2 * 4), u"november"_s);
+
+    // Leaving writes nothing and rolls nothing back.
+    QVERIFY(store.selectDay(QDate(2027, 1, 1), QString(), QString()));
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QCOMPARE(readBytes(m_data + u"/Bak/202612"_s), backup);
+    QVERIFY(QDir(m_data + u"/Bak"_s).entryList({u"202612-damaged-*"_s}).isEmpty());
+    if (inPlace.isEmpty()) {
+        QCOMPARE(readBytes(december), month);
+        // The next visit reads it again.
+        store.selectDay(QDate(2026, 12, 1), QString(), QString());
+        QVERIFY(store.isEditable());
+        QCOMPARE(store.schedulePane(), u"lines 126"_s);
+    } else {
+        QVERIFY(!QFileInfo(december).isFile());
+    }
+}
+
+void MonthStoreTest::tooLargeMonthIsDamagedAndMovedAside()
+{
+    const QString file = m_data + u"/202612"_s;
+    writeBytes(file, "\r\nday one\r\n");
+    QVERIFY(QFile::resize(file, MonthFile::kMaxBytes + 1)); // sparse: nothing is really written
+    writeBytes(m_data + u"/Bak/202612"_s, lines(126));
+
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2026, 12, 1), QString(), QString());
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QVERIFY(m_prompt.shown[0].text.startsWith(u"データファイルが破損しています\n直近のバックアップファイルから"_s));
+    QCOMPARE(store.schedulePane(), u"lines 126"_s);
+    QCOMPARE(readBytes(file), lines(126));
+    const QStringList asides = QDir(m_data + u"/Bak"_s).entryList({u"202612-damaged-*"_s});
+    QCOMPARE(asides.size(), 1);
+    QCOMPARE(QFileInfo(m_data + u"/Bak/"_s + asides[0]).size(), MonthFile::kMaxBytes + 1);
+}
+
+void MonthStoreTest::damagedMonthWithUnreadableBackupStays()
+{
+    const QByteArray damaged = lines(90);
+    writeBytes(m_data + u"/202612"_s, damaged);
+    writeBytes(m_data + u"/Bak/202612"_s, lines(126));
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    {
+        FileFault fault(FileIo::Call::Read, u"Bak/202612"_s, EIO);
+        store.selectDay(QDate(2026, 12, 1), QString(), QString());
+    }
+    // Nothing to put in its place: the damaged month is neither moved nor replaced, and the user hears why.
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QVERIFY(m_prompt.shown[0].text.contains(u"読み書きのエラーが発生しました"_s));
+    QCOMPARE(store.schedulePane(), u"lines 90"_s);
+    QCOMPARE(readBytes(m_data + u"/202612"_s), damaged);
+    QCOMPARE(readBytes(m_data + u"/Bak/202612"_s), lines(126));
+    QVERIFY(QDir(m_data + u"/Bak"_s).entryList({u"202612-damaged-*"_s}).isEmpty());
+}
+
+void MonthStoreTest::untouchedMonthIsNotHeldByAFailedWrite()
+{
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2014, 8, 10), QString(), QString());
+    {
+        // A read-only data folder: a month without a file and without notes needs none.
+        FileFault fault(FileIo::Call::Open, u"Mirelo_Data/201408"_s, EROFS);
+        QVERIFY(store.selectDay(QDate(2014, 9, 1), QString(), QString()));
+        QVERIFY(m_prompt.shown.isEmpty());
+    }
+    // A typed note is held: the month stays, and the user is told.
+    store.selectDay(QDate(2014, 9, 2), u"typed"_s, QString());
+    FileFault fault(FileIo::Call::Open, u"Mirelo_Data/201409"_s, EROFS);
+    QVERIFY(!store.selectDay(QDate(2014, 10, 1), u"typed"_s, QString()));
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QCOMPARE(store.MonthKey, u"201409"_s);
+}
+
+void MonthStoreTest::sameFailureIsToldOnce()
+{
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2014, 8, 10), u"typed"_s, QString());
+    store.storePanes(u"typed"_s, QString());
+    FileFault fault(FileIo::Call::Write, u"Mirelo_Data/201408"_s, ENOSPC);
+    // A pane loses the focus, then the month step saves again at once: one failure, one box.
+    QVERIFY(!store.WriteMonth());
+    QVERIFY(!store.selectDay(QDate(2014, 9, 1), u"typed"_s, QString()));
+    QCOMPARE(m_prompt.shown.size(), 1);
+    // Other notes, another failure.
+    QVERIFY(!store.selectDay(QDate(2014, 9, 1), u"typed more"_s, QString()));
+    QCOMPARE(m_prompt.shown.size(), 2);
+}
+
+void MonthStoreTest::backupFailureIsToldOncePerRun()
+{
+    for (const QString &key : {u"201501"_s, u"201502"_s}) {
+        writeBytes(m_data + u'/' + key, lines(126));
+        QVERIFY(QDir().mkpath(m_data + u"/Bak/"_s + key)); // the backup cannot be written
+    }
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2015, 1, 1), QString(), QString());
+    store.selectDay(QDate(2015, 2, 1), store.schedulePane(), QString());
+    store.selectDay(QDate(2015, 1, 1), store.schedulePane(), QString());
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QVERIFY(m_prompt.shown[0].text.startsWith(u"バックアップファイルを保存できませんでした"_s));
+}
+
+void MonthStoreTest::heldBoxesOpenWhenTheHoldEnds()
+{
+    writeBytes(m_data + u"/201502"_s, lines(10)); // damaged, no backup
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    {
+        MonthStore::NoticeHold hold(store);
+        store.selectDay(QDate(2015, 2, 1), QString(), QString());
+        QVERIFY(m_prompt.shown.isEmpty());
+    }
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QCOMPARE(m_prompt.shown[0].text, u"データファイルが破損しています"_s);
 }
 
 QTEST_GUILESS_MAIN(MonthStoreTest)

@@ -19,6 +19,7 @@ class SavingTest : public QObject
 private Q_SLOTS:
     void init();
     void userCloseWaitsForASuccessfulSave();
+    void userCloseCanKeepTheNotesInARescueFile();
     void systemCloseRescuesTheNotes();
     void pastedPaletteWordKeepsItsFirstLine();
 
@@ -78,6 +79,28 @@ void SavingTest::userCloseWaitsForASuccessfulSave()
     const auto lines = TextFile::readLines(monthFile());
     QVERIFY(lines);
     QCOMPARE(lines->at(1 + 2 * 12), u"大事な予定"_s);
+}
+
+void SavingTest::userCloseCanKeepTheNotesInARescueFile()
+{
+    auto w = start();
+    type(*w, u"大事な予定"_s);
+    QVERIFY(QDir().mkpath(monthFile()));
+    m_prompt.shown.clear();
+    m_prompt.answers.enqueue(BoxAnswer::Yes);
+
+    // One box says why the window would stay and offers the way out.
+    QVERIFY(w->close());
+    QVERIFY(!w->isVisible());
+    QCOMPARE(m_prompt.shown[0].buttons, BoxButtons::YesNo);
+    QCOMPARE(m_prompt.shown[0].defaultAnswer, BoxAnswer::No);
+    QVERIFY(m_prompt.shown[0].text.contains(u"同じ名前のフォルダーがあります"_s));
+    QVERIFY(m_prompt.shown[0].text.contains(u"ウィンドウを閉じずにおきます"_s));
+    const QString rescueFolder = m_folders.config + u"/Mirelo/rescue"_s;
+    const QStringList rescued = QDir(rescueFolder).entryList({u"202612_*.txt"_s}, QDir::Files);
+    QCOMPARE(rescued.size(), 1);
+    QCOMPARE(TextFile::readLines(rescueFolder + u'/' + rescued[0])->at(1 + 2 * 12), u"大事な予定"_s);
+    QVERIFY(m_prompt.shown.last().text.contains(QDir::toNativeSeparators(rescueFolder + u'/' + rescued[0])));
 }
 
 void SavingTest::systemCloseRescuesTheNotes()
