@@ -296,11 +296,20 @@ void PrintPanel::PrtMenu(int paper)
         DaySheet::PrintDaySheet(*canvas, source, entry->geometry);
         break;
     case PrintDispatch::Layout::PrintYearSheet:
-        complete = YearSheet::PrintYearSheet(*canvas, source, entry->geometry, [this](const QDate &date) {
+        complete = YearSheet::PrintYearSheet(*canvas, source, entry->geometry, [&](const QDate &date) {
             m_services.selectDate(date);
-            // The calendar stays where it was when the month it would leave cannot be written, and has said so.
+            // The calendar stays where it was when the month it would leave cannot be written; either way it has
+            // said what went wrong, and the job stops there.
             const QDate shown = m_services.currentDate();
-            return shown.year() == date.year() && shown.month() == date.month() ? &m_services.tables() : nullptr;
+            if (shown.year() != date.year() || shown.month() != date.month())
+                return static_cast<const MonthTables *>(nullptr);
+            // A month whose file could not be read is shown without its notes: the user goes back to the day the
+            // job started from.
+            if (m_services.monthReadable && !m_services.monthReadable()) {
+                m_services.selectDate(source.currentDate);
+                return static_cast<const MonthTables *>(nullptr);
+            }
+            return &m_services.tables();
         });
         break;
     }

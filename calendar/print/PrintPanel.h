@@ -35,6 +35,9 @@ struct PrintServices
     std::function<const MonthTables &()> tables;
     // Selects a date as a move in the calendar does, loading and showing its month; the year sheet walks the year.
     std::function<void(const QDate &)> selectDate;
+    // False while the month in memory is not the month on disk (its file could not be read): such a month cannot
+    // be printed as part of a year. Unset: always true.
+    std::function<bool()> monthReadable = {};
 };
 
 // The print panel: note kind, the four sheet buttons with their paper menu, colour, holiday flag and printer.

@@ -398,7 +398,8 @@ PrintPanel *Form1::printPanel()
     m_printPanel = new PrintPanel(
         {m_services.prompt, m_services.launcher, m_services.printers ? *m_services.printers : *m_systemPrinters,
          m_services.folders.desktop, kCaption, [this] { return CurrentDate; },
-         [this]() -> const MonthTables & { return m_store->tables; }, [this](const QDate &date) { moveDate(date); }},
+         [this]() -> const MonthTables & { return m_store->tables; }, [this](const QDate &date) { moveDate(date); },
+         [this] { return m_store->isEditable(); }},
         m_positionPanel, this);
     connect(m_printPanel, &PrintPanel::pointerMoved, this, &Form1::HideHoverMask);
     connect(m_positionPanel, &PositionPanel::pointerMoved, this, &Form1::HideHoverMask);

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void fullDesktopGetsNoBrokenPdf_data();
     void fullDesktopGetsNoBrokenPdf();
     void yearStopsAtAMonthItCannotLeave();
+    void yearStopsAtAMonthItCannotRead();
 
 private:
     std::unique_ptr<Form1> start();
@@ -395,6 +396,26 @@ void PdfPrintTest::yearStopsAtAMonthItCannotLeave()
     // The calendar stays on the day and the notes it could not save.
     QCOMPARE(w->CurrentDate, QDate(2026, 11, 10));
     QCOMPARE(child<QPlainTextEdit>(*w, u"Text1(0)"_s)->toPlainText(), u"打ち合わせ\n資料"_s);
+}
+
+void PdfPrintTest::yearStopsAtAMonthItCannotRead()
+{
+    auto w = start();
+    typeSchedule(*w);
+    // March cannot be read: a folder stands where its file belongs.
+    QVERIFY(QDir().mkpath(w->locations().DataFolder + u"/202603"_s));
+
+    printSheet(*w, 3, 0);
+
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QVERIFY2(m_prompt.shown[0].text.startsWith(u"データファイルを読み込めませんでした"_s),
+             qPrintable(m_prompt.shown[0].text));
+    QCOMPARE(QDir(m_folders.desktop).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(m_launcher.urls.isEmpty());
+    // Back on the day the job started from, with its notes.
+    QCOMPARE(w->CurrentDate, QDate(2026, 11, 10));
+    QCOMPARE(child<QPlainTextEdit>(*w, u"Text1(0)"_s)->toPlainText(), u"打ち合わせ\n資料"_s);
+    QVERIFY(!child<QPlainTextEdit>(*w, u"Text1(0)"_s)->isReadOnly());
 }
 
 QTEST_MAIN(PdfPrintTest)
