@@ -1,10 +1,11 @@
 #include "calendar/core/FieldEscape.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
+
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -31,15 +32,22 @@ QString repeated(const QString &unit, qsizetype length)
     return text;
 }
 
+// The processor time of this thread: other programs on a busy machine do not count.
+double threadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // The best of three runs: a busy machine only ever adds time.
 double bestMs(const Escape &escape, const QString &text)
 {
     double best = 1e12;
     for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
+        const double start = threadMs();
         const QString result = escape(text);
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+        best = std::min(best, threadMs() - start);
     }
     return best;
 }
@@ -67,8 +75,9 @@ void FieldEscapeTest::timeGrowsWithTheLength()
     const double shorter = bestMs(escape, repeated(unit, 200'000));
     const double longer = bestMs(escape, repeated(unit, 2'000'000));
     qInfo("200,000 characters: %.1f ms, 2,000,000: %.1f ms", shorter, longer);
-    // Ten times the text: ten times the time, with room for caches and a loaded machine; never a hundred.
-    QVERIFY2(longer < 30 * shorter + 20, qPrintable(u"%1 ms against %2 ms"_s.arg(longer).arg(shorter)));
+    // Ten times the text: ten times the time, with room for caches; work that grows with the square of the length
+    // takes several times that.
+    QVERIFY2(longer < 20 * shorter + 20, qPrintable(u"%1 ms against %2 ms"_s.arg(longer).arg(shorter)));
 }
 
 QTEST_MAIN(FieldEscapeTest)
