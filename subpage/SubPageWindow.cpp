@@ -4,6 +4,7 @@
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Launcher.h"
+#include "platform/Look.h"
 #include "platform/Pictures.h"
 #include "platform/Prompt.h"
 #include "platform/RuntimeFolder.h"
@@ -80,7 +81,7 @@ void SubPageWindow::buildWindow()
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
+    Look::setGround(palette, kBackground);
     setPalette(palette);
     setMouseTracking(true);
 
@@ -156,7 +157,7 @@ void SubPageWindow::buildWindow()
     m_title->setFrameShape(QFrame::Box);
     m_title->setAutoFillBackground(true);
     QPalette titlePalette = m_title->palette();
-    titlePalette.setColor(QPalette::Window, QColor(128, 255, 128));
+    Look::setGround(titlePalette, QColor(128, 255, 128));
     m_title->setPalette(titlePalette);
     m_title->setFont(pGothic(14.25));
 
