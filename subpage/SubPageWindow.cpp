@@ -3,6 +3,7 @@
 #include "common/RescueFile.h"
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKeyReceiver.h"
+#include "platform/FramedView.h"
 #include "platform/Launcher.h"
 #include "platform/Look.h"
 #include "platform/Pictures.h"
@@ -170,6 +171,7 @@ void SubPageWindow::buildWindow()
     m_persons->setObjectName(u"List1"_s);
     m_persons->setGeometry(16, 144, 193, 214);
     m_persons->setFont(pGothic(11.25));
+    FramedView::keepFrameDrawn(m_persons);
 
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(u"Text1"_s);
