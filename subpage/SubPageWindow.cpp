@@ -16,6 +16,7 @@
 #include "subpage/CsvExport.h"
 #include "subpage/PageTitle.h"
 #include "subpage/RelatedPersons.h"
+#include "subpage/SubPageLayout.h"
 #include "subpage/SubPageName.h"
 #include "subpage/SubPagePrinter.h"
 #include "subpage/SubPageStore.h"
@@ -54,7 +55,7 @@ SubPageWindow::SubPageWindow(const SubPageServices &services, QWidget *parent) :
 {
     setObjectName(u"Form1"_s);
     buildWindow();
-    resize(730, 516);
+    resize(SubPageLayout::kOpeningClient);
     m_receiver = new RemoteKeyReceiver(this, [this](int keyCode, int shiftMask) { handleKey(keyCode, shiftMask); });
     // Built for each request: the window's title, which the address book answers, changes with a rename.
     m_related = new RelatedPersons(m_persons, m_services.prompt, [this] {
@@ -400,12 +401,11 @@ void SubPageWindow::closeEvent(QCloseEvent *event)
 void SubPageWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const QSize outer = frameGeometry().size();
-    if (outer.width() * 15 < 11190 || outer.height() * 15 < 8310)
+    if (!SubPageLayout::stretches(size()))
         return;
     m_band->resize(width(), m_band->height());
-    m_text->resize(width() - m_text->x() - 16, height() - m_text->y() - 16);
-    m_persons->resize(m_persons->width(), height() - m_persons->y() - 16);
+    m_text->setGeometry(SubPageLayout::text(size(), m_text->pos()));
+    m_persons->setGeometry(SubPageLayout::persons(size(), m_persons->geometry()));
 }
 
 void SubPageWindow::ShowHoverMask(int index)
