@@ -39,9 +39,9 @@ void setGround(QPalette &palette, const QColor &ground)
     const QColor text = textOn(ground);
     palette.setColor(QPalette::Window, ground);
     palette.setColor(QPalette::WindowText, text);
-    // Disabled text stays told apart, halfway to the ground.
-    const QColor dimmed = QColor::fromRgbF((text.redF() + ground.redF()) / 2, (text.greenF() + ground.greenF()) / 2,
-                                           (text.blueF() + ground.blueF()) / 2);
+    // Disabled text stays told apart; one grey per text colour, so that a frame changing its ground between two
+    // light greens hands its controls no new palette.
+    const QColor dimmed = text == QColor(Qt::black) ? QColor(110, 110, 110) : QColor(170, 170, 170);
     palette.setColor(QPalette::Disabled, QPalette::WindowText, dimmed);
 }
 
