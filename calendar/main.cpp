@@ -6,6 +6,7 @@
 #include "platform/DesktopApplication.h"
 #include "platform/ExitSaver.h"
 #include "platform/Launcher.h"
+#include "platform/PlatformChoice.h"
 #include "platform/ShutdownRule.h"
 #include "platform/ShutdownState.h"
 #include "platform/SingleInstance.h"
@@ -17,6 +18,7 @@ using namespace Qt::StringLiterals;
 int main(int, char *argv[])
 {
     // The calendar takes no arguments, and Qt none either.
+    PlatformChoice::apply();
     DesktopApplication::QtArguments qtArguments(argv[0]);
     QApplication app(qtArguments.argc(), qtArguments.argv());
     app.setApplicationName(u"tavo"_s);

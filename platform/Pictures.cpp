@@ -1,5 +1,6 @@
 #include "platform/Pictures.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -48,7 +49,11 @@ void loadPictures()
 // Read as what they are: a reader left to guess would load every image plugin of the system to ask it.
 QImage readPicture(const QString &file)
 {
-    QImageReader reader(u":/pictures/"_s + file, "png");
+    // A size that was not rendered is asked for first: a reader of a missing file warns on every screen ratio.
+    const QString path = u":/pictures/"_s + file;
+    if (!QFile::exists(path))
+        return {};
+    QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }

@@ -1,5 +1,6 @@
 #include "platform/TitledWindow.h"
 
+#include "platform/PlatformChoice.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/TitleLock.h"
 #include "platform/UnixStream.h"
@@ -247,7 +248,8 @@ quint32 TitledWindow::perform(const WindowWire::Request &request)
             modal->raise();
             modal->activateWindow();
         }
-        return 1;
+        // Asked for all the same; the peer learns when the platform will not let it happen.
+        return PlatformChoice::canBringForward(QGuiApplication::platformName()) ? 1 : 0;
     case WindowWire::IsForeground: {
         if (!m_window)
             return 0;

@@ -3,7 +3,9 @@
 #include "common/RescueFile.h"
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKeyReceiver.h"
+#include "platform/FramedView.h"
 #include "platform/Launcher.h"
+#include "platform/Look.h"
 #include "platform/Pictures.h"
 #include "platform/Prompt.h"
 #include "platform/RuntimeFolder.h"
@@ -14,6 +16,7 @@
 #include "subpage/CsvExport.h"
 #include "subpage/PageTitle.h"
 #include "subpage/RelatedPersons.h"
+#include "subpage/SubPageLayout.h"
 #include "subpage/SubPageName.h"
 #include "subpage/SubPagePrinter.h"
 #include "subpage/SubPageStore.h"
@@ -52,7 +55,7 @@ SubPageWindow::SubPageWindow(const SubPageServices &services, QWidget *parent) :
 {
     setObjectName(u"Form1"_s);
     buildWindow();
-    resize(730, 516);
+    resize(SubPageLayout::kOpeningClient);
     m_receiver = new RemoteKeyReceiver(this, [this](int keyCode, int shiftMask) { handleKey(keyCode, shiftMask); });
     // Built for each request: the window's title, which the address book answers, changes with a rename.
     m_related = new RelatedPersons(m_persons, m_services.prompt, [this] {
@@ -80,7 +83,7 @@ void SubPageWindow::buildWindow()
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
+    Look::setGround(palette, kBackground);
     setPalette(palette);
     setMouseTracking(true);
 
@@ -156,7 +159,7 @@ void SubPageWindow::buildWindow()
     m_title->setFrameShape(QFrame::Box);
     m_title->setAutoFillBackground(true);
     QPalette titlePalette = m_title->palette();
-    titlePalette.setColor(QPalette::Window, QColor(128, 255, 128));
+    Look::setGround(titlePalette, QColor(128, 255, 128));
     m_title->setPalette(titlePalette);
     m_title->setFont(pGothic(14.25));
 
@@ -169,6 +172,7 @@ void SubPageWindow::buildWindow()
     m_persons->setObjectName(u"List1"_s);
     m_persons->setGeometry(16, 144, 193, 214);
     m_persons->setFont(pGothic(11.25));
+    FramedView::keepFrameDrawn(m_persons);
 
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(u"Text1"_s);
@@ -397,12 +401,11 @@ void SubPageWindow::closeEvent(QCloseEvent *event)
 void SubPageWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const QSize outer = frameGeometry().size();
-    if (outer.width() * 15 < 11190 || outer.height() * 15 < 8310)
+    if (!SubPageLayout::stretches(size()))
         return;
     m_band->resize(width(), m_band->height());
-    m_text->resize(width() - m_text->x() - 16, height() - m_text->y() - 16);
-    m_persons->resize(m_persons->width(), height() - m_persons->y() - 16);
+    m_text->setGeometry(SubPageLayout::text(size(), m_text->pos()));
+    m_persons->setGeometry(SubPageLayout::persons(size(), m_persons->geometry()));
 }
 
 void SubPageWindow::ShowHoverMask(int index)

@@ -3,6 +3,7 @@
 #include "platform/DesktopApplication.h"
 #include "platform/ExitSaver.h"
 #include "platform/Launcher.h"
+#include "platform/PlatformChoice.h"
 #include "platform/ShutdownRule.h"
 #include "subpage/SubPageName.h"
 #include "subpage/SubPageWindow.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
         arguments.append(QByteArray(argv[i]));
     const QString name = SubPageName::fromArguments(arguments);
 
+    PlatformChoice::apply();
     DesktopApplication::QtArguments qtArguments(argv[0]);
     QApplication app(qtArguments.argc(), qtArguments.argv());
     DesktopApplication::setUp(app);

@@ -1,6 +1,7 @@
 #include "calendar/core/FrameLight.h"
 
 #include "calendar/core/Colours.h"
+#include "platform/Look.h"
 
 #include <QWidget>
 
@@ -17,7 +18,7 @@ void setLit(QWidget *frame, bool lit)
         child->setPalette(own);
     }
     QPalette palette = frame->palette();
-    palette.setColor(QPalette::Window, lit ? Colours::kFocus : Colours::kBackground);
+    Look::setGround(palette, lit ? Colours::kFocus : Colours::kBackground);
     frame->setPalette(palette);
 }
 

@@ -14,6 +14,7 @@
 #include "calendar/shell/NoteLinks.h"
 #include "calendar/shell/StartupShortcut.h"
 #include "calendar/shell/WordPalette.h"
+#include "platform/Look.h"
 #include "common/DateText.h"
 #include "common/FullWidth.h"
 #include "common/PrinterNameFile.h"
@@ -92,7 +93,7 @@ void Form1::buildWindow()
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Colours::kBackground);
+    Look::setGround(palette, Colours::kBackground);
     setPalette(palette);
 
     m_band = new QLabel(this);
@@ -111,7 +112,7 @@ void Form1::buildWindow()
     m_strip->setObjectName(u"Label3"_s);
     m_strip->setAutoFillBackground(true);
     QPalette stripPalette = m_strip->palette();
-    stripPalette.setColor(QPalette::Window, Colours::kFocus);
+    Look::setGround(stripPalette, Colours::kFocus);
     m_strip->setPalette(stripPalette);
 
     m_monthView = new MonthView(this);

@@ -351,15 +351,19 @@ void SubPageWindowTest::resizeFollowsTheWindow()
 {
     m_window = open(kName);
     auto *text = m_window->findChild<QPlainTextEdit *>(u"Text1"_s);
-    // The rule looks at the outer size, frame included: one pixel short of 746 wide changes nothing.
-    const int frame = m_window->frameGeometry().width() - m_window->width();
-    m_window->resize(746 - frame - 1, 600);
-    QTest::qWait(10);
-    QCOMPARE(text->size(), QSize(457, 233));
+    auto *persons = m_window->findChild<QWidget *>(u"List1"_s);
+    // Whatever the frame around it, the window opens with its controls stretched to its client area.
+    QCOMPARE(m_window->size(), QSize(730, 516));
+    QTRY_COMPARE(text->geometry(), QRect(224, 144, 730 - 224 - 16, 516 - 144 - 16));
+    QCOMPARE(persons->geometry(), QRect(16, 144, 193, 516 - 144 - 16));
     m_window->resize(900, 700);
     QTRY_COMPARE(text->size(), QSize(900 - 224 - 16, 700 - 144 - 16));
-    QCOMPARE(m_window->findChild<QWidget *>(u"List1"_s)->height(), 700 - 144 - 16);
+    QCOMPARE(persons->height(), 700 - 144 - 16);
     QCOMPARE(m_window->findChild<QWidget *>(u"LabelVVer(0)"_s)->width(), 900);
+    // Narrower than it opened: nothing moves.
+    m_window->resize(729, 800);
+    QTest::qWait(10);
+    QCOMPARE(text->size(), QSize(900 - 224 - 16, 700 - 144 - 16));
 }
 
 void SubPageWindowTest::fullDiskKeepsTheWindowAndASignalRescues()

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+
+// Text colours that go with the fixed grounds of our windows. The grounds are ours whatever the desktop's theme, so
+// the text on them must be ours too: a dark theme's light text on our pale green cannot be read.
+namespace Look {
+
+// WCAG 2 relative luminance (0 black to 1 white) and contrast ratio (1 to 21) of two colours.
+double luminance(const QColor &colour);
+double contrast(const QColor &a, const QColor &b);
+
+// Black or white, whichever reads better on the ground.
+QColor textOn(const QColor &ground);
+
+// The ground as the palette's window colour, with the text drawn on it (labels, check-box captions, buttons'
+// texts outside the button) in the colour that goes with it, for every colour group.
+void setGround(QPalette &palette, const QColor &ground);
+
+} // namespace Look
