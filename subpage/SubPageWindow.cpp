@@ -3,6 +3,7 @@
 #include "common/RescueFile.h"
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKeyReceiver.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Launcher.h"
 #include "platform/Pictures.h"
 #include "platform/Prompt.h"
@@ -52,6 +53,7 @@ SubPageWindow::SubPageWindow(const SubPageServices &services, QWidget *parent) :
 {
     setObjectName(u"Form1"_s);
     buildWindow();
+    AccessibleNames::apply(AccessibleNames::Window::SubPage, this);
     resize(730, 516);
     m_receiver = new RemoteKeyReceiver(this, [this](int keyCode, int shiftMask) { handleKey(keyCode, shiftMask); });
     // Built for each request: the window's title, which the address book answers, changes with a rename.
