@@ -46,11 +46,29 @@ const QHash<QString, Entry> &subPage()
     return entries;
 }
 
+const QHash<QString, Entry> &search()
+{
+    static const QHash<QString, Entry> entries{
+        {u"Text1"_s, {u"検索する言葉"_s, u"Enterで検索します"_s}},
+        {u"Image1(0)"_s, {u"検索開始"_s, QString()}},
+        {u"List1"_s, {u"検索結果"_s, u"言葉を含む日、新しい順"_s}},
+    };
+    return entries;
+}
+
 } // namespace
 
 Entry lookup(Window window, const QString &objectName)
 {
-    return (window == Window::Calendar ? calendar() : subPage()).value(objectName);
+    switch (window) {
+    case Window::Calendar:
+        return calendar().value(objectName);
+    case Window::SubPage:
+        return subPage().value(objectName);
+    case Window::Search:
+        return search().value(objectName);
+    }
+    return {};
 }
 
 void apply(Window window, QWidget *root)

@@ -8,8 +8,8 @@ class QWidget;
 // controls, looked up by object name. Pictures and arrows say nothing by themselves.
 namespace AccessibleNames {
 
-// Both windows call themselves Form1 and share object names such as Text1: each has its own table.
-enum class Window { Calendar, SubPage };
+// The windows share object names such as Text1 (two even call themselves Form1): each has its own table.
+enum class Window { Calendar, SubPage, Search };
 
 struct Entry
 {

@@ -129,6 +129,7 @@ void AccessibilityTest::everyControlIsNamed_data()
     QTest::newRow("calendar") << u"calendar"_s << QString();
     QTest::newRow("calendar, print panel") << u"calendar"_s << u"印刷"_s;
     QTest::newRow("calendar, position panel") << u"calendar"_s << u"各用紙の印刷位置調節"_s;
+    QTest::newRow("search window") << u"calendar"_s << u"検索"_s;
     QTest::newRow("sub-page") << u"sub-page"_s << QString();
 }
 
@@ -140,13 +141,17 @@ void AccessibilityTest::everyControlIsNamed()
     QVERIFY(shown);
     if (!pressed.isEmpty()) {
         // The position panel opens from the print panel.
-        const QStringList presses = pressed == u"印刷"_s ? QStringList{pressed} : QStringList{u"印刷"_s, pressed};
+        const QStringList presses =
+            pressed == u"各用紙の印刷位置調節"_s ? QStringList{u"印刷"_s, pressed} : QStringList{pressed};
         for (const QString &press : presses) {
             QAccessibleInterface *tool = named(tree(shown), press);
             QVERIFY2(tool && tool->actionInterface(), qPrintable(press));
             tool->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         }
     }
+    // The search opens a window of its own.
+    if (Form4 *search = shown->findChild<Form4 *>())
+        shown = search;
     QStringList unnamed;
     for (QAccessibleInterface *item : tree(shown)) {
         const QString name = item->text(QAccessible::Name);
@@ -255,12 +260,8 @@ void AccessibilityTest::keyboardReachesTheTools()
         auto *panel = shown->findChild<PrintPanel *>();
         QVERIFY(panel && panel->isVisible());
     } else if (tool == u"検索"_s) {
-        QTRY_VERIFY(shown->findChild<Form4 *>() || !QApplication::topLevelWidgets().isEmpty());
-        bool found = false;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            found = found || (qobject_cast<Form4 *>(widget) && widget->isVisible());
-        found = found || shown->findChild<Form4 *>();
-        QVERIFY(found);
+        auto *search = shown->findChild<Form4 *>();
+        QVERIFY(search && search->isVisible());
     } else {
         QCOMPARE(m_prompt.confirmations.size(), 1);
         QCOMPARE(m_launcher.starts.size(), 1);
