@@ -3,6 +3,7 @@
 #include "common/RescueFile.h"
 #include "messaging/DesktopPrompt.h"
 #include "platform/Clock.h"
+#include "platform/ConsoleAnswer.h"
 #include "platform/DesktopApplication.h"
 #include "platform/ExitSaver.h"
 #include "platform/Launcher.h"
@@ -10,14 +11,26 @@
 #include "platform/ShutdownRule.h"
 #include "platform/ShutdownState.h"
 #include "platform/SingleInstance.h"
+#include "platform/WindowFinder.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
-int main(int, char *argv[])
+int main(int argc, char *argv[])
 {
-    // The calendar takes no arguments, and Qt none either.
+    // --help and --version answer on the console, also where there is no display.
+    QByteArrayList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+    if (const auto answer = ConsoleAnswer::forArguments(ConsoleAnswer::Program::Calendar, arguments)) {
+        std::fwrite(answer->constData(), 1, size_t(answer->size()), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
+    // Otherwise the calendar takes no arguments, and Qt none either.
     PlatformChoice::apply();
     DesktopApplication::QtArguments qtArguments(argv[0]);
     QApplication app(qtArguments.argc(), qtArguments.argv());
@@ -30,6 +43,8 @@ int main(int, char *argv[])
     case SingleInstance::Acquired:
         break;
     case SingleInstance::AlreadyRunning:
+        // A second start, say from the menu, shows the calendar that runs: restored, raised and focused.
+        WindowFinder::SetForegroundWindow(Form1::kCaption);
         return 0;
     case SingleInstance::Refused: {
         DesktopPrompt prompt;

@@ -1,9 +1,40 @@
 #include "platform/ToolBar.h"
 
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A label would read as static text; this one is pressed.
+class ToolImageAccessible : public QAccessibleWidget
+{
+public:
+    explicit ToolImageAccessible(ToolImage *image) : QAccessibleWidget(image, QAccessible::Button)
+    {
+        addControllingSignal(u"clicked(int)"_s);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction())
+            Q_EMIT static_cast<ToolImage *>(widget())->clicked(static_cast<ToolImage *>(widget())->index());
+    }
+};
+
+QAccessibleInterface *createToolImageAccessible(const QString &className, QObject *object)
+{
+    if (className == u"ToolImage"_s && object && object->isWidgetType())
+        return new ToolImageAccessible(static_cast<ToolImage *>(object));
+    return nullptr;
+}
+
+} // namespace
 
 ToolImage::ToolImage(int index, const QString &toolTip, QWidget *parent) : QLabel(parent), m_index(index)
 {
@@ -11,6 +42,10 @@ ToolImage::ToolImage(int index, const QString &toolTip, QWidget *parent) : QLabe
     setToolTip(toolTip);
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(toolTip);
+    static const bool factoryInstalled = (QAccessible::installFactory(createToolImageAccessible), true);
+    Q_UNUSED(factoryInstalled);
 }
 
 void ToolImage::mouseMoveEvent(QMouseEvent *event)
@@ -25,6 +60,37 @@ void ToolImage::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT clicked(m_index);
+}
+
+void ToolImage::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            event->accept();
+            Q_EMIT clicked(m_index);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void ToolImage::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    // Where the keyboard is, like any button shows it.
+    if (hasFocus()) {
+        QStylePainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(1, 1, -1, -1);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    }
 }
 
 HoverMask::HoverMask(int index, QWidget *parent) : QWidget(parent)

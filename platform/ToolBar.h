@@ -3,7 +3,8 @@
 #include <QLabel>
 #include <QPointer>
 
-// A picture that acts as a tool-bar button.
+// A picture that acts as a tool-bar button: clicked, or reached with Tab and started with Enter or Space. Screen
+// readers see a button named by its tool tip.
 class ToolImage : public QLabel
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ Q_SIGNALS:
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     int m_index;

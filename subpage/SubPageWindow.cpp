@@ -4,6 +4,7 @@
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/FramedView.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Launcher.h"
 #include "platform/Look.h"
 #include "platform/Pictures.h"
@@ -55,6 +56,7 @@ SubPageWindow::SubPageWindow(const SubPageServices &services, QWidget *parent) :
 {
     setObjectName(u"Form1"_s);
     buildWindow();
+    AccessibleNames::apply(AccessibleNames::Window::SubPage, this);
     resize(SubPageLayout::kOpeningClient);
     m_receiver = new RemoteKeyReceiver(this, [this](int keyCode, int shiftMask) { handleKey(keyCode, shiftMask); });
     // Built for each request: the window's title, which the address book answers, changes with a rename.

@@ -1,5 +1,6 @@
 #include "common/RescueFile.h"
 #include "messaging/DesktopPrompt.h"
+#include "platform/ConsoleAnswer.h"
 #include "platform/DesktopApplication.h"
 #include "platform/ExitSaver.h"
 #include "platform/Launcher.h"
@@ -11,12 +12,19 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     // The whole command line is the page's name, blanks included: a page may well be called "-style x".
     QByteArrayList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QByteArray(argv[i]));
+    // Only an option that is the whole command line answers on the console; "--help x" names a page.
+    if (const auto answer = ConsoleAnswer::forArguments(ConsoleAnswer::Program::SubPage, arguments)) {
+        std::fwrite(answer->constData(), 1, size_t(answer->size()), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     const QString name = SubPageName::fromArguments(arguments);
 
     PlatformChoice::apply();

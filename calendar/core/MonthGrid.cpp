@@ -76,6 +76,7 @@ MonthPicture MonthPicture::compose(const QDate &current, const QDate &today, int
             QString name;
             cell.numberColour = Holidays::DayColour(cell.date, name);
             tables.HolidayText[n] = name;
+            cell.holidayName = name;
             if (cell.selected) {
                 picture.dateLabel += u' ' + name;
                 if (cell.numberColour == kHolidayColour)
@@ -89,6 +90,7 @@ MonthPicture MonthPicture::compose(const QDate &current, const QDate &today, int
             if (!tables.DayMarkText[n].isEmpty()) {
                 const DayMark mark = DayMark::parse(tables.DayMarkText[n]);
                 cell.numberColour = mark.colour();
+                cell.dayMark = mark.text;
                 if (cell.selected) {
                     picture.dateLabel += u'\n' + mark.text;
                     picture.dateLabelColour = mark.colour();

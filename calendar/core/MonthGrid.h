@@ -43,6 +43,8 @@ struct MonthPicture
         bool diaryMark = false;
         bool subPageMark = false;
         QColor numberColour;
+        QString holidayName;
+        QString dayMark; // the day setting's text
     };
 
     QDate gridStart;

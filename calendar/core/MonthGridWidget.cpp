@@ -1,6 +1,7 @@
 #include "calendar/core/MonthGridWidget.h"
 
 #include "calendar/core/Colours.h"
+#include "calendar/core/MonthGridAccessible.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -35,6 +36,10 @@ MonthGridWidget::MonthGridWidget(QWidget *parent) : QWidget(parent)
     gridFont.setPointSizeF(9);
     gridFont.setBold(true);
     setFont(gridFont);
+    setAccessibleName(u"月のカレンダー"_s);
+    setAccessibleDescription(u"矢印キーで日を選びます"_s);
+    static const bool factoryInstalled = (QAccessible::installFactory(MonthGridAccessible::create), true);
+    Q_UNUSED(factoryInstalled);
 }
 
 void MonthGridWidget::setPicture(const MonthPicture &picture)
@@ -43,6 +48,7 @@ void MonthGridWidget::setPicture(const MonthPicture &picture)
     m_typing = false;
     render();
     update();
+    MonthGridAccessible::selectedDayChanged(this);
 }
 
 void MonthGridWidget::setTypingMarks(bool schedule, bool diary)

@@ -11,6 +11,7 @@
 #include "calendar/print/WeekSheet.h"
 #include "calendar/print/YearSheet.h"
 #include "common/PrinterNameFile.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Pictures.h"
 #include "platform/Prompt.h"
 #include "platform/ToolBar.h"
@@ -69,6 +70,7 @@ PrintPanel::PrintPanel(const PrintServices &services, PositionPanel *positions, 
     // The face and size the panels were laid out for; named controls set their own.
     setFont(PanelParts::panelFont(9));
     build();
+    AccessibleNames::apply(AccessibleNames::Window::Calendar, this);
     hide();
 }
 

@@ -1,6 +1,7 @@
 #include "calendar/search/SearchWindow.h"
 
 #include "calendar/core/Colours.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Pictures.h"
 #include "platform/Prompt.h"
 #include "platform/ToolBar.h"
@@ -134,6 +135,8 @@ Form4::Form4(const SearchSetup &setup, QWidget *owner) : QWidget(owner, Qt::Wind
     image->setGeometry(200, 0, 48, 48);
     image->setPixmap(Pictures::glyph(Pictures::kSearch, {48, 48}, Colours::kBand, 30));
     image->released = [this] { SearchNotes(); };
+    // Enter or Space on the picture, or a screen reader's press.
+    connect(image, &ToolImage::clicked, this, [this] { SearchNotes(); });
     m_image1 = image;
     m_mask = new HoverMask(0, this);
     connect(m_image1, &ToolImage::hovered, this, [this] { m_mask->cover(m_image1); });
@@ -151,6 +154,7 @@ Form4::Form4(const SearchSetup &setup, QWidget *owner) : QWidget(owner, Qt::Wind
     setWindowIcon(owner->window()->windowIcon());
     move(0, 0);
     m_file1 = NoteSearch::listFiles(m_setup.DataFolder);
+    AccessibleNames::apply(AccessibleNames::Window::Search, this);
 }
 
 void Form4::SearchNotes()

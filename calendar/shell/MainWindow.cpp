@@ -22,6 +22,7 @@
 #include "common/TextFile.h"
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKeyReceiver.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Clock.h"
 #include "platform/Launcher.h"
 #include "platform/Pictures.h"
@@ -67,6 +68,7 @@ Form1::Form1(const TavoServices &services, QWidget *parent) : QWidget(parent), m
     setWindowTitle(kCaption);
     m_typingSaver = new TypingSaver([this] { saveTyped(); }, TypingSaver::kQuietMs, this);
     buildWindow();
+    AccessibleNames::apply(AccessibleNames::Window::Calendar, this);
     resize(kDesignWidth, kDesignHeight);
 
     // Fires once after start-up and refills the panes from the tables.

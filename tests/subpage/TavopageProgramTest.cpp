@@ -22,6 +22,8 @@ private Q_SLOTS:
     void nameIsTheWholeCommandLineAndSigtermSaves_data();
     void nameIsTheWholeCommandLineAndSigtermSaves();
     void pageStartedManyTimesAtOnceHasOneEditor();
+    void optionAloneAnswersWithoutDisplay_data();
+    void optionAloneAnswersWithoutDisplay();
 
 private:
     std::unique_ptr<QProcess> start(const QStringList &arguments);
@@ -57,6 +59,7 @@ void TavopageProgramTest::nameIsTheWholeCommandLineAndSigtermSaves_data()
     // Qt knows these as options of its own; here they are the page's name, and Qt never sees them.
     QTest::newRow("style and name") << QStringList{u"-style"_s, u"x"_s, u"-name"_s, u"n"_s};
     QTest::newRow("platform") << QStringList{u"-platform"_s, u"no-such-platform"_s};
+    QTest::newRow("help and more") << QStringList{u"--help"_s, u"x"_s};
 }
 
 void TavopageProgramTest::nameIsTheWholeCommandLineAndSigtermSaves()
@@ -110,6 +113,32 @@ void TavopageProgramTest::pageStartedManyTimesAtOnceHasOneEditor()
     QVERIFY(running->waitForFinished(30000));
     QCOMPARE(running->exitCode(), 0);
     QCOMPARE(TextFile::readLines(m_sub + u'/' + name)->size(), 22);
+}
+
+void TavopageProgramTest::optionAloneAnswersWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("help") << u"--help"_s << u"使い方: tavopage サブページ名"_s;
+    QTest::newRow("version") << u"--version"_s << u"tavopage 23.01\n"_s;
+}
+
+void TavopageProgramTest::optionAloneAnswersWithoutDisplay()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        m_environment.remove(QString::fromLatin1(variable));
+    QProcess editor;
+    editor.setProcessEnvironment(m_environment);
+    editor.start(qEnvironmentVariable("MIRELO_PROGRAM_FOLDER") + u"/tavopage"_s, {option});
+    QVERIFY(editor.waitForFinished(30000));
+    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(editor.readAllStandardOutput()).contains(expected));
+    QCOMPARE(editor.readAllStandardError(), QByteArray());
+    // No page named after the option.
+    QCOMPARE(QDir(m_sub).entryList(QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TavopageProgramTest)

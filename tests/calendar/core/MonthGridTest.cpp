@@ -141,11 +141,13 @@ void MonthGridTest::pictureOfMonth()
     QVERIFY(selected.selected && selected.scheduleMark && selected.diaryMark && selected.subPageMark);
     QCOMPARE(selected.numberColour, kHolidayColour);
     QCOMPARE(tables.HolidayText[23], u"勤労感謝"_s);
+    QCOMPARE(selected.holidayName, u"勤労感謝"_s);
     QCOMPARE(tables.HolidayText[3], u"文化"_s);
 
     const auto &sunday = picture.cells[5 * 7 + 0];
     QCOMPARE(sunday.date, QDate(2009, 11, 29));
     QCOMPARE(sunday.numberColour, QColor(0, 0, 0));
+    QCOMPARE(sunday.dayMark, u"黒"_s);
 
     const auto &todayCell = picture.cells[5 * 7 + 2];
     QCOMPARE(todayCell.date, today);

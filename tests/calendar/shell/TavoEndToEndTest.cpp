@@ -1,8 +1,12 @@
 #include "common/DateText.h"
 #include "common/TextFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,11 +25,14 @@ private Q_SLOTS:
     void cleanup();
     void signalEndsThroughShutdown_data();
     void signalEndsThroughShutdown();
-    void secondStartExitsSilently();
+    void secondStartEndsAndLeavesTheFirstRunning();
+    void secondStartBringsTheFirstForward();
     void notesOnDiskSurviveARun();
     void answersARefreshFromAnotherProcess();
     void signalDuringStartUpMessageEndsTheProgram();
     void argumentsNeverReachQt();
+    void optionAnswersWithoutDisplay_data();
+    void optionAnswersWithoutDisplay();
 
 private:
     std::unique_ptr<QProcess> startTavo(const QStringList &arguments = {});
@@ -110,7 +117,7 @@ void TavoEndToEndTest::signalEndsThroughShutdown()
     QCOMPARE(lines->at(63), u"Ver.14"_s);
 }
 
-void TavoEndToEndTest::secondStartExitsSilently()
+void TavoEndToEndTest::secondStartEndsAndLeavesTheFirstRunning()
 {
     auto first = startTavo();
     QVERIFY(waitUntilReady());
@@ -119,6 +126,37 @@ void TavoEndToEndTest::secondStartExitsSilently()
     QCOMPARE(second->exitCode(), 0);
     QCOMPARE(first->state(), QProcess::Running);
     m_processes.push_back(std::move(first));
+}
+
+void TavoEndToEndTest::secondStartBringsTheFirstForward()
+{
+    // This test stands in for the running calendar: it holds the single-instance lock and listens on the title.
+    const QString folder = m_runtime->path() + u"/mirelo"_s;
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QLockFile lock(folder + u"/tavo.lock"_s);
+    QVERIFY(lock.tryLock(0));
+    const QByteArray hash =
+        QCryptographicHash::hash(u"Mirelo[Ombrelアプリ]"_s.toUtf8(), QCryptographicHash::Sha256).toHex();
+    QLocalServer running;
+    QVERIFY(running.listen(folder + u'/' + QString::fromLatin1(hash)));
+    QByteArray request;
+    connect(&running, &QLocalServer::newConnection, &running, [&] {
+        QLocalSocket *peer = running.nextPendingConnection();
+        connect(peer, &QLocalSocket::readyRead, peer, [&request, peer] {
+            request += peer->readAll();
+            if (request.size() >= 4) {
+                peer->write(QByteArray("\x01\x00\x00\x00", 4));
+                peer->flush();
+            }
+        });
+    });
+
+    auto second = startTavo();
+    QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 30000);
+    QCOMPARE(second->exitCode(), 0);
+    // Operation 2, "come to the front", and nothing else.
+    QCOMPARE(request, QByteArray("\x02\x00\x00\x00", 4));
 }
 
 void TavoEndToEndTest::notesOnDiskSurviveARun()
@@ -194,6 +232,33 @@ void TavoEndToEndTest::argumentsNeverReachQt()
     QVERIFY(tavo->waitForFinished(30000));
     QCOMPARE(tavo->exitStatus(), QProcess::NormalExit);
     QCOMPARE(tavo->exitCode(), 0);
+}
+
+void TavoEndToEndTest::optionAnswersWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("help") << u"--help"_s << u"使い方: tavo [--help | --version]"_s;
+    QTest::newRow("version") << u"--version"_s << u"tavo 23.01\n"_s;
+}
+
+void TavoEndToEndTest::optionAnswersWithoutDisplay()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        m_env.remove(QString::fromLatin1(variable));
+    QProcess tavo;
+    tavo.setProcessEnvironment(m_env);
+    tavo.start(m_program, {option});
+    QVERIFY(tavo.waitForFinished(30000));
+    QCOMPARE(tavo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tavo.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(tavo.readAllStandardOutput()).contains(expected));
+    QCOMPARE(tavo.readAllStandardError(), QByteArray());
+    // Nothing started: no data folder, no single-instance lock.
+    QVERIFY(!QFileInfo::exists(m_home + u"/Mirelo_Data"_s));
+    QCOMPARE(QDir(m_runtime->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TavoEndToEndTest)

@@ -1,0 +1,52 @@
+#include "platform/ConsoleAnswer.h"
+
+#include <QString>
+
+using namespace Qt::StringLiterals;
+
+namespace ConsoleAnswer {
+
+namespace {
+
+QString helpText(Program program)
+{
+    if (program == Program::Calendar) {
+        return u"使い方: tavo [--help | --version]\n"
+               u"\n"
+               u"月ごとの予定と日記を書くカレンダーを開きます。すでに開いているときは、その窓を前に出します。\n"
+               u"\n"
+               u"  --help     この説明を表示して終わります\n"
+               u"  --version  バージョンを表示して終わります\n"
+               u"\n"
+               u"データは ~/Mirelo_Data に、設定は ~/.config/Mirelo に置かれます。\n"_s;
+    }
+    return u"使い方: tavopage サブページ名\n"
+           u"       tavopage --help | --version\n"
+           u"\n"
+           u"サブページを編集します。コマンドライン全体がサブページ名になります (空白も含みます)。\n"
+           u"\n"
+           u"  --help     この説明を表示して終わります\n"
+           u"  --version  バージョンを表示して終わります\n"_s;
+}
+
+} // namespace
+
+QByteArray versionNumber()
+{
+    return QByteArray::number(MIRELO_VERSION_MAJOR) + '.' +
+           QByteArray::number(MIRELO_VERSION_MINOR).rightJustified(2, '0');
+}
+
+std::optional<QByteArray> forArguments(Program program, const QByteArrayList &arguments)
+{
+    if (arguments.size() != 1)
+        return std::nullopt;
+    const QByteArray name = program == Program::Calendar ? "tavo" : "tavopage";
+    if (arguments.front() == "--version")
+        return name + ' ' + versionNumber() + '\n';
+    if (arguments.front() == "--help")
+        return helpText(program).toUtf8();
+    return std::nullopt;
+}
+
+} // namespace ConsoleAnswer
