@@ -1,8 +1,6 @@
 #include "calendar/shell/MainWindow.h"
 
-#include "calendar/core/ClosingSave.h"
 #include "calendar/core/Colours.h"
-#include "calendar/core/DaySettingDialog.h"
 #include "calendar/core/MonthGridWidget.h"
 #include "calendar/core/MonthView.h"
 #include "calendar/core/NotePane.h"
@@ -10,15 +8,8 @@
 #include "calendar/print/PrintPanel.h"
 #include "calendar/print/PrinterSystem.h"
 #include "calendar/search/SearchWindow.h"
-#include "calendar/shell/MainLayout.h"
-#include "calendar/shell/NoteLinks.h"
-#include "calendar/shell/StartupShortcut.h"
 #include "calendar/shell/WordPalette.h"
-#include "common/DateText.h"
-#include "common/FullWidth.h"
 #include "common/PrinterNameFile.h"
-#include "common/RescueFile.h"
-#include "common/TextFile.h"
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/AccessibleNames.h"
@@ -27,17 +18,11 @@
 #include "platform/Look.h"
 #include "platform/Pictures.h"
 #include "platform/Prompt.h"
-#include "platform/RuntimeFolder.h"
-#include "platform/ShutdownState.h"
 #include "platform/ToolBar.h"
 #include "platform/TypingSaver.h"
-#include "platform/WindowFinder.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -55,14 +40,10 @@ namespace {
 constexpr int kDesignWidth = 737;
 constexpr int kDesignHeight = 595;
 
-QString versionCaption()
-{
-    return u"Ver. %1.%2     "_s.arg(MIRELO_VERSION_MAJOR).arg(MIRELO_VERSION_MINOR, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
-Form1::Form1(const TavoServices &services, QWidget *parent) : QWidget(parent), m_services(services)
+Form1::Form1(const TavoServices &services, QWidget *parent)
+    : QWidget(parent), m_services(services), m_settingsStore(services.prompt, kCaption)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(kCaption);
@@ -211,155 +192,6 @@ void Form1::buildWindow()
     connect(m_monthView->grid(), &MonthGridWidget::released, this, &Form1::selectByPointer);
 }
 
-void Form1::startUp()
-{
-    m_inStartUp = true;
-    AttachRemoteKeyReceiver();
-    m_locations =
-        DataLocations::resolve(m_services.folders.programFolder, m_services.folders.home, m_services.folders.config);
-    WeekStart = 1;
-    m_locations.createAppDataFolder();
-    m_locations.createDataFolders();
-    RescueFile::prepare(m_locations.AppDataFolder, m_locations.DataFolder, RuntimeFolder::path());
-    m_locations.removeSaveLeftovers();
-    m_band->setText(versionCaption());
-    m_store = std::make_unique<MonthStore>(m_locations.DataFolder, m_services.prompt, kCaption);
-    m_addressBook = std::make_unique<AddressBook>(
-        AddressBook::Setup{m_services.prompt, m_services.launcher, m_locations.programFolder, m_locations.AppDataFolder,
-                           QString::fromUtf8(MIRELO_HOME_PAGE), MIRELO_VERSION_MAJOR, kCaption});
-    LoadSettings();
-    CurrentDate = m_services.clock.today();
-    m_started = true;
-    DrawMonth();
-    m_timer1->start();
-    const QStringList rescued = RescueFile::takeUntold(m_locations.AppDataFolder);
-    if (!rescued.isEmpty())
-        m_services.prompt.tell(kCaption, RescueFile::notice(rescued), BoxIcon::Warning);
-    m_inStartUp = false;
-}
-
-void Form1::requestShutdown()
-{
-    ShutdownState::setPending();
-    // During start-up the caller ends the program once the start-up is through.
-    if (!m_inStartUp)
-        QTimer::singleShot(0, this, &QWidget::close);
-}
-
-bool Form1::shutDown(CloseCause cause)
-{
-    if (m_shutDown || !m_started)
-        return true;
-    m_closing = true;
-    m_timer1->stop();
-    SaveSettings();
-    SelectDay();
-    const bool saved = cause == CloseCause::User ? ClosingSave::saveForUserClose(*m_store, m_services.prompt, kCaption,
-                                                                                 m_locations.AppDataFolder)
-                                                 : m_store->WriteMonth();
-    if (!saved) {
-        if (cause == CloseCause::User) {
-            // The user can still copy the notes or free some room and close again.
-            m_closing = false;
-            m_timer1->start();
-            return false;
-        }
-        RescueFile::saveOrLog(m_locations.AppDataFolder, m_store->MonthKey, MonthFile::toLines(m_store->tables));
-    }
-    m_shutDown = true;
-    DetachRemoteKeyReceiver();
-    UpdateStartupShortcut();
-    return true;
-}
-
-void Form1::closeEvent(QCloseEvent *event)
-{
-    if (!shutDown(ShutdownState::pending() ? CloseCause::System : CloseCause::User)) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    // Every window of the program ends with the main window.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-}
-
-void Form1::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    LayoutMainWindow();
-}
-
-void Form1::LayoutMainWindow()
-{
-    if (!MainLayout::applies(frameGeometry().size()) || isMinimized())
-        return;
-    const QSize client = size();
-    placePanels();
-    m_band->setGeometry(0, 0, client.width(), 65);
-    m_strip->setGeometry(0, 64, client.width(), 17);
-    const QRect palette = MainLayout::palette(client);
-    m_palette->setGeometry(palette);
-    m_palette->layOutWords(MainLayout::paletteWordWidth(palette.width()));
-    for (int i = 0; i < 2; ++i) {
-        const bool open = m_pane[i]->isOpen();
-        m_pane[i]->setGeometry(MainLayout::notePane(i, client, true));
-        if (!open)
-            CloseNotePane(i);
-    }
-    m_pane[2]->setGeometry(MainLayout::subPagePane(client, m_pane[2]->isOpen()));
-    if (m_pane[2]->isOpen())
-        OpenSubPageList();
-    else
-        CloseSubPageList();
-    update();
-}
-
-void Form1::OpenNotePane(int pane)
-{
-    m_pane[pane]->setCloseImageShown(true);
-    m_pane[pane]->setGeometry(MainLayout::notePane(pane, size(), true));
-    m_palette->show();
-    m_palette->raise();
-    m_text[pane]->setFocus(Qt::OtherFocusReason);
-    update();
-}
-
-void Form1::CloseNotePane(int pane)
-{
-    const QRect open = m_pane[pane]->geometry();
-    m_pane[pane]->setCloseImageShown(false);
-    m_pane[pane]->setGeometry(open.left(), open.bottom() + 1 - NotePane::kHeaderHeight, open.width(),
-                              NotePane::kHeaderHeight);
-    if (isVisible()) {
-        if (pane == 0)
-            m_text[1]->setFocus(Qt::OtherFocusReason);
-        else
-            m_monthView->grid()->setFocus(Qt::OtherFocusReason);
-    }
-    update();
-}
-
-void Form1::OpenSubPageList()
-{
-    QRect pane = m_pane[2]->geometry();
-    pane.setHeight(NotePane::kHeaderHeight + MainLayout::kSubListHeight);
-    m_pane[2]->setGeometry(pane);
-    m_pane[2]->setCloseImageShown(true);
-    m_fileSub->setFocus(Qt::OtherFocusReason);
-    update();
-}
-
-void Form1::CloseSubPageList()
-{
-    QRect pane = m_pane[2]->geometry();
-    pane.setHeight(NotePane::kHeaderHeight);
-    m_pane[2]->setGeometry(pane);
-    m_pane[2]->setCloseImageShown(false);
-    if (isVisible())
-        m_text[0]->setFocus(Qt::OtherFocusReason);
-    update();
-}
-
 void Form1::buildToolBar()
 {
     struct Tool
@@ -423,14 +255,6 @@ PrintPanel *Form1::printPanel()
     placePanels();
     fillPrinterList();
     return m_printPanel;
-}
-
-void Form1::placePanels()
-{
-    if (!m_printPanel)
-        return;
-    m_printPanel->move(MainLayout::centred(m_printPanel->size(), size()).topLeft());
-    m_positionPanel->move(MainLayout::centred(m_positionPanel->size(), size()).topLeft());
 }
 
 void Form1::applyPicture(ToolImage *tool)
@@ -550,100 +374,6 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::OpenSubPage(const QString &name)
-{
-    if (WindowFinder::FindWindow(name, 1000)) {
-        if (WindowFinder::SetForegroundWindow(name))
-            return;
-        // An editor that is ending held the title a moment ago: a new one opens the page once it has let it go.
-        if (!WindowFinder::waitUntil([&name] { return !WindowFinder::FindWindow(name, 200); }, 3000))
-            return;
-    }
-    const QString program = m_locations.programFolder + u"/tavopage"_s;
-    // The name is the editor's whole command line, handed over as one argument: never through a shell.
-    if (!QFileInfo(program).isExecutable() || !m_services.launcher.startProgram(program, {name}))
-        m_services.prompt.tell(kCaption, u"サブページエディタを起動できませんでした\n"_s + program, BoxIcon::Error);
-}
-
-QString Form1::FindSubPage(const QString &dayPattern, const QString &title) const
-{
-    if (m_fileSub->count() == 0)
-        return QString();
-    const QStringList names =
-        QDir(m_locations.subFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &name : names) {
-        if (name.startsWith(dayPattern) && name.endsWith(title) && name.size() >= dayPattern.size() + title.size())
-            return name;
-    }
-    return QString();
-}
-
-void Form1::AddSubPage()
-{
-    if (!m_services.prompt.confirm(LinkKind::SubPage, u"サブページを追加しますか？"_s))
-        return;
-    const QStringList files = QDir(m_locations.subFolder()).entryList(QDir::Files);
-    auto taken = [&](const QString &title) {
-        for (const QString &name : files) {
-            if (name.startsWith(DayPattern) && name.endsWith(title) && name.size() >= DayPattern.size() + title.size())
-                return true;
-        }
-        return false;
-    };
-    QString title = u"サブページ"_s;
-    for (int n = 1; taken(title); ++n)
-        title = u"サブページ(%1)"_s.arg(n);
-    OpenSubPage(DayPattern + u"_--時--分_"_s + title);
-}
-
-void Form1::ActOnLink(int pane, int caret)
-{
-    const NoteLinks::Link link = NoteLinks::FindLinkAtCaret(m_text[pane]->noteText(), caret);
-    if (link.text.isEmpty())
-        return;
-    switch (link.kind) {
-    case LinkKind::NetAddress:
-        if (m_services.prompt.confirm(link.kind, link.text + u"\r\n へアクセスしますか？"_s))
-            openAddress(QUrl(link.text));
-        break;
-    case LinkKind::MailAddress:
-        if (m_services.prompt.confirm(link.kind, link.text + u"\r\n へメール送信しますか？"_s))
-            openAddress(QUrl(u"mailto:"_s + link.text));
-        break;
-    case LinkKind::Person:
-        m_addressBook->OpenPersonInAddressBook(link.text);
-        break;
-    case LinkKind::SubPage: {
-        const QString title = FullWidth::title(link.text);
-        const QString found = FindSubPage(DayPattern, title);
-        if (!found.isEmpty())
-            OpenSubPage(found);
-        else if (m_services.prompt.confirm(link.kind, title + u"\r\nのサブページを追加しますか？"_s))
-            OpenSubPage(DayPattern + u"_--時--分_"_s + title);
-        break;
-    }
-    }
-}
-
-void Form1::insertAtCaret(const QString &text)
-{
-    // A selection is not replaced: it follows the inserted text.
-    NoteEdit *pane = m_text[ActivePane];
-    if (pane->isReadOnly())
-        return;
-    QTextCursor cursor = pane->textCursor();
-    const int p = cursor.selectionStart();
-    cursor.clearSelection();
-    cursor.setPosition(p);
-    pane->insertNoteText(cursor, text);
-    pane->setTextCursor(cursor);
-}
-
-void Form1::InsertPaletteWord(int index)
-{
-    insertAtCaret(m_palette->word(index));
-}
-
 bool Form1::handleKey(int keyCode, int shiftMask)
 {
     if (keyCode == RemoteKey::kF12 && shiftMask == RemoteKey::kShift) {
@@ -673,233 +403,9 @@ bool Form1::handleKey(int keyCode, int shiftMask)
     return false;
 }
 
-void Form1::EditPaletteWord(int index)
-{
-    // Cancel empties the slot as well.
-    const auto answer = m_services.prompt.input(u"登録"_s, kCaption, m_palette->word(index));
-    // A word is one line of the palette file.
-    m_palette->setWord(index, TextFile::firstLine(answer.value_or(QString())));
-}
-
-void Form1::moveDate(const QDate &date)
-{
-    CurrentDate = date.isValid() ? date : CurrentDate;
-    DrawMonth();
-}
-
-void Form1::SelectDay()
-{
-    if (!m_store)
-        return;
-    // The step's boxes open once the panes show the new day: what they let through sees a finished step.
-    MonthStore::NoticeHold hold(*m_store);
-    // A month that cannot be written is not left: its notes exist nowhere else.
-    if (!m_store->selectDay(CurrentDate, m_text[0]->noteText(), m_text[1]->noteText()))
-        CurrentDate = m_store->shownDate();
-    const QString texts[2] = {m_store->schedulePane(), m_store->diaryPane()};
-    for (int i = 0; i < 2; ++i) {
-        // Refilling an unchanged pane would only throw away its caret and undo history.
-        if (m_text[i]->noteText() != texts[i])
-            m_text[i]->setNoteText(texts[i]);
-        // A month whose file could not be read takes nothing: it would be written over the unread notes.
-        m_text[i]->setReadOnly(!m_store->isEditable());
-        if (!m_store->isEditable())
-            m_text[i]->setTextInteractionFlags(Qt::NoTextInteraction);
-        m_text[i]->setPlaceholderText(m_store->isEditable() ? QString()
-                                                            : u"この月のデータファイルを読み込めませんでした"_s);
-    }
-    const QString date =
-        u"%1月%2日(%3)"_s.arg(CurrentDate.month()).arg(CurrentDate.day()).arg(DateText::weekdayChar(CurrentDate));
-    m_pane[0]->caption()->setText(u"予　定　"_s + date);
-    m_pane[1]->caption()->setText(u"日　記　"_s + date);
-    m_pane[2]->caption()->setText(u"サブページ　"_s + date);
-    DayPattern = DateText::dayPattern(CurrentDate);
-    refreshSubPageList();
-}
-
-void Form1::DrawMonth()
-{
-    if (!m_store)
-        return;
-    CurrentDate = MonthGrid::bounded(CurrentDate);
-    // SelectDay has just read the sub-page folder; the marks use that reading.
-    SelectDay();
-    const QDate today = m_services.clock.today();
-    const MonthPicture picture = MonthPicture::compose(CurrentDate, today, WeekStart, m_store->tables,
-                                                       [this](const QDate &d) { return hasSubPage(d); });
-    m_monthView->show(picture, CurrentDate, today, WeekStart);
-    if (m_monthView->grid()->isVisible())
-        m_monthView->grid()->setFocus(Qt::OtherFocusReason);
-}
-
-bool Form1::hasSubPage(const QDate &date) const
-{
-    const QString prefix = DateText::dayPattern(date);
-    for (const QString &name : m_subPageNames) {
-        if (name.startsWith(prefix))
-            return true;
-    }
-    return false;
-}
-
-void Form1::refreshSubPageList()
-{
-    m_subPageNames = QDir(m_locations.subFolder()).entryList(QDir::Files, QDir::Name);
-    m_fileSub->clear();
-    for (const QString &name : std::as_const(m_subPageNames)) {
-        if (name.startsWith(DayPattern))
-            m_fileSub->addItem(name);
-    }
-}
-
-void Form1::selectByPointer(int x, int y, Qt::MouseButton button)
-{
-    moveDate(MonthGrid::dateAt(m_monthView->grid()->picture().gridStart, x, y));
-    if (button == Qt::RightButton)
-        editDaySetting();
-}
-
-void Form1::askWeekStart(int index)
-{
-    MessageBoxText box;
-    box.title = kCaption;
-    box.text = DateText::weekdayCharOf(index + 1) + u"曜日を週の1日目に設定しますか?"_s;
-    box.buttons = BoxButtons::YesNo;
-    box.defaultAnswer = BoxAnswer::No;
-    if (m_services.prompt.ask(box) == BoxAnswer::Yes) {
-        WeekStart = index + 1;
-        DrawMonth();
-    }
-}
-
-void Form1::paneGotFocus(int pane)
-{
-    ActivePane = pane;
-    m_pane[pane]->setLit(true);
-    m_monthView->setLit(false);
-    if (m_pane[pane]->isOpen()) {
-        m_palette->show();
-        m_palette->raise();
-    }
-}
-
-void Form1::paneLostFocus(int pane)
-{
-    m_pane[pane]->setLit(false);
-    m_palette->hide();
-    saveTyped();
-}
-
-void Form1::saveTyped()
-{
-    if (!m_store || m_shutDown || m_closing)
-        return;
-    m_typingSaver->cancel();
-    m_store->storePanes(m_text[0]->noteText(), m_text[1]->noteText());
-    m_store->WriteMonth();
-}
-
-void Form1::checkpoint()
-{
-    SaveSettings();
-    saveTyped();
-}
-
-void Form1::updateTypingMarks()
-{
-    m_monthView->grid()->setTypingMarks(!m_text[0]->document()->isEmpty(), !m_text[1]->document()->isEmpty());
-}
-
-void Form1::AttachRemoteKeyReceiver()
-{
-    QString error;
-    if (!m_receiver->AttachRemoteKeyReceiver(kCaption, &error))
-        m_services.prompt.tell(kCaption, error, BoxIcon::Error);
-}
-
-void Form1::DetachRemoteKeyReceiver()
-{
-    m_receiver->DetachRemoteKeyReceiver();
-}
-
 void Form1::fillPrinterList()
 {
     // Asked when the panel is first made, not at start-up: asking the print system loads its client libraries,
     // which most runs of the calendar never need.
     m_printPanel->fillPrinterList(PrinterNameFile::path(m_locations.AppDataFolder, u"tavo"_s));
-}
-
-void Form1::LoadSettings()
-{
-    // A settings file that is there but cannot be read is told and kept: the next run may read it again.
-    const auto told = [this](bool read, const QString &error) {
-        if (!read)
-            m_services.prompt.tell(kCaption, error + u"\n既定の設定を使い、このファイルには保存しません"_s,
-                                   BoxIcon::Warning);
-        return !read;
-    };
-    QString error;
-    m_keepTavoIni =
-        told(SettingsFiles::readTavoIni(m_locations.AppDataFolder + u"/tavo.ini"_s, m_settings, &error), error);
-    // Only 1 ticks the box; any other value leaves it empty rather than greyed.
-    m_check1->setChecked(m_settings.check1 == 1);
-    if (!m_settings.schedulePaneOpen)
-        CloseNotePane(0);
-    if (!m_settings.diaryPaneOpen)
-        CloseNotePane(1);
-    WeekStart = m_settings.weekStart;
-    if (!m_settings.subPaneOpen)
-        CloseSubPageList();
-
-    PaletteWords words = SettingsFiles::defaultPaletteWords();
-    m_keepPalette =
-        told(SettingsFiles::readPalette(m_locations.settingsFolder() + u"/tavoub.ini"_s, words, &error), error);
-    m_palette->setWords(words);
-}
-
-void Form1::SaveSettings()
-{
-    TavoSettings settings = m_settings;
-    settings.check1 = m_check1->isChecked() ? 1 : 0;
-    settings.schedulePaneOpen = m_pane[0]->isOpen();
-    settings.diaryPaneOpen = m_pane[1]->isOpen();
-    // A panel never opened leaves its settings as they were read.
-    if (m_printPanel)
-        m_printPanel->storeSettings(settings);
-    settings.weekStart = WeekStart;
-    settings.subPaneOpen = m_pane[2]->isOpen();
-    QString error;
-    if (!m_keepTavoIni && !SettingsFiles::writeTavoIni(m_locations.AppDataFolder + u"/tavo.ini"_s, settings, &error))
-        settingsNotSaved(u"tavo.ini"_s, SettingsFiles::tavoIniLines(settings), error);
-    if (!m_keepPalette &&
-        !SettingsFiles::writePalette(m_locations.settingsFolder() + u"/tavoub.ini"_s, m_palette->words(), &error))
-        settingsNotSaved(u"tavoub.ini"_s, SettingsFiles::paletteLines(m_palette->words()), error);
-}
-
-void Form1::settingsNotSaved(const QString &name, const QStringList &lines, const QString &error)
-{
-    // On the way out nobody sees a box: the settings are rescued like notes, and the next start tells.
-    if (ShutdownState::pending())
-        RescueFile::saveOrLog(m_locations.AppDataFolder, name, lines);
-    else
-        m_services.prompt.tell(kCaption, error, BoxIcon::Error);
-}
-
-void Form1::editDaySetting()
-{
-    if (!m_store->isEditable())
-        return;
-    if (!m_form2)
-        m_form2 = new DaySettingDialog(this);
-    QString &entry = m_store->tables.DayMarkText[CurrentDate.day()];
-    entry = m_form2->edit(entry, CurrentDate);
-    DrawMonth();
-}
-
-void Form1::UpdateStartupShortcut()
-{
-    QString error;
-    if (!StartupShortcut::UpdateStartupShortcut(m_locations.StartupFolder, m_locations.programFolder + u"/tavo"_s,
-                                                m_check1->isChecked(), MIRELO_VERSION_MAJOR, &error))
-        m_services.prompt.tell(kCaption, error, BoxIcon::Error);
 }

@@ -2,6 +2,8 @@
 
 #include "calendar/core/MonthStore.h"
 #include "calendar/core/SettingsFiles.h"
+#include "calendar/shell/SettingsStore.h"
+#include "calendar/shell/SubPageFolder.h"
 #include "common/DataLocations.h"
 #include "platform/SystemFolders.h"
 
@@ -120,7 +122,6 @@ private:
     void paneLostFocus(int pane);
     void updateTypingMarks();
     void refreshSubPageList();
-    bool hasSubPage(const QDate &date) const;
 
     // Places that later work fills: remote keys, printers, settings, day settings, autostart.
     void AttachRemoteKeyReceiver();
@@ -130,13 +131,13 @@ private:
     PrintPanel *printPanel();
     void LoadSettings();
     void SaveSettings();
-    void settingsNotSaved(const QString &name, const QStringList &lines, const QString &error);
     void editDaySetting();
     void UpdateStartupShortcut();
 
     TavoServices m_services;
     // "tavo.ini" as read; the print panel takes its values from here and gives them back when saving.
     TavoSettings m_settings;
+    SettingsStore m_settingsStore;
     DaySettingDialog *m_form2 = nullptr;
     RemoteKeyReceiver *m_receiver = nullptr;
     std::unique_ptr<AddressBook> m_addressBook;
@@ -147,10 +148,7 @@ private:
     bool m_closing = false; // the shutdown's own saving is under way
     bool m_inStartUp = false;
     bool m_receiveFailureShown = false;
-    // A settings file that could not be read is not written over.
-    bool m_keepTavoIni = false;
-    bool m_keepPalette = false;
-    QStringList m_subPageNames; // names in the sub-page folder, read once per drawing
+    SubPageFolder m_subPages; // read once per drawing
 
     QLabel *m_band = nullptr;
     QLabel *m_strip = nullptr;

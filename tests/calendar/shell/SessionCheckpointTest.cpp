@@ -1,12 +1,10 @@
-#include "calendar/shell/MainLayout.h"
+#include "TypedPrograms.h"
 #include "platform/WindowFinder.h"
+#include "support/TypingDisplay.h"
 
-#include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <X11/ICE/ICElib.h>
@@ -176,40 +174,11 @@ QString listen()
     return address;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
-         QByteArray *output = nullptr)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(20000) || process.exitCode() != 0)
-        return false;
-    if (output)
-        *output = process.readAllStandardOutput().trimmed();
-    return true;
-}
-
 } // namespace
 
 void SessionCheckpointTest::checkpointSavesAndSessionEndEnds_data()
 {
-    QTest::addColumn<QString>("program");
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QPoint>("textBox");
-    QTest::addColumn<QString>("savedFile");
-
-    const QRect pane = MainLayout::notePane(0, QSize(737, 595), true);
-    QTest::newRow("tavo") << u"tavo"_s << QStringList() << u"Mirelo[Ombrelアプリ]"_s << pane.center() + QPoint(0, 10)
-                          << u"Mirelo_Data/"_s + QDate::currentDate().toString(u"yyyyMM"_s);
-    QTest::newRow("tavopage") << u"tavopage"_s << QStringList{u"会議"_s} << u"会議"_s << QPoint(450, 260)
-                              << u"Mirelo_Data/Sub/会議"_s;
+    addTypedProgramRows();
 }
 
 void SessionCheckpointTest::checkpointSavesAndSessionEndEnds()
@@ -219,9 +188,7 @@ void SessionCheckpointTest::checkpointSavesAndSessionEndEnds()
     QFETCH(QString, title);
     QFETCH(QPoint, textBox);
     QFETCH(QString, savedFile);
-    const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
-    const QString xdotool = QStandardPaths::findExecutable(u"xdotool"_s);
-    if (xvfb.isEmpty() || xdotool.isEmpty())
+    if (!TypingDisplay::available())
         QSKIP("needs Xvfb and xdotool");
     static const QString address = listen();
     if (address.isEmpty())
@@ -230,46 +197,24 @@ void SessionCheckpointTest::checkpointSavesAndSessionEndEnds()
     manager.saves = 0;
     manager.closed = false;
 
-    int number = 600 + int(QCoreApplication::applicationPid() % 300);
-    while (QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)))
-        ++number;
-    QProcess server;
-    server.start(xvfb, {u":%1"_s.arg(number), u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s});
-    QVERIFY(server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)), 10000);
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, u":%1"_s.arg(number));
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-    environment.insert(u"SESSION_MANAGER"_s, address);
-    QProcess editor;
-    editor.setProcessEnvironment(environment);
-    editor.setProcessChannelMode(QProcess::ForwardedChannels);
-    editor.start(qEnvironmentVariable("MIRELO_PROGRAM_FOLDER") + u'/' + program, arguments);
-    QVERIFY(editor.waitForStarted());
+    TypingDisplay display;
+    QVERIFY(display.startServer(600));
+    display.setVariable(u"SESSION_MANAGER"_s, address);
+    QVERIFY(display.startProgram(program, arguments));
+    QProcess &editor = display.program();
     QTRY_VERIFY_WITH_TIMEOUT(WindowFinder::FindWindow(title, 500), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(manager.client, 10000);
 
-    QByteArray window;
-    QVERIFY(run(xdotool,
-                {u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(editor.processId())},
-                environment, &window));
-    const QString id = QString::fromLatin1(window.split('\n').first());
-    QVERIFY(run(xdotool,
-                {u"mousemove"_s, u"--window"_s, id, QString::number(textBox.x()), QString::number(textBox.y()),
-                 u"click"_s, u"1"_s},
-                environment));
-    QTest::qWait(300);
     const QByteArray typed = "Checkpoint 7";
-    QVERIFY(run(xdotool, {u"type"_s, u"--delay"_s, u"20"_s, QString::fromLatin1(typed)}, environment));
+    QVERIFY(display.clickAndType(textBox, typed));
     QTest::qWait(300);
     const QString saved = QDir::homePath() + u'/' + savedFile;
-    QVERIFY(!fileBytes(saved).contains(typed));
+    QVERIFY(!TypingDisplay::fileBytes(saved).contains(typed));
 
     // A checkpoint: the data is saved, and the program goes on.
     SmsSaveYourself(manager.client, SmSaveBoth, False, SmInteractStyleAny, False);
     QTRY_COMPARE_WITH_TIMEOUT(manager.saves, 1, 10000);
-    QVERIFY(fileBytes(saved).contains(typed));
+    QVERIFY(TypingDisplay::fileBytes(saved).contains(typed));
     QTest::qWait(1000);
     QCOMPARE(editor.state(), QProcess::Running);
     QVERIFY(WindowFinder::FindWindow(title, 500));
@@ -281,10 +226,7 @@ void SessionCheckpointTest::checkpointSavesAndSessionEndEnds()
     QVERIFY(editor.waitForFinished(20000));
     QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
     QCOMPARE(editor.exitCode(), 0);
-    QVERIFY(fileBytes(saved).contains(typed));
-
-    server.terminate();
-    server.waitForFinished(10000);
+    QVERIFY(TypingDisplay::fileBytes(saved).contains(typed));
 }
 
 QTEST_GUILESS_MAIN(SessionCheckpointTest)

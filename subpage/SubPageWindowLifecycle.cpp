@@ -1,0 +1,241 @@
+// The sub-page editor's life: starting on its page, loading and saving it, telling the calendar, and ending.
+#include "subpage/SubPageWindow.h"
+
+#include "common/RescueFile.h"
+#include "messaging/RemoteKeyReceiver.h"
+#include "platform/Prompt.h"
+#include "platform/RuntimeFolder.h"
+#include "platform/ShutdownState.h"
+#include "platform/TypingSaver.h"
+#include "platform/WindowFinder.h"
+#include "subpage/PageTitle.h"
+#include "subpage/RelatedPersons.h"
+#include "subpage/SubPageName.h"
+#include "subpage/SubPageStore.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTavoTitle = u"Mirelo[Ombrelアプリ]"_s;
+
+} // namespace
+
+QString SubPageWindow::SubPageFile() const
+{
+    return m_locations.subFolder() + u'/' + m_name;
+}
+
+SubPageWindow::Busy::Busy(SubPageWindow &window) : m_window(window)
+{
+    ++m_window.m_busy;
+}
+
+SubPageWindow::Busy::~Busy()
+{
+    if (--m_window.m_busy == 0 && m_window.m_shutdownRequested && !m_window.m_ended)
+        m_window.endNow();
+}
+
+bool SubPageWindow::startUp(const QString &commandLine)
+{
+    const Busy busy(*this);
+    if (commandLine.isEmpty()) {
+        m_services.prompt.tell(u"Mirelo"_s, u"ファイル指定がありません"_s, BoxIcon::Error);
+        return false;
+    }
+    QString reason;
+    // The name becomes a file name, a window title and album paths: only a plain file name will do.
+    if (!SubPageName::isSafe(commandLine, &reason)) {
+        m_services.prompt.tell(u"Mirelo"_s, u"サブページ名が正しくありません\n"_s + reason, BoxIcon::Error);
+        return false;
+    }
+    m_name = commandLine;
+    setWindowTitle(m_name);
+    // Two editors of one file would lose each other's changes: the one that has the page is brought forward.
+    switch (PageTitle::claim(*m_receiver, m_name, &reason)) {
+    case PageTitle::Start::Registered:
+        break;
+    case PageTitle::Start::OtherEditorBroughtForward:
+        m_ended = true;
+        return true;
+    case PageTitle::Start::Refused:
+        m_services.prompt.tell(m_name, reason, BoxIcon::Warning);
+        return false;
+    }
+    m_locations =
+        DataLocations::resolve(m_services.folders.programFolder, m_services.folders.home, m_services.folders.config);
+    m_locations.createAppDataFolder();
+    RescueFile::prepare(m_locations.AppDataFolder, m_locations.DataFolder, RuntimeFolder::path());
+    PageDeleted = false;
+    m_title->setText(m_name);
+    ClearSubPage();
+    if (!LoadSubPage()) {
+        finish();
+        return false;
+    }
+    m_lastSaved = page();
+    m_started = true;
+    return true;
+}
+
+void SubPageWindow::ClearSubPage()
+{
+    m_persons->clear();
+    m_text->clear();
+    m_reserved.fill(QString());
+}
+
+void SubPageWindow::fill(const SubPage &page)
+{
+    m_persons->addItems(page.persons);
+    m_text->setPlainText(page.text);
+    m_reserved = page.reserved;
+    m_text->document()->setModified(false);
+}
+
+SubPage SubPageWindow::page() const
+{
+    SubPage page;
+    for (int i = 0; i < m_persons->count(); ++i)
+        page.persons << m_persons->item(i)->text();
+    page.text = m_text->toPlainText();
+    page.reserved = m_reserved;
+    return page;
+}
+
+bool SubPageWindow::LoadSubPage()
+{
+    QString error;
+    SubPageFile::LoadStatus status = SubPageFile::LoadStatus::Loaded;
+    const auto loaded = SubPageFile::load(SubPageFile(), &error, &status, m_services.readFile);
+    switch (status) {
+    case SubPageFile::LoadStatus::Loaded:
+        fill(*loaded);
+        break;
+    case SubPageFile::LoadStatus::Missing:
+        SaveSubPage();
+        NotifyTavo();
+        break;
+    case SubPageFile::LoadStatus::TooShort:
+    case SubPageFile::LoadStatus::TooLarge:
+        m_keepUnreadFile = true;
+        m_services.prompt.tell(m_name, u"サブページファイルを読み込めませんでした\n"_s + error, BoxIcon::Warning);
+        break;
+    case SubPageFile::LoadStatus::Unreadable:
+        // Whatever it holds stays as it is: an editor that showed it empty would write over it.
+        m_services.prompt.tell(
+            m_name, u"サブページファイルを読み込めませんでした\n%1\nファイルを変更せずに終了します"_s.arg(error),
+            BoxIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool SubPageWindow::SaveSubPage()
+{
+    QString error;
+    const SubPage current = page();
+    if (SubPageFile::save(SubPageFile(), current, &error)) {
+        m_lastSaved = current;
+        return true;
+    }
+    m_services.prompt.tell(m_name, u"サブページファイルを保存できませんでした\n"_s + error, BoxIcon::Error);
+    return false;
+}
+
+void SubPageWindow::NotifyTavo()
+{
+    if (!QFileInfo::exists(m_locations.programFolder + u"/tavo"_s))
+        return;
+    if (!WindowFinder::FindWindow(kTavoTitle, 1000))
+        return;
+    SendRemoteKey(kTavoTitle, u"122_2"_s, 1000);
+}
+
+bool SubPageWindow::mustSave() const
+{
+    if (!m_started || PageDeleted)
+        return false;
+    // A file that could not be read as a page is kept unless the user changed the page.
+    return !(m_keepUnreadFile && !m_text->document()->isModified() && m_persons->count() == 0);
+}
+
+void SubPageWindow::finish()
+{
+    m_ended = true;
+    // Only now, with the file written: until here, a calendar that opens this page finds this window, and a second
+    // editor could not read the page before this one has saved it.
+    m_receiver->DetachRemoteKeyReceiver();
+}
+
+void SubPageWindow::requestShutdown()
+{
+    if (m_ended)
+        return;
+    m_shutdownRequested = true;
+    if (m_busy == 0) {
+        endNow();
+        return;
+    }
+    // The request arrived inside the event loop of a box: closing the boxes lets the code that opened them return,
+    // and the shutdown runs when it has.
+    ShutdownState::setPending();
+}
+
+void SubPageWindow::saveTyped()
+{
+    if (!m_ended && mustSave() && page() != m_lastSaved)
+        SaveSubPage();
+}
+
+void SubPageWindow::saveBeforeExit()
+{
+    if (m_ended)
+        return;
+    if (mustSave()) {
+        const SubPage current = page();
+        if (!SubPageFile::save(SubPageFile(), current) && current != m_lastSaved) {
+            // Nobody is left to answer a message box: the calendar tells the user at its next start.
+            RescueFile::saveOrLog(m_locations.AppDataFolder, m_name, SubPageFile::toLines(current));
+        }
+    }
+    finish();
+}
+
+void SubPageWindow::endNow()
+{
+    if (m_ended)
+        return;
+    saveBeforeExit();
+    hide();
+    // From the main loop once this handler has returned; before that loop runs, main sees hasEnded().
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void SubPageWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_ended || !m_started) {
+        event->accept();
+        return;
+    }
+    const Busy busy(*this);
+    // After the message, the window stays so that the text can be saved again or copied; when the page is what was
+    // loaded or last saved, nothing would be lost and it closes (a sub-page folder that is missing must not keep
+    // the editor open for ever).
+    if (mustSave() && !SaveSubPage() && page() != m_lastSaved) {
+        event->ignore();
+        return;
+    }
+    finish();
+    event->accept();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}

@@ -1,0 +1,90 @@
+#include "support/TypingDisplay.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString socketOf(int number)
+{
+    return u"/tmp/.X11-unix/X%1"_s.arg(number);
+}
+
+} // namespace
+
+TypingDisplay::~TypingDisplay()
+{
+    stopServer();
+}
+
+bool TypingDisplay::available()
+{
+    return !QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty() &&
+           !QStandardPaths::findExecutable(u"xdotool"_s).isEmpty();
+}
+
+bool TypingDisplay::startServer(int firstNumber)
+{
+    int number = firstNumber + int(QCoreApplication::applicationPid() % 300);
+    while (QFile::exists(socketOf(number)))
+        ++number;
+    m_server.start(QStandardPaths::findExecutable(u"Xvfb"_s),
+                   {u":%1"_s.arg(number), u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s});
+    if (!m_server.waitForStarted() || !QTest::qWaitFor([&] { return QFile::exists(socketOf(number)); }, 10000))
+        return false;
+    m_environment.insert(u"DISPLAY"_s, u":%1"_s.arg(number));
+    m_environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    return true;
+}
+
+bool TypingDisplay::startProgram(const QString &program, const QStringList &arguments)
+{
+    m_program.setProcessEnvironment(m_environment);
+    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_program.start(qEnvironmentVariable("MIRELO_PROGRAM_FOLDER") + u'/' + program, arguments);
+    return m_program.waitForStarted();
+}
+
+bool TypingDisplay::xdotool(const QStringList &arguments, QByteArray *output) const
+{
+    QProcess process;
+    process.setProcessEnvironment(m_environment);
+    process.start(QStandardPaths::findExecutable(u"xdotool"_s), arguments);
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return false;
+    if (output)
+        *output = process.readAllStandardOutput().trimmed();
+    return true;
+}
+
+bool TypingDisplay::clickAndType(const QPoint &at, const QByteArray &text)
+{
+    QByteArray windows;
+    if (!xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(m_program.processId())},
+                 &windows))
+        return false;
+    const QString id = QString::fromLatin1(windows.split('\n').first());
+    if (!xdotool(
+            {u"mousemove"_s, u"--window"_s, id, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s}))
+        return false;
+    QTest::qWait(300);
+    return xdotool({u"type"_s, u"--delay"_s, u"20"_s, QString::fromLatin1(text)});
+}
+
+bool TypingDisplay::stopServer()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return true;
+    m_server.terminate();
+    return m_server.waitForFinished(10000);
+}
+
+QByteArray TypingDisplay::fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

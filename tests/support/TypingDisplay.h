@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// One of our programs on an X server of its own, typed into through xdotool as a user would: for the tests that
+// take the display or the session away under typed text.
+class TypingDisplay
+{
+public:
+    TypingDisplay() = default;
+    ~TypingDisplay();
+    TypingDisplay(const TypingDisplay &) = delete;
+    TypingDisplay &operator=(const TypingDisplay &) = delete;
+
+    // Xvfb and xdotool are there.
+    static bool available();
+    // Starts the server on the first free display number from firstNumber on; each test file takes its own range,
+    // so tests running side by side do not meet.
+    bool startServer(int firstNumber);
+    // DISPLAY and the X platform for the programs started on this server.
+    QProcessEnvironment environment() const { return m_environment; }
+    void setVariable(const QString &name, const QString &value) { m_environment.insert(name, value); }
+
+    // Starts the program of the program folder, its output on ours.
+    bool startProgram(const QString &program, const QStringList &arguments);
+    QProcess &program() { return m_program; }
+    // Clicks at a point of the program's window and types the text.
+    bool clickAndType(const QPoint &at, const QByteArray &text);
+    // Ends the server: the program loses its display.
+    bool stopServer();
+
+    static QByteArray fileBytes(const QString &path);
+
+private:
+    bool xdotool(const QStringList &arguments, QByteArray *output = nullptr) const;
+
+    QProcess m_server;
+    QProcess m_program;
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+};
