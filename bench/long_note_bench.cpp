@@ -4,7 +4,7 @@
 // an answer still feels immediate (and well inside the second a signal or a logout may wait).
 
 #include "bench/BenchSupport.h"
-#include "calendar/shell/MainWindow.h"
+#include "calendar/shell/CalendarWindow.h"
 #include "common/TextFile.h"
 #include "platform/Clock.h"
 
@@ -93,7 +93,7 @@ int main(int argc, char *argv[])
     BenchSupport::CountingPrompt prompt;
     BenchSupport::CountingLauncher launcher;
     FixedDay clock;
-    Form1 window({prompt, launcher, clock, folders});
+    CalendarWindow window({prompt, launcher, clock, folders});
     window.startUp();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
@@ -106,11 +106,11 @@ int main(int argc, char *argv[])
     std::printf("a note of one line of %lld characters (%.1f MB in the month file), offscreen\n",
                 static_cast<long long>(length), double(QFileInfo(data + u"/202606"_s).size()) / 1e6);
     report("opening its month (load, fill, draw)", median(runs, [&] {
-               window.CurrentDate = QDate(2026, runs % 2 ? 5 : 7, 10);
-               window.DrawMonth();
+               window.setCurrentDate(QDate(2026, runs % 2 ? 5 : 7, 10));
+               window.drawMonth();
                QCoreApplication::processEvents();
-               window.CurrentDate = QDate(2026, 6, 10);
-               window.DrawMonth();
+               window.setCurrentDate(QDate(2026, 6, 10));
+               window.drawMonth();
            }));
     schedule->setFocus();
     schedule->moveCursor(QTextCursor::End);
@@ -127,8 +127,8 @@ int main(int argc, char *argv[])
            }));
     std::printf("a person of %lld characters from the address book\n", static_cast<long long>(length * 3 / 10));
     report("pasting it into an empty day", median(runs, [&] {
-               window.CurrentDate = QDate(2026, 6, 11);
-               window.DrawMonth();
+               window.setCurrentDate(QDate(2026, 6, 11));
+               window.drawMonth();
                schedule->setFocus();
                window.handleKey(123, 1);
            }));

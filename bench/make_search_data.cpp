@@ -2,8 +2,8 @@
 // writer: every day a schedule of several lines, a diary of a few hundred characters, some day settings.
 // The same folder is written on every run.
 
-#include "calendar/core/FieldEscape.h"
-#include "calendar/core/MonthTables.h"
+#include "calendar/model/FieldEscape.h"
+#include "calendar/model/MonthTables.h"
 #include "common/TextFile.h"
 
 #include <QDate>
@@ -78,10 +78,10 @@ int main(int argc, char *argv[])
                 QString diary;
                 while (diary.size() < 250 + int(random() % 150))
                     diary += pick(kSentences);
-                tables.ScheduleText[day] = FieldEscape::paneToStored(schedule.join(u'\n'));
-                tables.DiaryText[day] = FieldEscape::paneToStored(diary);
+                tables.scheduleText[day] = FieldEscape::paneToStored(schedule.join(u'\n'));
+                tables.diaryText[day] = FieldEscape::paneToStored(diary);
                 if (random() % 5 == 0)
-                    tables.DayMarkText[day] = pick(kSettings) + u"《"_s + QString::number(random() % 7) + u"《"_s;
+                    tables.dayMarkText[day] = pick(kSettings) + u"《"_s + QString::number(random() % 7) + u"《"_s;
                 ++days;
             }
             const QString name = u"%1%2"_s.arg(year).arg(month, 2, 10, QLatin1Char('0'));

@@ -4,7 +4,7 @@
 // folder, and prints the medians against the budget of 1% of a 60 Hz frame.
 
 #include "bench/BenchSupport.h"
-#include "calendar/shell/MainWindow.h"
+#include "calendar/shell/CalendarWindow.h"
 #include "platform/Clock.h"
 
 #include <QApplication>
@@ -81,7 +81,7 @@ int main(int argc, char *argv[])
     BenchSupport::CountingPrompt prompt;
     BenchSupport::CountingLauncher launcher;
     FixedDay clock;
-    Form1 window({prompt, launcher, clock, folders});
+    CalendarWindow window({prompt, launcher, clock, folders});
     window.startUp();
     window.show();
     for (int i = 0; i < 10; ++i)
@@ -92,8 +92,8 @@ int main(int argc, char *argv[])
     }
 
     const auto browse = [&](const QDate &date) {
-        window.CurrentDate = date;
-        window.DrawMonth();
+        window.setCurrentDate(date);
+        window.drawMonth();
         // What the event loop does next: the updates the switch asked for are painted.
         QCoreApplication::processEvents();
     };

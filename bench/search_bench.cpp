@@ -2,7 +2,7 @@
 // and prints both medians and their ratio. Run it on a Release build and a folder from make_search_data.
 
 #include "bench/BenchSupport.h"
-#include "calendar/core/FieldEscape.h"
+#include "calendar/model/FieldEscape.h"
 #include "calendar/search/NoteSearch.h"
 #include "common/Cp932.h"
 

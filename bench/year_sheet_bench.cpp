@@ -4,10 +4,10 @@
 // make_search_data folder and prints the medians and their ratio.
 
 #include "bench/BenchSupport.h"
-#include "calendar/core/MonthStore.h"
-#include "calendar/print/PdfPrinter.h"
+#include "calendar/model/MonthStore.h"
+#include "printing/PdfPrinter.h"
 #include "calendar/print/PrintDispatch.h"
-#include "calendar/print/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "calendar/print/YearSheet.h"
 #include "platform/Fonts.h"
 
@@ -122,7 +122,7 @@ int main(int argc, char *argv[])
     const auto load = [&](const QDate &date) -> const MonthTables * {
         return store.selectDay(date, store.schedulePane(), store.diaryPane()) ? &store.tables : nullptr;
     };
-    const SheetGeometry geometry = PrintDispatch::Lookup(Sheet::Year, 0)->geometry;
+    const SheetGeometry geometry = PrintDispatch::lookup(Sheet::Year, 0)->geometry;
     const auto source = [&] {
         SheetSource s;
         s.currentDate = day;
@@ -142,7 +142,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         SheetSource s = source();
-        YearSheet::PrintYearSheet(*canvas, s, geometry, load);
+        YearSheet::print(*canvas, s, geometry, load);
         if (!canvas->endJob(&error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
@@ -163,7 +163,7 @@ int main(int argc, char *argv[])
         return QFontMetricsF(sheetFont(points), &measuring).height() / kDotsPerMm;
     };
     SheetSource s = source();
-    YearSheet::PrintYearSheet(recording, s, geometry, load);
+    YearSheet::print(recording, s, geometry, load);
     std::vector<double> bareTimes;
     for (int i = 0; i <= runs; ++i) {
         QElapsedTimer timer;

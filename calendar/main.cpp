@@ -1,5 +1,4 @@
-#include "calendar/print/PrinterSystem.h"
-#include "calendar/shell/MainWindow.h"
+#include "calendar/shell/CalendarWindow.h"
 #include "common/RescueFile.h"
 #include "messaging/DesktopPrompt.h"
 #include "platform/Clock.h"
@@ -12,6 +11,7 @@
 #include "platform/ShutdownState.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowFinder.h"
+#include "printing/PrinterSystem.h"
 
 #include <QApplication>
 
@@ -44,11 +44,11 @@ int main(int argc, char *argv[])
         break;
     case SingleInstance::AlreadyRunning:
         // A second start, say from the menu, shows the calendar that runs: restored, raised and focused.
-        WindowFinder::SetForegroundWindow(Form1::kCaption);
+        WindowFinder::bringToFront(CalendarWindow::kCaption);
         return 0;
     case SingleInstance::Refused: {
         DesktopPrompt prompt;
-        prompt.tell(Form1::kCaption, error, BoxIcon::Error);
+        prompt.tell(CalendarWindow::kCaption, error, BoxIcon::Error);
         return 1;
     }
     }
@@ -57,18 +57,18 @@ int main(int argc, char *argv[])
     DesktopLauncher launcher;
     SystemClock clock;
     SystemPrinters printers;
-    Form1 window({prompt, launcher, clock, SystemFolders::fromSystem(), &printers});
+    CalendarWindow window({prompt, launcher, clock, SystemFolders::fromSystem(), &printers});
     prompt.setParent(&window);
 
     // Logging out, SIGTERM and SIGHUP all take the ordinary way out, which saves the notes; a checkpoint saves.
     ShutdownRule shutdown(&window, {[&window] { window.checkpoint(); }, [&window] { window.requestShutdown(); }});
     // A display that is gone ends the program from inside Qt: what was typed is saved on the way.
-    ExitSaver onExit([&window] { window.shutDown(Form1::CloseCause::System); });
+    ExitSaver onExit([&window] { window.shutDown(CalendarWindow::CloseCause::System); });
 
     window.startUp();
     // A signal that came while start-up showed a message ends the program now, with everything saved.
     if (ShutdownState::pending()) {
-        window.shutDown(Form1::CloseCause::System);
+        window.shutDown(CalendarWindow::CloseCause::System);
         return RescueFile::anyLost() ? 1 : 0;
     }
     window.show();

@@ -22,7 +22,7 @@ class Converter
 public:
     Converter(const char *to, const char *from) : m_handle(iconv_open(to, from))
     {
-        if (m_handle == reinterpret_cast<iconv_t>(-1))
+        if (m_handle == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr): iconv_open's failure value
             qFatal("iconv cannot convert from %s to %s: %s", from, to, std::strerror(errno));
     }
     ~Converter() { iconv_close(m_handle); }

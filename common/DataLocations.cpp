@@ -20,17 +20,17 @@ QString withSlash(const QString &folder)
 
 QString DataLocations::bakFolder() const
 {
-    return DataFolder + u"/Bak"_s;
+    return dataFolder + u"/Bak"_s;
 }
 
 QString DataLocations::settingsFolder() const
 {
-    return DataFolder + u"/Settings"_s;
+    return dataFolder + u"/Settings"_s;
 }
 
 QString DataLocations::subFolder() const
 {
-    return DataFolder + u"/Sub"_s;
+    return dataFolder + u"/Sub"_s;
 }
 
 DataLocations DataLocations::resolve(const QString &programFolder, const QString &home, const QString &config)
@@ -39,32 +39,32 @@ DataLocations DataLocations::resolve(const QString &programFolder, const QString
     l.programFolder = programFolder;
     l.driveRoot = withSlash(home);
     l.pointerFile = l.driveRoot + u"ompath.txt"_s;
-    l.DataRoot = l.driveRoot;
+    l.dataRoot = l.driveRoot;
     if (QFileInfo::exists(l.pointerFile)) {
         // A pointer is one short line; anything larger is no pointer file.
-        const auto lines = TextFile::readLines(l.pointerFile, 64 * 1024);
+        const auto lines = TextFile::readLines(l.pointerFile, qint64{64} * 1024);
         if (lines && !lines->isEmpty()) {
             // The field is a prefix, used as it stands: it is expected to end with "/".
             QString field = TextFields::firstField(lines->first());
             if (!field.isEmpty() && QDir::isRelativePath(field))
                 field = l.driveRoot + field;
             if (!field.isEmpty() && QFileInfo(field).isDir())
-                l.DataRoot = field;
+                l.dataRoot = field;
         }
     }
-    l.DataFolder = l.DataRoot + u"Mirelo_Data"_s;
+    l.dataFolder = l.dataRoot + u"Mirelo_Data"_s;
 
     const qsizetype slash = programFolder.lastIndexOf(u'/');
     const QString lastSegment = slash < 0 ? u"/"_s + programFolder : programFolder.mid(slash);
-    l.AppDataFolder = config + lastSegment;
-    l.StartupFolder = config + u"/autostart"_s;
+    l.appDataFolder = config + lastSegment;
+    l.startupFolder = config + u"/autostart"_s;
     return l;
 }
 
 bool DataLocations::createDataFolders() const
 {
     QDir dir;
-    bool ok = dir.mkpath(DataFolder);
+    bool ok = dir.mkpath(dataFolder);
     for (const QString &folder : {bakFolder(), settingsFolder(), subFolder()})
         ok = dir.mkpath(folder) && ok;
     return ok;
@@ -72,11 +72,11 @@ bool DataLocations::createDataFolders() const
 
 bool DataLocations::createAppDataFolder() const
 {
-    return QDir().mkpath(AppDataFolder);
+    return QDir().mkpath(appDataFolder);
 }
 
 void DataLocations::removeSaveLeftovers() const
 {
-    for (const QString &folder : {DataFolder, bakFolder(), settingsFolder(), subFolder(), AppDataFolder})
+    for (const QString &folder : {dataFolder, bakFolder(), settingsFolder(), subFolder(), appDataFolder})
         FileIo::removeLeftovers(folder);
 }

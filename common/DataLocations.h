@@ -10,10 +10,10 @@ struct DataLocations
     QString programFolder;
     QString driveRoot;     // home folder with a trailing "/"
     QString pointerFile;   // driveRoot + "ompath.txt"
-    QString DataRoot;      // from the pointer file when it names an existing folder, else driveRoot
-    QString DataFolder;    // DataRoot + "Mirelo_Data"
-    QString AppDataFolder; // config folder + "/" + last segment of the program folder
-    QString StartupFolder; // config folder + "/autostart"
+    QString dataRoot;      // from the pointer file when it names an existing folder, else driveRoot
+    QString dataFolder;    // dataRoot + "Mirelo_Data"
+    QString appDataFolder; // config folder + "/" + last segment of the program folder
+    QString startupFolder; // config folder + "/autostart"
 
     QString bakFolder() const;
     QString settingsFolder() const;

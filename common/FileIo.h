@@ -25,7 +25,7 @@ std::optional<QByteArray> readAll(const QString &path, qint64 maxBytes, QString 
                                   ReadFailure *failure = nullptr);
 // Files whose reader states no bound of its own: far above any file of the program, far below what would exhaust
 // the memory.
-inline constexpr qint64 kDefaultMaxBytes = 64 * 1024 * 1024;
+inline constexpr qint64 kDefaultMaxBytes = qint64{64} * 1024 * 1024;
 inline std::optional<QByteArray> readAll(const QString &path, QString *error = nullptr)
 {
     return readAll(path, kDefaultMaxBytes, error);

@@ -66,7 +66,7 @@ QString saveIn(const QString &place, const QString &name, const QStringList &lin
         return QString();
     }
     const QString file = freeName(folder, name, u".txt"_s);
-    const QString path = folder + u'/' + file;
+    QString path = folder + u'/' + file;
     if (!TextFile::writeLines(path, lines, error))
         return QString();
     // The mark is only a name and takes no room; if it cannot be made, the file is still there.
@@ -111,7 +111,7 @@ QString save(const QString &appDataFolder, const QString &name, const QStringLis
 
 QString saveOrLog(const QString &appDataFolder, const QString &name, const QStringList &lines)
 {
-    const QString path = save(appDataFolder, name, lines);
+    QString path = save(appDataFolder, name, lines);
     // The runtime folder goes with the session: the text is kept in the log as well.
     const bool onlyInMemory = !path.isEmpty() && !runtimePlace.isEmpty() && path.startsWith(runtimePlace + u'/');
     if (!path.isEmpty() && !onlyInMemory)

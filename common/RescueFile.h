@@ -10,7 +10,7 @@
 namespace RescueFile {
 
 // The reserve given up for a rescue on a full disk: room for a month of long notes.
-constexpr qint64 kReserveBytes = 128 * 1024;
+constexpr qint64 kReserveBytes = qint64{128} * 1024;
 
 // Set once at start: the data folder and the runtime folder are tried after the configuration folder, and the
 // reserve in the configuration folder is made when it is missing.

@@ -1,6 +1,7 @@
 #include "messaging/AddressBook.h"
 
 #include "common/TextFile.h"
+#include "messaging/RemoteKey.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"
@@ -73,7 +74,7 @@ bool AddressBook::startAndWait()
         m_setup.prompt.tell(m_setup.messageTitle, u"Pellamを起動できませんでした\n"_s + program, BoxIcon::Error);
         return false;
     }
-    if (!WindowFinder::waitUntil([] { return WindowFinder::FindWindow(kTitle, 500); }, startTimeoutMs)) {
+    if (!WindowFinder::waitUntil([] { return WindowFinder::exists(kTitle, 500); }, startTimeoutMs)) {
         m_setup.prompt.tell(m_setup.messageTitle, u"Pellamのウィンドウが見つかりませんでした"_s, BoxIcon::Warning);
         return false;
     }
@@ -102,24 +103,24 @@ bool AddressBook::request(const std::function<bool()> &ask, const QString &remot
     if (!ask())
         return false;
     // The user may have closed the address book while the question was open.
-    if (!WindowFinder::FindWindow(kTitle, 500) && !startAndWait())
+    if (!WindowFinder::exists(kTitle, 500) && !startAndWait())
         return false;
-    WindowFinder::SetForegroundWindow(kTitle);
-    WindowFinder::waitUntil([] { return WindowFinder::IsForegroundWindow(kTitle, 500); }, frontTimeoutMs);
-    if (!SendRemoteKey(kTitle, remoteKey)) {
+    WindowFinder::bringToFront(kTitle);
+    WindowFinder::waitUntil([] { return WindowFinder::isInFront(kTitle, 500); }, frontTimeoutMs);
+    if (!sendRemoteKey(kTitle, remoteKey)) {
         m_setup.prompt.tell(m_setup.messageTitle, u"Pellamが応答しませんでした"_s, BoxIcon::Warning);
         return false;
     }
     return true;
 }
 
-void AddressBook::PasteAddress()
+void AddressBook::pasteAddress()
 {
     request([this] { return m_setup.prompt.confirm(LinkKind::Person, u"アドレス情報貼り付け\r\n\r\n"_s + kPickHint); },
-            u"122_1"_s);
+            RemoteKeys::kPickToPaste.text());
 }
 
-void AddressBook::OpenPersonInAddressBook(const QString &person, Asking asking)
+void AddressBook::openPerson(const QString &person, Asking asking)
 {
     // Written first; it stays even when the user then declines.
     if (!writeRequestFile(kRequestFile, person))
@@ -136,14 +137,14 @@ void AddressBook::OpenPersonInAddressBook(const QString &person, Asking asking)
             box.defaultAnswer = BoxAnswer::Ok;
             return m_setup.prompt.ask(box) == BoxAnswer::Ok;
         },
-        u"122_4"_s);
+        RemoteKeys::kShowPerson.text());
 }
 
-void AddressBook::AddRelatedPersons(const QString &windowTitle)
+void AddressBook::addRelatedPersons(const QString &windowTitle)
 {
     // Tells the address book which window to answer.
     if (!writeRequestFile(kTitleFile, windowTitle))
         return;
     request([this] { return m_setup.prompt.confirm(LinkKind::Person, u"関係者追加\r\n\r\n"_s + kPickHint); },
-            u"122_2"_s);
+            RemoteKeys::kPickRelatedPersons.text());
 }

@@ -36,10 +36,10 @@ public:
 
     explicit AddressBook(const Setup &setup);
 
-    void PasteAddress();
-    void OpenPersonInAddressBook(const QString &person, Asking asking = Asking::Confirm);
+    void pasteAddress();
+    void openPerson(const QString &person, Asking asking = Asking::Confirm);
     // The sub-page editor's request for a person; the answer goes to the window titled windowTitle.
-    void AddRelatedPersons(const QString &windowTitle);
+    void addRelatedPersons(const QString &windowTitle);
     // Asks whether to install the missing address book; Yes opens the maker's home page.
     void installPrompt();
     // The same question for any of the maker's programs ("Pellam", "Ferrow").

@@ -1,5 +1,6 @@
 #include "messaging/ConfirmDialog.h"
 
+#include "platform/Fonts.h"
 #include "platform/Pictures.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -144,7 +145,7 @@ ConfirmDialog::ConfirmDialog(LinkKind kind, const QString &message, QWidget *own
     auto *label = new MessageLabel(this);
     label->setObjectName(u"Label1"_s);
     label->setGeometry(144, 16, 233, 113);
-    QFont labelFont(u"IPAPGothic"_s);
+    QFont labelFont(QString::fromLatin1(Fonts::kPGothic));
     labelFont.setPointSize(12);
     label->setFont(labelFont);
     label->setText(message);
@@ -179,7 +180,7 @@ bool ConfirmDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool Confirm(LinkKind kind, const QString &message, QWidget *owner)
+bool confirmAction(LinkKind kind, const QString &message, QWidget *owner)
 {
     // On the heap and guarded: should the owner go while the dialog is open, it takes the dialog with it.
     QPointer<ConfirmDialog> dialog = new ConfirmDialog(kind, message, owner);

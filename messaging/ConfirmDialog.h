@@ -51,4 +51,4 @@ private:
 };
 
 // Shows a fresh dialog modally over the owner and returns whether the user answered OK.
-bool Confirm(LinkKind kind, const QString &message, QWidget *owner);
+bool confirmAction(LinkKind kind, const QString &message, QWidget *owner);

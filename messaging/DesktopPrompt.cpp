@@ -7,5 +7,5 @@ bool DesktopPrompt::confirm(LinkKind kind, const QString &message)
 {
     if (ShutdownState::pending())
         return false;
-    return Confirm(kind, message, parentWindow());
+    return confirmAction(kind, message, parentWindow());
 }

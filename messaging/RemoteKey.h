@@ -20,3 +20,26 @@ struct RemoteKey
     QString text() const;
     bool operator==(const RemoteKey &) const = default;
 };
+
+// What the programs ask each other for. A key goes to the window found by its title; the address book answers a
+// pick with kPersonPicked once "pSelect.sys" holds the person.
+namespace RemoteKeys {
+
+// To the address book (after "pSelectTP.sys" names the asking window where it needs one):
+inline constexpr RemoteKey kPickToPaste{RemoteKey::kF11, RemoteKey::kShift};       // "122_1": a person to paste
+inline constexpr RemoteKey kPickRelatedPersons{RemoteKey::kF11, RemoteKey::kCtrl}; // "122_2": persons for a page
+inline constexpr RemoteKey kShowPerson{RemoteKey::kF11, RemoteKey::kAlt}; // "122_4": the one in "pSelectTPreq.sys"
+// To the calendar: a sub-page file was created, renamed or deleted.
+inline constexpr RemoteKey kSubPagesChanged{RemoteKey::kF11, RemoteKey::kCtrl}; // "122_2"
+// From the address book to the window that asked.
+inline constexpr RemoteKey kPersonPicked{RemoteKey::kF12, RemoteKey::kShift}; // "123_1"
+
+} // namespace RemoteKeys
+
+// The titles the programs find each other's windows by.
+namespace PeerTitles {
+
+// The calendar's main window.
+inline const QString kCalendar = QStringLiteral("Mirelo[Ombrelアプリ]");
+
+} // namespace PeerTitles

@@ -20,6 +20,7 @@ const QString kResting = u"SEND"_s;
 RemoteKeyReceiver::RemoteKeyReceiver(QWidget *window, KeyHandler keyHandler)
     : QObject(window), m_window(window), m_keyHandler(std::move(keyHandler))
 {
+    // Hidden, but kept: the slot is where a peer program's text is written, under the name peers know it by.
     m_slot = new QLabel(kResting, window);
     m_slot->setObjectName(u"LabelSEND"_s);
     m_slot->hide();
@@ -27,10 +28,10 @@ RemoteKeyReceiver::RemoteKeyReceiver(QWidget *window, KeyHandler keyHandler)
 
 RemoteKeyReceiver::~RemoteKeyReceiver()
 {
-    DetachRemoteKeyReceiver();
+    detach();
 }
 
-bool RemoteKeyReceiver::AttachRemoteKeyReceiver(const QString &title, QString *error)
+bool RemoteKeyReceiver::attach(const QString &title, QString *error)
 {
     return registerTitle(title, error) == TitledWindow::Registration::Registered;
 }
@@ -50,7 +51,7 @@ TitledWindow::Registration RemoteKeyReceiver::registerTitle(const QString &title
     return m_titled->registerTitle(title, error, switchOver);
 }
 
-void RemoteKeyReceiver::DetachRemoteKeyReceiver()
+void RemoteKeyReceiver::detach()
 {
     if (m_titled)
         m_titled->close();
@@ -87,15 +88,15 @@ void RemoteKeyReceiver::dispatch(const QString &text)
         m_keyHandler(key.keyCode, key.shiftMask);
 }
 
-bool SendRemoteKey(const QString &title, const QString &text, int findTimeoutMs)
+bool sendRemoteKey(const QString &title, const QString &text, int findTimeoutMs)
 {
-    if (!WindowFinder::waitUntil([&] { return WindowFinder::FindWindow(title, 500); }, findTimeoutMs))
+    if (!WindowFinder::waitUntil([&] { return WindowFinder::exists(title, 500); }, findTimeoutMs))
         return false;
     // Bring it to the front, but go on after a while even if the desktop will not let it come.
-    for (int attempt = 0; attempt < 10 && !WindowFinder::IsForegroundWindow(title, 500); ++attempt) {
-        WindowFinder::SetForegroundWindow(title, 500);
+    for (int attempt = 0; attempt < 10 && !WindowFinder::isInFront(title, 500); ++attempt) {
+        WindowFinder::bringToFront(title, 500);
         WindowFinder::waitUntil([] { return false; }, 30);
     }
-    const auto answer = WindowFinder::SendText(title, text);
+    const auto answer = WindowFinder::sendText(title, text);
     return answer.has_value();
 }

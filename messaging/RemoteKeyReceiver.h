@@ -22,14 +22,14 @@ public:
     ~RemoteKeyReceiver() override;
 
     // Registers the window under its title; false (with a reason) when the title cannot be taken.
-    bool AttachRemoteKeyReceiver(const QString &title, QString *error = nullptr);
+    bool attach(const QString &title, QString *error = nullptr);
     // The same, telling why not; see TitledWindow::registerTitle for switchOver.
     TitledWindow::Registration registerTitle(const QString &title, QString *error = nullptr,
                                              const std::function<bool()> &switchOver = {});
-    void DetachRemoteKeyReceiver();
+    void detach();
 
     // The message slot: a received text passes through it on its way to the key handler.
-    QLabel *LabelSEND() const { return m_slot; }
+    QLabel *messageSlot() const { return m_slot; }
     // What a delivered text does; also the way in for tests.
     void receive(const QString &text);
 
@@ -50,4 +50,4 @@ private:
 
 // Finds the window titled title, brings it to the front and hands it the text; returns when the receiver has
 // handled it. Every wait is bounded: false when the window is not found or does not answer.
-bool SendRemoteKey(const QString &title, const QString &text, int findTimeoutMs = 3000);
+bool sendRemoteKey(const QString &title, const QString &text, int findTimeoutMs = 3000);

@@ -8,7 +8,7 @@ class QWidget;
 // controls, looked up by object name. Pictures and arrows say nothing by themselves.
 namespace AccessibleNames {
 
-// The windows share object names such as Text1 (two even call themselves Form1): each has its own table.
+// The windows share object names such as Text1 (two even call themselves CalendarWindow): each has its own table.
 enum class Window { Calendar, SubPage, Search };
 
 struct Entry

@@ -19,7 +19,7 @@ void setUp(QApplication &app)
         QCoreApplication::installTranslator(translator);
     QApplication::setWindowIcon(Pictures::applicationIcon());
     // Ties the windows to the installed menu entry, so that Wayland shells show its name and icon.
-    QGuiApplication::setDesktopFileName(u"example.ombrel.mirelo"_s);
+    QGuiApplication::setDesktopFileName(QStringLiteral(MIRELO_APP_ID));
 }
 
 } // namespace DesktopApplication

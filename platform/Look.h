@@ -7,6 +7,11 @@
 // the text on them must be ours too: a dark theme's light text on our pale green cannot be read.
 namespace Look {
 
+// The grounds both programs' windows share.
+inline const QColor kGround{192, 255, 192}; // the windows' pale green
+inline const QColor kFocus{128, 255, 128};  // what has the focus or is chosen: the day, the editor's title
+inline const QColor kBand{64, 64, 64};      // the tool bars' band
+
 // WCAG 2 relative luminance (0 black to 1 white) and contrast ratio (1 to 21) of two colours.
 double luminance(const QColor &colour);
 double contrast(const QColor &a, const QColor &b);

@@ -1,5 +1,7 @@
 #include "platform/Pictures.h"
 
+#include "platform/Fonts.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -111,7 +113,7 @@ QPixmap labelledGlyph(const QString &name, const QString &word, const QSize &siz
 
     // The word takes the rest of the width; a long one gets a smaller font rather than being cut.
     const QRectF textBox(margin / 2 + glyphSize + 2, 0, size.width() - (margin / 2 + glyphSize + 2) - 2, size.height());
-    QFont font(QStringLiteral("IPAPGothic"));
+    QFont font(QString::fromLatin1(Fonts::kPGothic));
     font.setBold(true);
     int pixels = 14;
     font.setPixelSize(pixels);

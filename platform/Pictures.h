@@ -10,6 +10,7 @@
 namespace Pictures {
 
 // Glyph names: the files in resources/icons without ".svg". They are rendered into white pictures while building.
+// The editor names its own tool-bar glyphs.
 inline const QString kPrint = QStringLiteral("printer");
 inline const QString kSearch = QStringLiteral("search");
 inline const QString kAddSubPage = QStringLiteral("browser-plus");
@@ -23,9 +24,6 @@ inline const QString kSubPage = QStringLiteral("app-window");
 inline const QString kNetAddress = QStringLiteral("world");
 inline const QString kMail = QStringLiteral("mail");
 inline const QString kPerson = QStringLiteral("user");
-inline const QString kCsv = QStringLiteral("file-type-csv");
-inline const QString kAlbum = QStringLiteral("photo");
-inline const QString kDelete = QStringLiteral("trash");
 
 // The pixel sizes the glyphs are rendered at while building: boxes of 17 (pane images), 30 (tool bars), 52 (print
 // buttons) and 104 (confirmation) pixels at pixel ratios 1 and 2. Other sizes are scaled from the next larger one.

@@ -6,6 +6,24 @@
 #include <QSessionManager>
 #include <QWidget>
 
+void ShutdownDeferral::request()
+{
+    m_requested = true;
+    if (m_depth == 0) {
+        m_end();
+        return;
+    }
+    // The request arrived inside the event loop of a box: closing the boxes lets the code that opened them return,
+    // and the end runs when it has.
+    ShutdownState::setPending();
+}
+
+ShutdownDeferral::Scope::~Scope()
+{
+    if (--m_deferral.m_depth == 0 && m_deferral.m_requested)
+        m_deferral.m_end();
+}
+
 ShutdownRule::ShutdownRule(QWidget *mainWindow, Actions actions, QObject *parent)
     : QObject(parent), m_mainWindow(mainWindow), m_actions(std::move(actions))
 {

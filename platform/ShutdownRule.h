@@ -10,6 +10,35 @@
 class QSessionManager;
 class QWidget;
 
+// The rule for open boxes: code that may open a message box or dialog, or wait for another window, runs inside a
+// Scope. A shutdown requested while such code runs closes the boxes (ShutdownState) and ends the program once the
+// outermost scope has returned; with no scope open it ends at once.
+class ShutdownDeferral
+{
+public:
+    explicit ShutdownDeferral(std::function<void()> end) : m_end(std::move(end)) {}
+
+    void request();
+    bool requested() const { return m_requested; }
+
+    class Scope
+    {
+    public:
+        explicit Scope(ShutdownDeferral &deferral) : m_deferral(deferral) { ++m_deferral.m_depth; }
+        ~Scope();
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+
+    private:
+        ShutdownDeferral &m_deferral;
+    };
+
+private:
+    std::function<void()> m_end;
+    int m_depth = 0;
+    bool m_requested = false;
+};
+
 // How both programs learn that they must end, and what a session manager may ask of them:
 // - SIGTERM, SIGHUP, SIGINT and the end of the desktop session (the session manager's "die", which Qt turns into
 //   a quit of the application while the main window is still up) are one request: open boxes get their refusing

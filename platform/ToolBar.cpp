@@ -1,5 +1,7 @@
 #include "platform/ToolBar.h"
 
+#include "platform/Look.h"
+
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -113,7 +115,7 @@ void HoverMask::paintEvent(QPaintEvent *)
 {
     QImage picture(size() * devicePixelRatioF(), QImage::Format_RGB32);
     picture.setDevicePixelRatio(devicePixelRatioF());
-    picture.fill(QColor(64, 64, 64));
+    picture.fill(Look::kBand);
     {
         QPainter source(&picture);
         if (m_image)

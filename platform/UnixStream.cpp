@@ -100,7 +100,7 @@ bool UnixStream::hasReceived() const
 
 QByteArray UnixStream::take(qsizetype size)
 {
-    const QByteArray taken = m_received.first(qMin(size, m_received.size()));
+    QByteArray taken = m_received.first(qMin(size, m_received.size()));
     m_received.remove(0, taken.size());
     if (m_fd >= 0 && m_received.size() < m_readLimit)
         m_readNotifier->setEnabled(true);

@@ -47,7 +47,7 @@ public:
                 // The window's queue is full: it is there, but takes its requests one after another.
                 if (m_deadline.hasExpired())
                     return false;
-                m_timer.start(qMin<qint64>(20, qMax<qint64>(0, m_deadline.remainingTime())));
+                m_timer.start(int(qBound(qint64(0), m_deadline.remainingTime(), qint64(20))));
                 m_loop.exec(QEventLoop::ExcludeUserInputEvents);
                 break;
             }
@@ -101,7 +101,7 @@ std::optional<quint32> exchange(const QString &title, const QByteArray &request,
 
 } // namespace
 
-bool WindowFinder::FindWindow(const QString &title, int timeoutMs)
+bool WindowFinder::exists(const QString &title, int timeoutMs)
 {
     Connection connection(timeoutMs);
     const bool found = connection.open(title);
@@ -109,17 +109,17 @@ bool WindowFinder::FindWindow(const QString &title, int timeoutMs)
     return found;
 }
 
-bool WindowFinder::SetForegroundWindow(const QString &title, int timeoutMs)
+bool WindowFinder::bringToFront(const QString &title, int timeoutMs)
 {
     return exchange(title, WindowWire::request(WindowWire::Activate), timeoutMs) == 1u;
 }
 
-bool WindowFinder::IsForegroundWindow(const QString &title, int timeoutMs)
+bool WindowFinder::isInFront(const QString &title, int timeoutMs)
 {
     return exchange(title, WindowWire::request(WindowWire::IsForeground), timeoutMs) == 1u;
 }
 
-std::optional<quint32> WindowFinder::SendText(const QString &title, const QString &text, int timeoutMs)
+std::optional<quint32> WindowFinder::sendText(const QString &title, const QString &text, int timeoutMs)
 {
     return exchange(title, WindowWire::textRequest(text), timeoutMs);
 }

@@ -12,14 +12,14 @@
 namespace WindowFinder {
 
 // Whether a window with the title is listening.
-bool FindWindow(const QString &title, int timeoutMs = 2000);
+bool exists(const QString &title, int timeoutMs = 2000);
 // Asks the window to restore itself, come to the front and take the focus; true once it has.
-bool SetForegroundWindow(const QString &title, int timeoutMs = 2000);
+bool bringToFront(const QString &title, int timeoutMs = 2000);
 // Whether the window is the active one.
-bool IsForegroundWindow(const QString &title, int timeoutMs = 2000);
+bool isInFront(const QString &title, int timeoutMs = 2000);
 // Delivers the text and returns the receiver's answer once its handler has run; nothing when the window is not
 // there, the text is too long to send, or no answer came in time.
-std::optional<quint32> SendText(const QString &title, const QString &text, int timeoutMs = 5000);
+std::optional<quint32> sendText(const QString &title, const QString &text, int timeoutMs = 5000);
 
 // <runtime folder>/<SHA-256 of the UTF-8 title in lower-case hex>.
 QString socketPath(const QString &title);

@@ -12,7 +12,7 @@ namespace WindowWire {
 enum Operation : quint32 { DeliverText = 1, Activate = 2, IsForeground = 3 };
 
 // Nothing larger is read or sent, header included.
-constexpr qsizetype MaxRequest = 64 * 1024;
+constexpr qsizetype MaxRequest = qsizetype{64} * 1024;
 constexpr qsizetype AnswerSize = 4;
 
 // Empty when the text does not fit into MaxRequest.

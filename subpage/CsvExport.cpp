@@ -32,7 +32,7 @@ QStringList lines(const QString &name, const QString &text, const QStringList &p
     return out;
 }
 
-void ExportCsv(Prompt &prompt, Launcher &launcher, const QString &desktopFolder, const Page &page)
+void writeToDesktop(Prompt &prompt, Launcher &launcher, const QString &desktopFolder, const Page &page)
 {
     const QString path = desktopFolder + u'/' + page.name + u".csv"_s;
     MessageBoxText box;

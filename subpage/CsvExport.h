@@ -21,6 +21,6 @@ struct Page
 
 // Asks, writes "<desktop>/<name>.csv" and opens it with its associated program. Every failure is told; none ends
 // the editor.
-void ExportCsv(Prompt &prompt, Launcher &launcher, const QString &desktopFolder, const Page &page);
+void writeToDesktop(Prompt &prompt, Launcher &launcher, const QString &desktopFolder, const Page &page);
 
 } // namespace CsvExport

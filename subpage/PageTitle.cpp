@@ -28,7 +28,7 @@ Start claim(RemoteKeyReceiver &receiver, const QString &name, QString *message, 
         }
         // The holder may have taken the title a moment ago and not listen yet, or be ending: ask again shortly.
         const int wait = int(qBound(qint64(100), deadline.remainingTime(), qint64(2000)));
-        if (WindowFinder::SetForegroundWindow(name, wait))
+        if (WindowFinder::bringToFront(name, wait))
             return Start::OtherEditorBroughtForward;
         if (deadline.hasExpired()) {
             if (message)

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 namespace PersonText {
 
-QString DisplayName(const QString &entry)
+QString displayName(const QString &entry)
 {
     const qsizetype end = entry.indexOf(u"  ["_s);
     return end < 0 ? entry : entry.left(end);

@@ -6,6 +6,6 @@
 namespace PersonText {
 
 // The text before the first "  [": the name and one space. A text without it is all name.
-QString DisplayName(const QString &entry);
+QString displayName(const QString &entry);
 
 } // namespace PersonText

@@ -7,17 +7,17 @@ using namespace Qt::StringLiterals;
 
 namespace PrintCopies {
 
-int Count(const QString &text)
+int count(const QString &text)
 {
     return qBound(1, TextFields::roundHalfEven(TextFields::leadingNumber(FullWidth::narrow(text))), kMost);
 }
 
-QString Step(const QString &text, int delta)
+QString step(const QString &text, int delta)
 {
-    return QString::number(qBound(1, Count(text) + delta, kMost));
+    return QString::number(qBound(1, count(text) + delta, kMost));
 }
 
-QString Normalised(const QString &text)
+QString normalised(const QString &text)
 {
     const QString narrow = FullWidth::narrow(text);
     return TextFields::leadingNumber(narrow) < 1 ? u"1"_s : narrow;

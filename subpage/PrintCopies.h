@@ -8,10 +8,10 @@ namespace PrintCopies {
 inline constexpr int kMost = 999; // as many as three digits hold
 
 // The number of copies the text asks for, rounded, never below 1 nor above kMost.
-int Count(const QString &text);
+int count(const QString &text);
 // The count one up or down, as the field then shows it.
-QString Step(const QString &text, int delta);
+QString step(const QString &text, int delta);
 // The field's text once the dialog closes: narrowed, and "1" when it does not start with a count of at least 1.
-QString Normalised(const QString &text);
+QString normalised(const QString &text);
 
 } // namespace PrintCopies

@@ -19,14 +19,14 @@ const QString kAddCaption = u"関係者追加"_s;
 RelatedPersons::RelatedPersons(QListWidget *list, Prompt &prompt, AddressBookFactory addressBook)
     : QObject(list), m_list(list), m_prompt(prompt), m_addressBook(std::move(addressBook))
 {
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { guarded([this] { OpenPersonInAddressBook(); }); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { guarded([this] { openPerson(); }); });
     m_viewport = m_list->viewport();
     m_viewport->installEventFilter(this);
 }
 
 QString RelatedPersons::displayName(const QString &person)
 {
-    return PersonText::DisplayName(person);
+    return PersonText::displayName(person);
 }
 
 void RelatedPersons::guarded(const std::function<void()> &action)
@@ -66,9 +66,9 @@ void RelatedPersons::tell(const QString &text, BoxIcon icon)
         box();
 }
 
-void RelatedPersons::AddRelatedPersons(const QString &windowTitle)
+void RelatedPersons::addRelatedPersons(const QString &windowTitle)
 {
-    m_addressBook().AddRelatedPersons(windowTitle);
+    m_addressBook().addRelatedPersons(windowTitle);
 }
 
 void RelatedPersons::receivePerson()
@@ -89,12 +89,12 @@ void RelatedPersons::receivePerson()
     m_list->addItem(*person);
 }
 
-void RelatedPersons::OpenPersonInAddressBook()
+void RelatedPersons::openPerson()
 {
     const QString person = selected();
     if (person.isEmpty())
         return;
-    m_addressBook().OpenPersonInAddressBook(person, AddressBook::Asking::MessageBox);
+    m_addressBook().openPerson(person, AddressBook::Asking::MessageBox);
 }
 
 void RelatedPersons::removeSelected()

@@ -34,10 +34,10 @@ public:
     using BoxRunner = std::function<void(const std::function<void()> &box)>;
     void setReceiveBoxes(BoxRunner runner) { m_receiveBoxes = std::move(runner); }
 
-    void AddRelatedPersons(const QString &windowTitle);
+    void addRelatedPersons(const QString &windowTitle);
     // "123_1" or Shift+F12: adds the person last picked in the address book (the first line of "pSelect.sys").
     void receivePerson();
-    void OpenPersonInAddressBook();
+    void openPerson();
     // The right button released over the list: asks, then removes the selected entry.
     void removeSelected();
 

@@ -40,7 +40,7 @@ enum class LoadStatus {
 };
 
 // A page of many megabytes of text still loads; a file beyond this is not read at all.
-inline constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
+inline constexpr qint64 kMaxBytes = qint64{64} * 1024 * 1024;
 
 // Reads a whole file as FileIo::readAll does; tests hand in one that fails.
 using Reader = std::function<std::optional<QByteArray>(const QString &path, QString *error)>;

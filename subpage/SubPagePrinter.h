@@ -1,13 +1,13 @@
 #pragma once
 
-#include "calendar/print/PrinterChoice.h"
+#include "printing/PrinterChoice.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
-class FormPrt;
+class SubPagePrintDialog;
 class Launcher;
 class PrinterSystem;
 class Prompt;
@@ -33,17 +33,15 @@ public:
     // The print button: the dialog, and unless it was cancelled, the page.
     void run(const QString &title, const SubPage &page);
     // Prints the page on the current printer as often as the copies field says; a failure is reported.
-    void PrintSubPage(const QString &title, const SubPage &page);
+    void printPage(const QString &title, const SubPage &page);
 
-    FormPrt *dialog() const { return m_dialog; }
+    SubPagePrintDialog *dialog() const { return m_dialog; }
 
 private:
-    void report(const QString &printer, const QString &reason);
-
     Prompt &m_prompt;
     std::unique_ptr<PrinterSystem> m_systemPrinters;
     PrinterChoice m_choice;
     QString m_printerNameFile;
     QWidget *m_window;
-    FormPrt *m_dialog = nullptr;
+    SubPagePrintDialog *m_dialog = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "subpage/SubPageStore.h"
 
 #include "common/FileIo.h"
-#include "subpage/SubPageName.h"
+#include "subpagefiles/SubPageName.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/AccessibleNames.h"
+#include "platform/Fonts.h"
 #include "platform/FramedView.h"
 #include "platform/Launcher.h"
 #include "platform/Look.h"
@@ -34,12 +35,14 @@ const QString SubPageWindow::kAlbumTitleSuffix = u" - Ferrow[Ombrelアプリ]"_s
 
 namespace {
 
-const QColor kBackground{192, 255, 192};
-const QColor kBand{64, 64, 64};
+// The editor's own tool-bar glyphs (files in resources/icons).
+const QString kCsvGlyph = u"file-type-csv"_s;
+const QString kAlbumGlyph = u"photo"_s;
+const QString kDeleteGlyph = u"trash"_s;
 
 QFont pGothic(qreal points)
 {
-    QFont font(u"IPAPGothic"_s);
+    QFont font(QString::fromLatin1(Fonts::kPGothic));
     font.setPointSizeF(points);
     return font;
 }
@@ -56,18 +59,18 @@ SubPageWindow::SubPageWindow(const SubPageServices &services, QWidget *parent) :
     // Built for each request: the window's title, which the address book answers, changes with a rename.
     m_related = new RelatedPersons(m_persons, m_services.prompt, [this] {
         return AddressBook({m_services.prompt, m_services.launcher, m_locations.programFolder,
-                            m_locations.AppDataFolder, QString::fromUtf8(MIRELO_HOME_PAGE), MIRELO_VERSION_MAJOR,
+                            m_locations.appDataFolder, QString::fromUtf8(MIRELO_HOME_PAGE), MIRELO_VERSION_MAJOR,
                             m_name});
     });
     m_related->setGuard([this](const std::function<void()> &action) {
-        const Busy busy(*this);
+        const Busy busy(m_shutdown);
         action();
     });
     m_related->setReceiveBoxes([this](const std::function<void()> &box) {
         m_receiver->afterAnswer([this, box] {
             if (m_ended)
                 return;
-            const Busy busy(*this);
+            const Busy busy(m_shutdown);
             box();
         });
     });
@@ -79,7 +82,7 @@ void SubPageWindow::buildWindow()
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    Look::setGround(palette, kBackground);
+    Look::setGround(palette, Look::kGround);
     setPalette(palette);
     setMouseTracking(true);
 
@@ -87,54 +90,50 @@ void SubPageWindow::buildWindow()
     m_band->setObjectName(u"LabelVVer(0)"_s);
     m_band->setAutoFillBackground(true);
     QPalette bandPalette = m_band->palette();
-    bandPalette.setColor(QPalette::Window, kBand);
+    bandPalette.setColor(QPalette::Window, Look::kBand);
     m_band->setPalette(bandPalette);
     m_band->setGeometry(0, 0, 705, 65);
     m_band->setMouseTracking(true);
     m_band->installEventFilter(this);
 
-    struct Tool
+    struct ToolPlace
     {
-        int index;
+        Tool tool;
         QRect place;
         QString tip;
     };
-    const Tool tools[] = {
-        {4, {8, 16, 48, 48}, u"印刷"_s},
-        {1, {64, 16, 48, 48}, u"CSV出力"_s},
-        {3, {168, 16, 109, 48}, u"Pellamを起動し人物をリンクする"_s},
-        {6, {288, 16, 162, 48}, QString()},
-        {5, {488, 16, 48, 48}, u"サブページ削除"_s},
+    const ToolPlace tools[] = {
+        {Tool::Print, {8, 16, 48, 48}, u"印刷"_s},
+        {Tool::Csv, {64, 16, 48, 48}, u"CSV出力"_s},
+        {Tool::AddressBook, {168, 16, 109, 48}, u"Pellamを起動し人物をリンクする"_s},
+        {Tool::Album, {288, 16, 162, 48}, QString()},
+        {Tool::Delete, {488, 16, 48, 48}, u"サブページ削除"_s},
     };
-    for (const Tool &tool : tools) {
-        auto *image = new ToolImage(tool.index, tool.tip, this);
+    const auto toolPicture = [](Tool tool, const QSize &size) {
+        switch (tool) {
+        case Tool::Print:
+            return Pictures::glyph(Pictures::kPrint, size, Look::kBand, 30);
+        case Tool::Csv:
+            return Pictures::glyph(kCsvGlyph, size, Look::kBand, 30);
+        case Tool::AddressBook:
+            return Pictures::labelledGlyph(Pictures::kAddressBook, u"Pellam"_s, size, Look::kBand, 30);
+        case Tool::Album:
+            return Pictures::labelledGlyph(kAlbumGlyph, u"Ferrow"_s, size, Look::kBand, 30);
+        case Tool::Delete:
+            return Pictures::glyph(kDeleteGlyph, size, Look::kBand, 30);
+        }
+        return QPixmap();
+    };
+    for (const ToolPlace &tool : tools) {
+        auto *image = new ToolImage(int(tool.tool), tool.tip, this);
         image->setGeometry(tool.place);
-        connect(image, &ToolImage::hovered, this, &SubPageWindow::ShowHoverMask);
+        image->setPixmap(toolPicture(tool.tool, tool.place.size()));
+        connect(image, &ToolImage::hovered, this, &SubPageWindow::showHoverMask);
         connect(image, &ToolImage::clicked, this, [this](int index) {
             m_mask->hide();
-            runTool(index);
+            runTool(Tool(index));
         });
         m_tools.append(image);
-    }
-    for (ToolImage *tool : std::as_const(m_tools)) {
-        const QSize size = tool->size();
-        switch (tool->index()) {
-        case 4:
-            tool->setPixmap(Pictures::glyph(Pictures::kPrint, size, kBand, 30));
-            break;
-        case 1:
-            tool->setPixmap(Pictures::glyph(Pictures::kCsv, size, kBand, 30));
-            break;
-        case 3:
-            tool->setPixmap(Pictures::labelledGlyph(Pictures::kAddressBook, u"Pellam"_s, size, kBand, 30));
-            break;
-        case 6:
-            tool->setPixmap(Pictures::labelledGlyph(Pictures::kAlbum, u"Ferrow"_s, size, kBand, 30));
-            break;
-        case 5:
-            tool->setPixmap(Pictures::glyph(Pictures::kDelete, size, kBand, 30));
-            break;
-        }
     }
     m_mask = new HoverMask(0, this);
 
@@ -155,7 +154,7 @@ void SubPageWindow::buildWindow()
     m_title->setFrameShape(QFrame::Box);
     m_title->setAutoFillBackground(true);
     QPalette titlePalette = m_title->palette();
-    Look::setGround(titlePalette, QColor(128, 255, 128));
+    Look::setGround(titlePalette, Look::kFocus);
     m_title->setPalette(titlePalette);
     m_title->setFont(pGothic(14.25));
 
@@ -193,7 +192,7 @@ void SubPageWindow::resizeEvent(QResizeEvent *event)
     m_persons->setGeometry(SubPageLayout::persons(size(), m_persons->geometry()));
 }
 
-void SubPageWindow::ShowHoverMask(int index)
+void SubPageWindow::showHoverMask(int index)
 {
     for (ToolImage *tool : std::as_const(m_tools)) {
         if (tool->index() == index)
@@ -214,7 +213,7 @@ bool SubPageWindow::eventFilter(QObject *watched, QEvent *event)
         static_cast<QWidget *>(watched)->window() == this) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_F12 && key->modifiers() == Qt::ShiftModifier &&
-            handleKey(RemoteKey::kF12, RemoteKey::kShift))
+            handleKey(RemoteKeys::kPersonPicked.keyCode, RemoteKeys::kPersonPicked.shiftMask))
             return true;
     }
     if (event->type() == QEvent::MouseMove && watched == m_band)
@@ -224,39 +223,37 @@ bool SubPageWindow::eventFilter(QObject *watched, QEvent *event)
 
 bool SubPageWindow::handleKey(int keyCode, int shiftMask)
 {
-    if (keyCode != RemoteKey::kF12 || shiftMask != RemoteKey::kShift)
+    if (RemoteKey{keyCode, shiftMask} != RemoteKeys::kPersonPicked)
         return false;
-    const Busy busy(*this);
+    const Busy busy(m_shutdown);
     m_related->receivePerson();
     return true;
 }
 
-void SubPageWindow::runTool(int index)
+void SubPageWindow::runTool(Tool tool)
 {
-    switch (index) {
-    case 4:
+    switch (tool) {
+    case Tool::Print:
         printPage();
         break;
-    case 1:
-        ExportCsv();
+    case Tool::Csv:
+        exportCsv();
         break;
-    case 3:
-        AddRelatedPersons();
+    case Tool::AddressBook:
+        addRelatedPersons();
         break;
-    case 6:
-        OpenAlbum();
+    case Tool::Album:
+        openAlbum();
         break;
-    case 5:
-        DeleteSubPage();
-        break;
-    default:
+    case Tool::Delete:
+        deletePage();
         break;
     }
 }
 
-void SubPageWindow::OpenAlbum()
+void SubPageWindow::openAlbum()
 {
-    const Busy busy(*this);
+    const Busy busy(m_shutdown);
     const QString program = m_locations.programFolder + u"/ferw"_s;
     if (!QFileInfo::exists(program)) {
         AddressBook::askToInstall(m_services.prompt, m_services.launcher, u"Ferrow"_s, MIRELO_VERSION_MAJOR,
@@ -264,19 +261,19 @@ void SubPageWindow::OpenAlbum()
         return;
     }
     const QString albumTitle = m_name + kAlbumTitleSuffix;
-    if (!WindowFinder::FindWindow(albumTitle, 1000)) {
+    if (!WindowFinder::exists(albumTitle, 1000)) {
         if (!m_services.launcher.startProgram(program, {m_name})) {
             m_services.prompt.tell(m_name, u"Ferrowを起動できませんでした\n"_s + program, BoxIcon::Error);
             return;
         }
     }
     // A freshly started album comes up by itself; no wait for its window.
-    WindowFinder::SetForegroundWindow(albumTitle, 1000);
+    WindowFinder::bringToFront(albumTitle, 1000);
 }
 
-void SubPageWindow::DeleteSubPage()
+void SubPageWindow::deletePage()
 {
-    const Busy busy(*this);
+    const Busy busy(m_shutdown);
     MessageBoxText box;
     box.title = m_name;
     box.text = u"このサブページを削除しますか?"_s;
@@ -284,14 +281,14 @@ void SubPageWindow::DeleteSubPage()
     box.defaultAnswer = BoxAnswer::No;
     if (m_services.prompt.ask(box) != BoxAnswer::Yes)
         return;
-    PageDeleted = true;
-    SubPageStore store(m_locations.subFolder(), AlbumDataFolder());
+    m_pageDeleted = true;
+    SubPageStore store(m_locations.subFolder(), albumDataFolder());
     const QStringList failures = store.remove(m_name);
     if (!failures.isEmpty())
         m_services.prompt.tell(m_name, u"削除できなかったものがあります\n"_s + failures.join(u'\n'), BoxIcon::Error);
     // Unregistered first: the calendar, refreshing its list, must not reach this window any more.
     finish();
-    NotifyTavo();
+    notifyCalendar();
     hide();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
@@ -301,7 +298,7 @@ void SubPageWindow::printPage()
     if (!m_printer) {
         m_printer = std::make_unique<SubPagePrinter>(
             SubPagePrinter::Setup{m_services.prompt, m_services.launcher, m_services.printers,
-                                  m_services.folders.desktop, m_locations.AppDataFolder},
+                                  m_services.folders.desktop, m_locations.appDataFolder},
             this);
     }
     m_printer->run(m_title->text(), page());
@@ -309,8 +306,8 @@ void SubPageWindow::printPage()
 
 void SubPageWindow::renamePage()
 {
-    const Busy busy(*this);
-    if (WindowFinder::FindWindow(m_name + kAlbumTitleSuffix, 1000)) {
+    const Busy busy(m_shutdown);
+    if (WindowFinder::exists(m_name + kAlbumTitleSuffix, 1000)) {
         m_services.prompt.tell(m_name, u"Ferrowを終了してから変更ボタンをクリックして下さい"_s, BoxIcon::Warning);
         return;
     }
@@ -319,7 +316,7 @@ void SubPageWindow::renamePage()
     const QString newName = dialog.newName();
     if (newName.isEmpty())
         return;
-    SubPageStore store(m_locations.subFolder(), AlbumDataFolder());
+    SubPageStore store(m_locations.subFolder(), albumDataFolder());
     QString error;
     if (const auto renamed = PageTitle::rename(*m_receiver, store, m_name, newName, &error);
         renamed != PageTitle::Rename::Renamed) {
@@ -330,22 +327,22 @@ void SubPageWindow::renamePage()
     m_name = newName;
     setWindowTitle(m_name);
     m_title->setText(m_name);
-    NotifyTavo();
+    notifyCalendar();
     raise();
     activateWindow();
 }
 
-void SubPageWindow::AddRelatedPersons()
+void SubPageWindow::addRelatedPersons()
 {
-    const Busy busy(*this);
-    m_related->AddRelatedPersons(m_name);
+    const Busy busy(m_shutdown);
+    m_related->addRelatedPersons(m_name);
 }
 
-void SubPageWindow::ExportCsv()
+void SubPageWindow::exportCsv()
 {
-    const Busy busy(*this);
+    const Busy busy(m_shutdown);
     // What the window shows, saved or not.
     const SubPage shown = page();
-    CsvExport::ExportCsv(m_services.prompt, m_services.launcher, m_services.folders.desktop,
-                         {m_name, shown.text, shown.persons});
+    CsvExport::writeToDesktop(m_services.prompt, m_services.launcher, m_services.folders.desktop,
+                              {m_name, shown.text, shown.persons});
 }

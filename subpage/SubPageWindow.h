@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DataLocations.h"
+#include "platform/ShutdownRule.h"
 #include "platform/SystemFolders.h"
 #include "subpage/SubPageFile.h"
 
@@ -55,25 +56,26 @@ public:
     bool hasEnded() const { return m_ended; }
 
     // False when the page's file is there but cannot be read: the editor must end without writing it.
-    bool LoadSubPage();
-    bool SaveSubPage();
-    void ClearSubPage();
-    void NotifyTavo();
-    void OpenAlbum();
-    void DeleteSubPage();
+    bool loadPage();
+    bool savePage();
+    void clearPage();
+    void notifyCalendar();
+    void openAlbum();
+    void deletePage();
     void renamePage();
     // The print button: the print dialog, then the page on the chosen printer.
     void printPage();
-    void AddRelatedPersons();
-    void ExportCsv();
+    void addRelatedPersons();
+    void exportCsv();
 
     RelatedPersons *relatedPersons() const { return m_related; }
     RemoteKeyReceiver *receiver() const { return m_receiver; }
 
-    QString SubPageName() const { return m_name; }
-    QString SubPageFile() const;
-    QString AlbumDataFolder() const { return m_locations.DataRoot + QStringLiteral("Ferrow_Data"); }
-    bool PageDeleted = false;
+    QString pageName() const { return m_name; }
+    QString pageFile() const;
+    QString albumDataFolder() const { return m_locations.dataRoot + QStringLiteral("Ferrow_Data"); }
+    // The user deleted the page: nothing is saved any more.
+    bool pageDeleted() const { return m_pageDeleted; }
     SubPage page() const;
 
 protected:
@@ -83,24 +85,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Marks code that may open a message box or dialog, or wait for another window; a shutdown requested meanwhile
-    // runs when the outermost such code returns.
-    class Busy
-    {
-    public:
-        explicit Busy(SubPageWindow &window);
-        ~Busy();
-
-    private:
-        SubPageWindow &m_window;
-    };
+    // Marks code that may open a message box or dialog, or wait for another window (see ShutdownDeferral).
+    using Busy = ShutdownDeferral::Scope;
 
     bool mustSave() const;
     void endNow();
     void finish();
     void buildWindow();
-    void runTool(int index);
-    void ShowHoverMask(int index);
+    // The tool bar's pictures; the numbers are the indices their object names carry.
+    enum class Tool { Csv = 1, AddressBook = 3, Print = 4, Delete = 5, Album = 6 };
+
+    void runTool(Tool tool);
+    void showHoverMask(int index);
     bool handleKey(int keyCode, int shiftMask);
     void fill(const SubPage &page);
 
@@ -109,8 +105,8 @@ private:
     QString m_name;
     bool m_started = false;
     bool m_ended = false;
-    bool m_shutdownRequested = false;
-    int m_busy = 0;
+    bool m_pageDeleted = false;
+    ShutdownDeferral m_shutdown{[this] { endNow(); }};
     // The file on disk could not be read as a page: it is kept unless the user changes the page.
     bool m_keepUnreadFile = false;
     std::array<QString, 5> m_reserved;

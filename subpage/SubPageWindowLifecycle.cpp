@@ -5,13 +5,12 @@
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Prompt.h"
 #include "platform/RuntimeFolder.h"
-#include "platform/ShutdownState.h"
 #include "platform/TypingSaver.h"
 #include "platform/WindowFinder.h"
 #include "subpage/PageTitle.h"
 #include "subpage/RelatedPersons.h"
-#include "subpage/SubPageName.h"
 #include "subpage/SubPageStore.h"
+#include "subpagefiles/SubPageName.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,31 +22,14 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QString kTavoTitle = u"Mirelo[Ombrelアプリ]"_s;
-
-} // namespace
-
-QString SubPageWindow::SubPageFile() const
+QString SubPageWindow::pageFile() const
 {
     return m_locations.subFolder() + u'/' + m_name;
 }
 
-SubPageWindow::Busy::Busy(SubPageWindow &window) : m_window(window)
-{
-    ++m_window.m_busy;
-}
-
-SubPageWindow::Busy::~Busy()
-{
-    if (--m_window.m_busy == 0 && m_window.m_shutdownRequested && !m_window.m_ended)
-        m_window.endNow();
-}
-
 bool SubPageWindow::startUp(const QString &commandLine)
 {
-    const Busy busy(*this);
+    const Busy busy(m_shutdown);
     if (commandLine.isEmpty()) {
         m_services.prompt.tell(u"Mirelo"_s, u"ファイル指定がありません"_s, BoxIcon::Error);
         return false;
@@ -74,11 +56,11 @@ bool SubPageWindow::startUp(const QString &commandLine)
     m_locations =
         DataLocations::resolve(m_services.folders.programFolder, m_services.folders.home, m_services.folders.config);
     m_locations.createAppDataFolder();
-    RescueFile::prepare(m_locations.AppDataFolder, m_locations.DataFolder, RuntimeFolder::path());
-    PageDeleted = false;
+    RescueFile::prepare(m_locations.appDataFolder, m_locations.dataFolder, RuntimeFolder::path());
+    m_pageDeleted = false;
     m_title->setText(m_name);
-    ClearSubPage();
-    if (!LoadSubPage()) {
+    clearPage();
+    if (!loadPage()) {
         finish();
         return false;
     }
@@ -87,7 +69,7 @@ bool SubPageWindow::startUp(const QString &commandLine)
     return true;
 }
 
-void SubPageWindow::ClearSubPage()
+void SubPageWindow::clearPage()
 {
     m_persons->clear();
     m_text->clear();
@@ -112,18 +94,18 @@ SubPage SubPageWindow::page() const
     return page;
 }
 
-bool SubPageWindow::LoadSubPage()
+bool SubPageWindow::loadPage()
 {
     QString error;
     SubPageFile::LoadStatus status = SubPageFile::LoadStatus::Loaded;
-    const auto loaded = SubPageFile::load(SubPageFile(), &error, &status, m_services.readFile);
+    const auto loaded = SubPageFile::load(pageFile(), &error, &status, m_services.readFile);
     switch (status) {
     case SubPageFile::LoadStatus::Loaded:
         fill(*loaded);
         break;
     case SubPageFile::LoadStatus::Missing:
-        SaveSubPage();
-        NotifyTavo();
+        savePage();
+        notifyCalendar();
         break;
     case SubPageFile::LoadStatus::TooShort:
     case SubPageFile::LoadStatus::TooLarge:
@@ -140,11 +122,11 @@ bool SubPageWindow::LoadSubPage()
     return true;
 }
 
-bool SubPageWindow::SaveSubPage()
+bool SubPageWindow::savePage()
 {
     QString error;
     const SubPage current = page();
-    if (SubPageFile::save(SubPageFile(), current, &error)) {
+    if (SubPageFile::save(pageFile(), current, &error)) {
         m_lastSaved = current;
         return true;
     }
@@ -152,18 +134,18 @@ bool SubPageWindow::SaveSubPage()
     return false;
 }
 
-void SubPageWindow::NotifyTavo()
+void SubPageWindow::notifyCalendar()
 {
     if (!QFileInfo::exists(m_locations.programFolder + u"/tavo"_s))
         return;
-    if (!WindowFinder::FindWindow(kTavoTitle, 1000))
+    if (!WindowFinder::exists(PeerTitles::kCalendar, 1000))
         return;
-    SendRemoteKey(kTavoTitle, u"122_2"_s, 1000);
+    sendRemoteKey(PeerTitles::kCalendar, RemoteKeys::kSubPagesChanged.text(), 1000);
 }
 
 bool SubPageWindow::mustSave() const
 {
-    if (!m_started || PageDeleted)
+    if (!m_started || m_pageDeleted)
         return false;
     // A file that could not be read as a page is kept unless the user changed the page.
     return !(m_keepUnreadFile && !m_text->document()->isModified() && m_persons->count() == 0);
@@ -174,27 +156,19 @@ void SubPageWindow::finish()
     m_ended = true;
     // Only now, with the file written: until here, a calendar that opens this page finds this window, and a second
     // editor could not read the page before this one has saved it.
-    m_receiver->DetachRemoteKeyReceiver();
+    m_receiver->detach();
 }
 
 void SubPageWindow::requestShutdown()
 {
-    if (m_ended)
-        return;
-    m_shutdownRequested = true;
-    if (m_busy == 0) {
-        endNow();
-        return;
-    }
-    // The request arrived inside the event loop of a box: closing the boxes lets the code that opened them return,
-    // and the shutdown runs when it has.
-    ShutdownState::setPending();
+    if (!m_ended)
+        m_shutdown.request();
 }
 
 void SubPageWindow::saveTyped()
 {
     if (!m_ended && mustSave() && page() != m_lastSaved)
-        SaveSubPage();
+        savePage();
 }
 
 void SubPageWindow::saveBeforeExit()
@@ -203,9 +177,9 @@ void SubPageWindow::saveBeforeExit()
         return;
     if (mustSave()) {
         const SubPage current = page();
-        if (!SubPageFile::save(SubPageFile(), current) && current != m_lastSaved) {
+        if (!SubPageFile::save(pageFile(), current) && current != m_lastSaved) {
             // Nobody is left to answer a message box: the calendar tells the user at its next start.
-            RescueFile::saveOrLog(m_locations.AppDataFolder, m_name, SubPageFile::toLines(current));
+            RescueFile::saveOrLog(m_locations.appDataFolder, m_name, SubPageFile::toLines(current));
         }
     }
     finish();
@@ -227,11 +201,11 @@ void SubPageWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    const Busy busy(*this);
+    const Busy busy(m_shutdown);
     // After the message, the window stays so that the text can be saved again or copied; when the page is what was
     // loaded or last saved, nothing would be lost and it closes (a sub-page folder that is missing must not keep
     // the editor open for ever).
-    if (mustSave() && !SaveSubPage() && page() != m_lastSaved) {
+    if (mustSave() && !savePage() && page() != m_lastSaved) {
         event->ignore();
         return;
     }

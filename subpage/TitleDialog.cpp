@@ -1,8 +1,9 @@
 #include "subpage/TitleDialog.h"
 
+#include "platform/Fonts.h"
 #include "platform/Prompt.h"
 #include "platform/SingleLine.h"
-#include "subpage/SubPageName.h"
+#include "subpagefiles/SubPageName.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -17,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kCaption = u"タイトル変更"_s;
-const QString kListFont = u"IPAPGothic"_s;
+const QString kListFont = QString::fromLatin1(Fonts::kPGothic);
 
 QStringList numbers(int first, int last, int width)
 {
@@ -113,7 +114,8 @@ void TitleDialog::select(List list, const QStringList &entries, const QString &w
         combo->addItems(entries);
         combo->setCurrentIndex(-1);
     }
-    combo->setCurrentIndex(qMax(0, entries.indexOf(wanted)));
+    // A combo box holds far fewer entries than an int counts.
+    combo->setCurrentIndex(int(qMax<qsizetype>(0, entries.indexOf(wanted))));
 }
 
 void TitleDialog::listChanged(List list)

@@ -6,8 +6,8 @@
 #include "platform/Launcher.h"
 #include "platform/PlatformChoice.h"
 #include "platform/ShutdownRule.h"
-#include "subpage/SubPageName.h"
 #include "subpage/SubPageWindow.h"
+#include "subpagefiles/SubPageName.h"
 
 #include <QApplication>
 #include <QScreen>

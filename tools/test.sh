@@ -5,14 +5,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIRELO_SANITIZE=ON -DMIRELO_TESTS=ON
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIRELO_SANITIZE=ON -DMIRELO_TESTS=ON -DMIRELO_WERROR=ON
 cmake --build build-test -j "$(nproc)"
-(cd build-test && ctest --output-on-failure -j "$(nproc)" -E CrashConsistencyTest "$@")
-# The kill test mostly waits for the programs it kills: the fuzz targets build and run beside it.
+(cd build-test && ctest --output-on-failure -j "$(nproc)" -E 'CrashConsistencyTest|PackageTest' "$@")
+# The kill test mostly waits for the programs it kills: the fuzz targets and the package's release tree build
+# and run beside it.
 (cd build-test && ctest --output-on-failure -V -R CrashConsistencyTest | grep -E "kills|FAILED|SKIP|Passed|Failed") &
 crash=$!
 fuzz_status=0
-bash tools/fuzz.sh || fuzz_status=$?
+nice -n 10 bash tools/fuzz.sh || fuzz_status=$?
+package_status=0
+(cd build-test && nice -n 10 ctest --output-on-failure -R PackageTest) || package_status=$?
 crash_status=0
 wait "$crash" || crash_status=$?
-[ "$fuzz_status" -eq 0 ] && [ "$crash_status" -eq 0 ]
+[ "$fuzz_status" -eq 0 ] && [ "$package_status" -eq 0 ] && [ "$crash_status" -eq 0 ]

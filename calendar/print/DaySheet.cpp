@@ -1,7 +1,7 @@
 #include "calendar/print/DaySheet.h"
 
-#include "calendar/print/PrintCanvas.h"
 #include "common/FullWidth.h"
+#include "printing/PrintCanvas.h"
 
 namespace {
 
@@ -12,30 +12,30 @@ constexpr double kTextIndent = 5;
 
 namespace DaySheet {
 
-void PrintDaySheet(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry)
+void print(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry)
 {
-    const auto [W, Q, R, S] = geometry;
     const QDate date = source.currentDate;
-    const int d = date.day();
-    const PageOrigin origin = PrintFrame::DrawPrintFrame(canvas, source, W, Q, 0);
-    const double left = origin.OffsetLeft;
-    const double y0 = origin.bodyTop();
-    canvas.setFontSize(S);
+    const int day = date.day();
+    const PageOrigin origin = PrintFrame::drawFrame(canvas, source, geometry.areaWidth, geometry.rowHeight, 0);
+    const double left = origin.left;
+    const double bodyTop = origin.bodyTop();
+    canvas.setFontSize(geometry.textSize);
 
     canvas.setTextColour(source.frameColour);
-    PrintCursor cursor(canvas, QPointF(left, y0));
-    cursor.printStaying(FullWidth::number(d));
-    cursor.printStaying(SheetText::WeekdayMark(date));
+    PrintCursor cursor(canvas, QPointF(left, bodyTop));
+    cursor.printStaying(FullWidth::number(day));
+    cursor.printStaying(SheetText::weekdayMark(date));
     if (source.withDayHeads) {
         // Three characters' room is kept for the day number and its mark.
-        cursor.printStaying(SheetText::DayHeadText(*source.tables, d).left(qMax(0, R - 3)));
+        cursor.printStaying(SheetText::dayHead(*source.tables, day).left(qMax(0, geometry.lineLimit - 3)));
     }
     cursor.printEnding(QString());
 
-    const QString text = SheetText::PreparePrintText(*source.tables, d, source.noteKind, Sheet::Day);
+    const QString text = SheetText::noteText(*source.tables, day, source.noteKind, Sheet::Day);
     if (!text.isEmpty()) {
-        PrintFrame::WrapPrintText(canvas, text, W - 11, true, R,
-                                  [&](int n, double) { return QPointF(left + kTextIndent, y0 + kLinePitch * n); });
+        PrintFrame::wrapText(canvas, text, geometry.areaWidth - 11, true, geometry.lineLimit, [&](int line, double) {
+            return QPointF(left + kTextIndent, bodyTop + kLinePitch * line);
+        });
     }
 }
 

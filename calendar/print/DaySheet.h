@@ -7,6 +7,6 @@ class PrintCanvas;
 // One day on a system-notebook page: the heading line of the day, then its note in lines 5 mm apart.
 namespace DaySheet {
 
-void PrintDaySheet(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry);
+void print(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry);
 
 } // namespace DaySheet

@@ -1,9 +1,9 @@
 #include "calendar/print/MonthSheet.h"
 
-#include "calendar/core/MonthTables.h"
-#include "calendar/print/PrintCanvas.h"
+#include "calendar/model/MonthTables.h"
 #include "common/FullWidth.h"
 #include "common/TextFields.h"
+#include "printing/PrintCanvas.h"
 
 namespace {
 
@@ -14,36 +14,36 @@ constexpr int kHeadLength = 17;
 
 namespace MonthSheet {
 
-int TextColumn(double S)
+int textColumn(double textSize)
 {
-    return TextFields::roundHalfEven(2 * S - 3);
+    return TextFields::roundHalfEven(2 * textSize - 3);
 }
 
-void PrintMonthSheet(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry)
+void print(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry)
 {
-    const auto [W, Q, R, S] = geometry;
     const QDate first(source.currentDate.year(), source.currentDate.month(), 1);
-    const int L = first.daysInMonth();
-    const PageOrigin origin = PrintFrame::DrawPrintFrame(canvas, source, W, Q, kRows);
-    const double left = origin.OffsetLeft;
-    const double y0 = origin.bodyTop();
-    const int A = TextColumn(S);
-    canvas.setFontSize(S);
+    const int daysInMonth = first.daysInMonth();
+    const PageOrigin origin = PrintFrame::drawFrame(canvas, source, geometry.areaWidth, geometry.rowHeight, kRows);
+    const double left = origin.left;
+    const double bodyTop = origin.bodyTop();
+    const int column = textColumn(geometry.textSize);
+    canvas.setFontSize(geometry.textSize);
 
-    for (int k = 0; k < L; ++k) {
-        const int d = k + 1;
-        const double rowTop = y0 + k * Q;
+    for (int row = 0; row < daysInMonth; ++row) {
+        const int day = row + 1;
+        const double rowTop = bodyTop + row * geometry.rowHeight;
         canvas.setTextColour(source.frameColour);
         PrintCursor cursor(canvas, QPointF(left, rowTop));
-        cursor.printStaying(FullWidth::number(d));
-        cursor.printEnding(SheetText::WeekdayMark(first.addDays(k)));
+        cursor.printStaying(FullWidth::number(day));
+        cursor.printEnding(SheetText::weekdayMark(first.addDays(row)));
 
-        QString text = SheetText::PreparePrintText(*source.tables, d, source.noteKind, Sheet::Month);
+        QString text = SheetText::noteText(*source.tables, day, source.noteKind, Sheet::Month);
         if (source.withDayHeads)
-            text = SheetText::DayHeadText(*source.tables, d).left(kHeadLength) + u' ' + text;
+            text = SheetText::dayHead(*source.tables, day).left(kHeadLength) + u' ' + text;
         if (!text.isEmpty()) {
-            PrintFrame::WrapPrintText(canvas, text, W - A - 1, false, R,
-                                      [&](int n, double H) { return QPointF(left + A, rowTop + (n - 1) * H); });
+            PrintFrame::wrapText(
+                canvas, text, geometry.areaWidth - column - 1, false, geometry.lineLimit,
+                [&](int line, double lineHeight) { return QPointF(left + column, rowTop + (line - 1) * lineHeight); });
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "calendar/print/PanelParts.h"
 
-#include "calendar/core/Colours.h"
+#include "calendar/widgets/Colours.h"
 
 #include <QLabel>
 

@@ -44,18 +44,18 @@ PositionPanel::PositionPanel(QWidget *parent) : QFrame(parent)
     paintRed(PanelParts::label(u"Label4(18)"_s, u"※単位はmmで指定します。(-)～(+)mm"_s, 360, 480, this));
     PanelParts::label(u"Label4(4)"_s, u"縦方向"_s, 2520, 960, this);
     PanelParts::label(u"Label4(5)"_s, u"横方向"_s, 3480, 960, this);
-    for (int i = 0; i < PrintDispatch::kPapers; ++i) {
-        const int top = 1200 + 360 * i;
-        PanelParts::label(u"Label4(%1)"_s.arg(i), PrintDispatch::PaperCaption(i), 360, top, this);
-        QLineEdit **boxes[2] = {&m_textT[i], &m_textL[i]};
-        const QString names[2] = {u"TextT(%1)"_s.arg(i), u"TextL(%1)"_s.arg(i)};
+    for (int paper = 0; paper < PrintDispatch::kPapers; ++paper) {
+        const int top = 1200 + 360 * paper;
+        PanelParts::label(u"Label4(%1)"_s.arg(paper), PrintDispatch::paperCaption(paper), 360, top, this);
+        QLineEdit **boxes[2] = {&m_verticalBoxes[paper], &m_horizontalBoxes[paper]};
+        const QString names[2] = {u"TextT(%1)"_s.arg(paper), u"TextL(%1)"_s.arg(paper)};
         const int lefts[2] = {2520, 3480};
-        for (int b = 0; b < 2; ++b) {
+        for (int direction = 0; direction < 2; ++direction) {
             auto *box = new QLineEdit(u"0"_s, this);
-            box->setObjectName(names[b]);
+            box->setObjectName(names[direction]);
             box->setMaxLength(kBoxLength);
-            box->setGeometry(px(lefts[b]), px(top), px(855), px(270));
-            *boxes[b] = box;
+            box->setGeometry(px(lefts[direction]), px(top), px(855), px(270));
+            *boxes[direction] = box;
         }
     }
     m_help = new QLabel(this);
@@ -69,20 +69,20 @@ PositionPanel::PositionPanel(QWidget *parent) : QFrame(parent)
     hide();
 }
 
-QString PositionPanel::TextT(int paper) const
+QString PositionPanel::verticalOffset(int paper) const
 {
-    return m_textT[paper]->text();
+    return m_verticalBoxes[paper]->text();
 }
 
-QString PositionPanel::TextL(int paper) const
+QString PositionPanel::horizontalOffset(int paper) const
 {
-    return m_textL[paper]->text();
+    return m_horizontalBoxes[paper]->text();
 }
 
 void PositionPanel::setOffsets(int paper, const QString &vertical, const QString &horizontal)
 {
-    m_textT[paper]->setText(vertical);
-    m_textL[paper]->setText(horizontal);
+    m_verticalBoxes[paper]->setText(vertical);
+    m_horizontalBoxes[paper]->setText(horizontal);
 }
 
 void PositionPanel::open()
@@ -93,7 +93,7 @@ void PositionPanel::open()
                         .join(u'\n'));
     show();
     raise();
-    m_textT[0]->setFocus(Qt::OtherFocusReason);
+    m_verticalBoxes[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void PositionPanel::mouseMoveEvent(QMouseEvent *event)

@@ -13,8 +13,9 @@ class PositionPanel : public QFrame
 public:
     explicit PositionPanel(QWidget *parent = nullptr);
 
-    QString TextT(int paper) const;
-    QString TextL(int paper) const;
+    // The correction for a paper as typed, in mm.
+    QString verticalOffset(int paper) const;
+    QString horizontalOffset(int paper) const;
     void setOffsets(int paper, const QString &vertical, const QString &horizontal);
 
     // Shows the panel with its help text, the first box focused.
@@ -29,8 +30,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLineEdit *m_textT[4] = {};
-    QLineEdit *m_textL[4] = {};
+    QLineEdit *m_verticalBoxes[4] = {};
+    QLineEdit *m_horizontalBoxes[4] = {};
     QLabel *m_band = nullptr;
     QLabel *m_help = nullptr;
     ToolImage *m_close = nullptr;

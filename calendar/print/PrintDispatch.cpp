@@ -4,14 +4,14 @@ using namespace Qt::StringLiterals;
 
 namespace PrintDispatch {
 
-QString PaperCaption(int paper)
+QString paperCaption(int paper)
 {
     static const QString captions[kPapers] = {u"A4"_s, u"B5（ルーズリーフ）"_s, u"システム手帳（大サイズ）"_s,
                                               u"システム手帳（小）"_s};
     return paper >= 0 && paper < kPapers ? captions[paper] : QString();
 }
 
-QString SheetName(Sheet sheet)
+QString sheetName(Sheet sheet)
 {
     switch (sheet) {
     case Sheet::Month:
@@ -26,7 +26,7 @@ QString SheetName(Sheet sheet)
     return QString();
 }
 
-QColor PrintColour(int index)
+QColor printColour(int index)
 {
     static const QColor colours[kColours] = {{192, 192, 192}, {255, 128, 128}, {255, 128, 0},
                                              {255, 255, 0},   {0, 128, 0},     {0, 128, 128},
@@ -34,7 +34,7 @@ QColor PrintColour(int index)
     return index >= 0 && index < kColours ? colours[index] : colours[3];
 }
 
-std::optional<Entry> Lookup(Sheet sheet, int paper)
+std::optional<Entry> lookup(Sheet sheet, int paper)
 {
     struct Row
     {
@@ -43,18 +43,12 @@ std::optional<Entry> Lookup(Sheet sheet, int paper)
         Entry entry;
     };
     static const Row rows[] = {
-        {Sheet::Month, 0, {Layout::PrintMonthSheet, {180, 8.0, 3, 9.0}}},
-        {Sheet::Month, 1, {Layout::PrintMonthSheet, {160, 7.0, 3, 9.0}}},
-        {Sheet::Month, 2, {Layout::PrintMonthSheet, {80, 4.5, 3, 6.5}}},
-        {Sheet::Month, 3, {Layout::PrintMonthSheet, {65, 3.1, 2, 6.0}}},
-        {Sheet::Week, 0, {Layout::PrintWeekSheet, {180, 35.0, 7, 9.0}}},
-        {Sheet::Week, 1, {Layout::PrintWeekSheet, {160, 30.0, 6, 9.0}}},
-        {Sheet::Week, 2, {Layout::PrintWeekSheet, {80, 20.0, 6, 8.0}}},
-        {Sheet::Week, 3, {Layout::PrintWeekSheet, {65, 14.0, 4, 8.0}}},
-        {Sheet::Day, 2, {Layout::PrintDaySheet, {80, 0, 28, 9.0}}},
-        {Sheet::Day, 3, {Layout::PrintDaySheet, {65, 0, 20, 9.0}}},
-        {Sheet::Year, 0, {Layout::PrintYearSheet, {180, 8.0, 3, 9.0}}},
-        {Sheet::Year, 2, {Layout::PrintYearSheet, {80, 4.5, 3, 6.5}}},
+        {Sheet::Month, 0, {Layout::Month, {180, 8.0, 3, 9.0}}}, {Sheet::Month, 1, {Layout::Month, {160, 7.0, 3, 9.0}}},
+        {Sheet::Month, 2, {Layout::Month, {80, 4.5, 3, 6.5}}},  {Sheet::Month, 3, {Layout::Month, {65, 3.1, 2, 6.0}}},
+        {Sheet::Week, 0, {Layout::Week, {180, 35.0, 7, 9.0}}},  {Sheet::Week, 1, {Layout::Week, {160, 30.0, 6, 9.0}}},
+        {Sheet::Week, 2, {Layout::Week, {80, 20.0, 6, 8.0}}},   {Sheet::Week, 3, {Layout::Week, {65, 14.0, 4, 8.0}}},
+        {Sheet::Day, 2, {Layout::Day, {80, 0, 28, 9.0}}},       {Sheet::Day, 3, {Layout::Day, {65, 0, 20, 9.0}}},
+        {Sheet::Year, 0, {Layout::Year, {180, 8.0, 3, 9.0}}},   {Sheet::Year, 2, {Layout::Year, {80, 4.5, 3, 6.5}}},
     };
     for (const Row &row : rows) {
         if (row.sheet == sheet && row.paper == paper)

@@ -13,7 +13,8 @@ namespace PrintDispatch {
 inline constexpr int kPapers = 4;
 inline constexpr int kColours = 9;
 
-enum class Layout { PrintMonthSheet, PrintWeekSheet, PrintDaySheet, PrintYearSheet };
+// Which sheet draws the job.
+enum class Layout { Month, Week, Day, Year };
 
 struct Entry
 {
@@ -22,17 +23,17 @@ struct Entry
 };
 
 // The paper menu's captions: A4, B5 loose-leaf, large and small system notebook.
-QString PaperCaption(int paper);
+QString paperCaption(int paper);
 // The sheet's short name as its button says it: 月間, 週間, 日, 年間.
-QString SheetName(Sheet sheet);
+QString sheetName(Sheet sheet);
 // The colours of the colour squares; index 3 (yellow) is the start-up choice.
-QColor PrintColour(int index);
+QColor printColour(int index);
 
 // Nothing for a pair the paper menu does not offer.
-std::optional<Entry> Lookup(Sheet sheet, int paper);
-inline bool PaperEnabled(Sheet sheet, int paper)
+std::optional<Entry> lookup(Sheet sheet, int paper);
+inline bool paperEnabled(Sheet sheet, int paper)
 {
-    return Lookup(sheet, paper).has_value();
+    return lookup(sheet, paper).has_value();
 }
 
 } // namespace PrintDispatch

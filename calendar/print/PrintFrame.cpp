@@ -1,8 +1,8 @@
 #include "calendar/print/PrintFrame.h"
 
-#include "calendar/core/PrintOffset.h"
-#include "calendar/print/PrintCanvas.h"
+#include "calendar/model/PrintOffset.h"
 #include "common/DateText.h"
+#include "printing/PrintCanvas.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,59 +32,65 @@ QString trimmedHalfWidth(QString text)
 
 namespace PrintFrame {
 
-PageOrigin ReadOffsets(QString &offsetVertical, QString &offsetHorizontal)
+PageOrigin readOffsets(QString &offsetVertical, QString &offsetHorizontal)
 {
     offsetVertical = PrintOffset::normalised(offsetVertical);
     offsetHorizontal = PrintOffset::normalised(offsetHorizontal);
     PageOrigin origin;
-    origin.OffsetLeft = PrintOffset::millimetres(offsetHorizontal);
-    origin.OffsetTop = 3 + PrintOffset::millimetres(offsetVertical);
+    origin.left = PrintOffset::millimetres(offsetHorizontal);
+    origin.top = 3 + PrintOffset::millimetres(offsetVertical);
     return origin;
 }
 
-PageOrigin DrawPrintFrame(PrintCanvas &canvas, SheetSource &source, int W, double Q, int N)
+PageOrigin drawFrame(PrintCanvas &canvas, SheetSource &source, int width, double rowHeight, int rows)
 {
     canvas.setFontSize(kFrameFontSize);
-    const PageOrigin origin = ReadOffsets(source.offsetVertical, source.offsetHorizontal);
-    const double left = origin.OffsetLeft;
-    const double y0 = origin.bodyTop();
+    const PageOrigin origin = readOffsets(source.offsetVertical, source.offsetHorizontal);
+    const double left = origin.left;
+    const double bodyTop = origin.bodyTop();
+    const double right = left + width;
     canvas.setPenWidth(1);
 
     const QDate &date = source.currentDate;
-    if (N == 0) {
+    if (rows == 0) {
         if (DateText::weekday(date) == 1)
-            canvas.fillBox(QRectF(QPointF(left, y0), QPointF(left + W, y0 + kDayHeadingHeight)), kSundayGrey);
-    } else if (N == 7) {
-        canvas.fillBox(QRectF(QPointF(left, y0), QPointF(left + W, y0 + Q)), kSundayGrey);
-    } else if (N == 31) {
-        for (int i = 1; i <= 31; ++i) {
-            const QDate day(date.year(), date.month(), i);
+            canvas.fillBox(QRectF(QPointF(left, bodyTop), QPointF(right, bodyTop + kDayHeadingHeight)), kSundayGrey);
+    } else if (rows == 7) {
+        canvas.fillBox(QRectF(QPointF(left, bodyTop), QPointF(right, bodyTop + rowHeight)), kSundayGrey);
+    } else if (rows == 31) {
+        for (int dayNumber = 1; dayNumber <= 31; ++dayNumber) {
+            const QDate day(date.year(), date.month(), dayNumber);
             if (day.isValid() && DateText::weekday(day) == 1)
-                canvas.fillBox(QRectF(QPointF(left, y0 + (i - 1) * Q), QPointF(left + W, y0 + i * Q)), kSundayGrey);
+                canvas.fillBox(QRectF(QPointF(left, bodyTop + (dayNumber - 1) * rowHeight),
+                                      QPointF(right, bodyTop + dayNumber * rowHeight)),
+                               kSundayGrey);
         }
     }
 
     canvas.setPenWidth(4);
-    canvas.fillBox(QRectF(QPointF(left, y0 - kRuleBarHeight), QPointF(left + W, y0)), source.frameColour);
-    for (int k = 0; k <= N; ++k)
-        canvas.drawLine(QPointF(left, y0 + k * Q), QPointF(left + W, y0 + k * Q), source.frameColour);
+    canvas.fillBox(QRectF(QPointF(left, bodyTop - kRuleBarHeight), QPointF(right, bodyTop)), source.frameColour);
+    for (int line = 0; line <= rows; ++line) {
+        const double y = bodyTop + line * rowHeight;
+        canvas.drawLine(QPointF(left, y), QPointF(right, y), source.frameColour);
+    }
 
     canvas.setTransparentText();
     canvas.setTextColour(source.frameColour);
-    PrintCursor cursor(canvas, QPointF(left, origin.OffsetTop));
-    cursor.printEnding(SheetText::Heading(date));
+    PrintCursor cursor(canvas, QPointF(left, origin.top));
+    cursor.printEnding(SheetText::heading(date));
     return origin;
 }
 
-void WrapPrintText(PrintCanvas &canvas, const QString &text, double limit, bool breaks, int R, const LinePlace &place)
+void wrapText(PrintCanvas &canvas, const QString &text, double limit, bool breaks, int lineLimit,
+              const LinePlace &place)
 {
     canvas.setTextColour(Qt::black);
     QString line;
     double width = 0;
-    int n = 1;
+    int lineNumber = 1;
     const auto emitLine = [&] {
-        const QPointF at = place(n, canvas.lineHeight());
-        if (n >= R)
+        const QPointF at = place(lineNumber, canvas.lineHeight());
+        if (lineNumber >= lineLimit)
             return;
         QString printed = line;
         if (breaks)
@@ -107,11 +113,11 @@ void WrapPrintText(PrintCanvas &canvas, const QString &text, double limit, bool 
         const bool breakMark = breaks && character.size() == 1 && character[0] == SheetText::kBreakMark;
         if (breakMark || width > limit) {
             emitLine();
-            ++n;
+            ++lineNumber;
             line.clear();
             width = 0;
-            // Line R and later are never printed: the rest of a long note need not be measured.
-            if (n >= R)
+            // Lines from the limit on are never printed: the rest of a long note need not be measured.
+            if (lineNumber >= lineLimit)
                 return;
         }
     }

@@ -28,18 +28,19 @@ struct SheetSource
 // Where the job's drawing starts.
 struct PageOrigin
 {
-    double OffsetLeft = 0;
-    double OffsetTop = 3;
-    double bodyTop() const { return OffsetTop + 10; } // y0: the first row's top line
+    double left = 0;
+    double top = 3;
+    double bodyTop() const { return top + 10; } // the first row's top line
 };
 
-// A sheet's size values: area width W mm, row height Q mm, line limit R, text size S points.
+// A sheet's size values.
 struct SheetGeometry
 {
-    int W = 0;
-    double Q = 0;
-    int R = 0;
-    double S = 0;
+    int areaWidth = 0;    // mm
+    double rowHeight = 0; // mm
+    int lineLimit = 0;    // the line number from which a note's lines are dropped
+    double textSize = 0;  // points
+
     bool operator==(const SheetGeometry &) const = default;
 };
 
@@ -48,18 +49,20 @@ namespace PrintFrame {
 inline const QColor kSundayGrey{192, 192, 192};
 
 // Reads the job offsets; every ',' in the two texts becomes '.', and the texts keep that change.
-PageOrigin ReadOffsets(QString &offsetVertical, QString &offsetHorizontal);
+PageOrigin readOffsets(QString &offsetVertical, QString &offsetHorizontal);
 
-// The frame of the day (N = 0), week (N = 7) and month (N = 31) sheets: grey Sunday bands, the rule bar, N + 1 grid
-// lines and the year-month heading. Leaves the canvas at size 9 with transparent text.
-PageOrigin DrawPrintFrame(PrintCanvas &canvas, SheetSource &source, int W, double Q, int N);
+// The frame of the day (0 rows), week (7) and month (31) sheets: grey Sunday bands, the rule bar, one grid line
+// more than rows and the year-month heading. Leaves the canvas at size 9 with transparent text.
+PageOrigin drawFrame(PrintCanvas &canvas, SheetSource &source, int width, double rowHeight, int rows);
 
-// Places line n (from 1) of a wrapped text; H is the height of one text line.
-using LinePlace = std::function<QPointF(int n, double H)>;
+// Places a wrapped text's line (counted from 1), given the height of one text line.
+using LinePlace = std::function<QPointF(int line, double lineHeight)>;
 
 // Prints a text inside a width, measuring it character by character: a line ends after the character that makes it
-// wider than the limit (that character stays on it) or, with breaks, at a break mark. Lines from R on are dropped.
-void WrapPrintText(PrintCanvas &canvas, const QString &text, double limit, bool breaks, int R, const LinePlace &place);
+// wider than the limit (that character stays on it) or, with breaks, at a break mark. Lines from lineLimit on are
+// dropped.
+void wrapText(PrintCanvas &canvas, const QString &text, double limit, bool breaks, int lineLimit,
+              const LinePlace &place);
 
 } // namespace PrintFrame
 

@@ -1,27 +1,27 @@
 #include "calendar/print/PrintPanel.h"
 
-#include "calendar/core/Colours.h"
-#include "calendar/core/SettingsFiles.h"
+#include "calendar/model/SettingsFiles.h"
 #include "calendar/print/DaySheet.h"
 #include "calendar/print/MonthSheet.h"
 #include "calendar/print/PanelParts.h"
 #include "calendar/print/PositionPanel.h"
-#include "calendar/print/PrintCanvas.h"
 #include "calendar/print/PrintDispatch.h"
 #include "calendar/print/WeekSheet.h"
 #include "calendar/print/YearSheet.h"
-#include "common/PrinterNameFile.h"
+#include "calendar/widgets/Colours.h"
 #include "platform/AccessibleNames.h"
 #include "platform/Pictures.h"
 #include "platform/Prompt.h"
 #include "platform/ToolBar.h"
+#include "printing/PrintCanvas.h"
+#include "printing/PrintFailure.h"
+#include "printing/PrinterNameFile.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -32,12 +32,10 @@ using PanelParts::px;
 
 namespace {
 
-const QString kNoPrinter = u"プリンタが接続されていないか、プリンタドライバがインストールされていません"_s;
-
 // Left to right the buttons are year, month, week, day.
 struct SheetButton
 {
-    int index;
+    Sheet sheet;
     int leftTwips;
     QString caption;
     QString glyph;
@@ -45,7 +43,7 @@ struct SheetButton
 
 QString documentName(Sheet sheet, const QDate &date)
 {
-    const QString name = PrintDispatch::SheetName(sheet) + u'_';
+    const QString name = PrintDispatch::sheetName(sheet) + u'_';
     switch (sheet) {
     case Sheet::Month:
         return name + u"%1年%2月"_s.arg(date.year()).arg(date.month());
@@ -85,24 +83,24 @@ void PrintPanel::build()
     m_close->setGeometry(px(7800), 0, px(720), px(720));
     connect(m_close, &ToolImage::clicked, this, &QWidget::hide);
 
-    m_combo1 = new QComboBox(this);
-    m_combo1->setObjectName(u"Combo1"_s);
-    m_combo1->addItems({u"予  定　印　刷"_s, u"日  記　印　刷"_s});
-    m_combo1->setGeometry(px(2760), px(960), px(3015), px(480));
-    m_combo1->setFont(PanelParts::panelFont(18));
-    QPalette blue = m_combo1->palette();
+    m_noteKind = new QComboBox(this);
+    m_noteKind->setObjectName(u"Combo1"_s);
+    m_noteKind->addItems({u"予  定　印　刷"_s, u"日  記　印　刷"_s});
+    m_noteKind->setGeometry(px(2760), px(960), px(3015), px(480));
+    m_noteKind->setFont(PanelParts::panelFont(18));
+    QPalette blue = m_noteKind->palette();
     blue.setColor(QPalette::Text, QColor(0, 0, 255));
     blue.setColor(QPalette::ButtonText, QColor(0, 0, 255));
-    m_combo1->setPalette(blue);
-    setFocusProxy(m_combo1);
+    m_noteKind->setPalette(blue);
+    setFocusProxy(m_noteKind);
 
-    const SheetButton buttons[] = {{3, 240, u"年間　印刷"_s, u"calendar-stats"_s},
-                                   {0, 2280, u"月間　印刷"_s, u"calendar-month"_s},
-                                   {1, 4320, u"週間　印刷"_s, u"calendar-week"_s},
-                                   {2, 6360, u"日　印刷"_s, u"calendar-event"_s}};
+    const SheetButton buttons[] = {{Sheet::Year, 240, u"年間　印刷"_s, u"calendar-stats"_s},
+                                   {Sheet::Month, 2280, u"月間　印刷"_s, u"calendar-month"_s},
+                                   {Sheet::Week, 4320, u"週間　印刷"_s, u"calendar-week"_s},
+                                   {Sheet::Day, 6360, u"日　印刷"_s, u"calendar-event"_s}};
     for (const SheetButton &each : buttons) {
         auto *button = new QToolButton(this);
-        button->setObjectName(u"CommandPrt(%1)"_s.arg(each.index));
+        button->setObjectName(u"CommandPrt(%1)"_s.arg(static_cast<int>(each.sheet)));
         button->setText(each.caption);
         button->setGeometry(px(each.leftTwips), px(1680), px(1935), px(1575));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -111,29 +109,28 @@ void PrintPanel::build()
         button->setFont(PanelParts::panelFont(11));
         button->setStyleSheet(u"QToolButton { background: rgb(64, 64, 64); color: white; border: 2px outset gray; }"
                               u"QToolButton:pressed { border-style: inset; }"_s);
-        const int index = each.index;
-        connect(button, &QToolButton::clicked, this, [this, index] { CommandPrt(index); });
-        m_commandPrt[index] = button;
+        const Sheet sheet = each.sheet;
+        connect(button, &QToolButton::clicked, this, [this, sheet] { chooseSheet(sheet); });
     }
 
     PanelParts::label(u"Label2(0)"_s, u"線や日付などの色："_s, 1320, 3720, this);
     m_colours = new QButtonGroup(this);
-    for (int i = 0; i < PrintDispatch::kColours; ++i) {
+    for (int colour = 0; colour < PrintDispatch::kColours; ++colour) {
         auto *square = new QPushButton(this);
-        square->setObjectName(u"OptionC(%1)"_s.arg(i));
+        square->setObjectName(u"OptionC(%1)"_s.arg(colour));
         square->setCheckable(true);
-        square->setGeometry(px(3000 + 480 * i), px(3600), px(375), px(375));
+        square->setGeometry(px(3000 + 480 * colour), px(3600), px(375), px(375));
         square->setStyleSheet(
             u"QPushButton { background: %1; border: 2px outset gray; }"
-            u"QPushButton:checked { border: 3px inset black; }"_s.arg(PrintDispatch::PrintColour(i).name()));
-        m_colours->addButton(square, i);
+            u"QPushButton:checked { border: 3px inset black; }"_s.arg(PrintDispatch::printColour(colour).name()));
+        m_colours->addButton(square, colour);
     }
     connect(m_colours, &QButtonGroup::idClicked, this, &PrintPanel::selectColour);
 
-    m_checkstrData = new QCheckBox(u"祝祭日の名称や日の設定も印刷する"_s, this);
-    m_checkstrData->setObjectName(u"CheckstrData"_s);
-    m_checkstrData->setGeometry(px(1320), px(4200), px(3135), px(255));
-    m_checkstrData->setChecked(true);
+    m_withDayHeads = new QCheckBox(u"祝祭日の名称や日の設定も印刷する"_s, this);
+    m_withDayHeads->setObjectName(u"CheckstrData"_s);
+    m_withDayHeads->setGeometry(px(1320), px(4200), px(3135), px(255));
+    m_withDayHeads->setChecked(true);
 
     auto *separator = new QFrame(this);
     separator->setObjectName(u"Picture1(0)"_s);
@@ -141,11 +138,11 @@ void PrintPanel::build()
     separator->setFrameShape(QFrame::Box);
 
     PanelParts::label(u"LabelPrt(0)"_s, u"プリンタ名："_s, 240, 4800, this);
-    m_comboPrt = new QComboBox(this);
-    m_comboPrt->setObjectName(u"ComboPrt"_s);
-    m_comboPrt->setGeometry(px(240), px(5040), px(5295), px(405));
-    m_comboPrt->setFont(PanelParts::panelFont(14.25));
-    connect(m_comboPrt, &QComboBox::activated, this, &PrintPanel::SavePrinterChoice);
+    m_printerList = new QComboBox(this);
+    m_printerList->setObjectName(u"ComboPrt"_s);
+    m_printerList->setGeometry(px(240), px(5040), px(5295), px(405));
+    m_printerList->setFont(PanelParts::panelFont(14.25));
+    connect(m_printerList, &QComboBox::activated, this, &PrintPanel::savePrinterChoice);
 
     auto *commandIchi = new QPushButton(u"各用紙の印刷位置調節"_s, this);
     commandIchi->setObjectName(u"CommandIchi"_s);
@@ -155,47 +152,35 @@ void PrintPanel::build()
             m_positions->open();
     });
 
-    const int ichiLefts[2] = {6480, 7800};
-    for (int i = 0; i < 2; ++i) {
-        m_textIchi[i] = new QLineEdit(u"0"_s, this);
-        m_textIchi[i]->setObjectName(u"TextIchi(%1)"_s.arg(i));
-        m_textIchi[i]->move(px(ichiLefts[i]), px(4680));
-        m_textIchi[i]->hide();
-    }
-
     m_paperMenu = new QMenu(this);
     m_paperMenu->setObjectName(u"PrtPaperSize"_s);
-    for (int p = 0; p < PrintDispatch::kPapers; ++p) {
-        m_prtMenu[p] = m_paperMenu->addAction(PrintDispatch::PaperCaption(p));
-        m_prtMenu[p]->setObjectName(u"PrtMenu(%1)"_s.arg(p));
-        connect(m_prtMenu[p], &QAction::triggered, this, [this, p] { PrtMenu(p); });
+    for (int paper = 0; paper < PrintDispatch::kPapers; ++paper) {
+        m_paperActions[paper] = m_paperMenu->addAction(PrintDispatch::paperCaption(paper));
+        m_paperActions[paper]->setObjectName(u"PrtMenu(%1)"_s.arg(paper));
+        connect(m_paperActions[paper], &QAction::triggered, this, [this, paper] { printOnPaper(paper); });
     }
     m_close->raise();
-    selectColour(PrintColourIndex);
+    selectColour(m_colourIndex);
 }
 
 void PrintPanel::fillPrinterList(const QString &printerNameFile)
 {
     m_printerNameFile = printerNameFile;
     const QStringList names = m_choice.printerNames();
-    m_comboPrt->clear();
-    m_comboPrt->addItems(names);
+    m_printerList->clear();
+    m_printerList->addItems(names);
     if (names.isEmpty()) {
-        m_services.prompt.tell(m_services.messageTitle, kNoPrinter, BoxIcon::Error);
+        PrintFailure::reportNoPrinter(m_services.prompt, m_services.messageTitle);
     } else {
         // The system's choice, not the user's: the printer-name file stays as it is.
-        m_comboPrt->setCurrentText(m_choice.defaultPrinter(names));
-        m_choice.setCurrent(m_comboPrt->currentText());
+        m_printerList->setCurrentText(m_choice.defaultPrinter(names));
+        m_choice.setCurrent(m_printerList->currentText());
     }
 
-    const std::optional<QString> remembered = PrinterNameFile::read(printerNameFile);
-    if (!remembered)
-        return;
-    for (int i = 0; i < m_comboPrt->count(); ++i) {
-        if (m_comboPrt->itemText(i) == *remembered) {
-            m_comboPrt->setCurrentIndex(i);
-            SavePrinterChoice();
-        }
+    if (const std::optional<QString> remembered = PrinterNameFile::readListed(printerNameFile, names)) {
+        // The list holds the names in their order.
+        m_printerList->setCurrentIndex(static_cast<int>(names.lastIndexOf(*remembered)));
+        savePrinterChoice();
     }
 }
 
@@ -203,102 +188,101 @@ void PrintPanel::selectColour(int index)
 {
     if (QAbstractButton *square = m_colours->button(index)) {
         square->setChecked(true);
-        PrintColourIndex = index;
+        m_colourIndex = index;
     }
 }
 
 void PrintPanel::selectNoteKind(int index)
 {
-    m_combo1->setCurrentIndex(index);
+    m_noteKind->setCurrentIndex(index);
 }
 
 void PrintPanel::applySettings(const TavoSettings &settings)
 {
-    m_textIchi[0]->setText(settings.textIchi0);
-    m_textIchi[1]->setText(settings.textIchi1);
+    m_printOffsets = {settings.printOffsetVertical, settings.printOffsetHorizontal};
     selectColour(settings.printColourIndex);
-    m_checkstrData->setCheckState(settings.checkstrData == 2   ? Qt::PartiallyChecked
-                                  : settings.checkstrData == 1 ? Qt::Checked
+    m_withDayHeads->setCheckState(settings.printDayHeads == 2   ? Qt::PartiallyChecked
+                                  : settings.printDayHeads == 1 ? Qt::Checked
                                                                : Qt::Unchecked);
-    for (int p = 0; p < PrintDispatch::kPapers; ++p)
-        m_positions->setOffsets(p, settings.textT[p], settings.textL[p]);
+    for (int paper = 0; paper < PrintDispatch::kPapers; ++paper)
+        m_positions->setOffsets(paper, settings.paperTopOffsets[paper], settings.paperLeftOffsets[paper]);
 }
 
 void PrintPanel::storeSettings(TavoSettings &settings) const
 {
-    settings.textIchi0 = m_textIchi[0]->text();
-    settings.textIchi1 = m_textIchi[1]->text();
-    settings.printColourIndex = PrintColourIndex;
-    settings.checkstrData = m_checkstrData->checkState() == Qt::PartiallyChecked ? 2
-                            : m_checkstrData->isChecked()                        ? 1
+    settings.printOffsetVertical = m_printOffsets.vertical;
+    settings.printOffsetHorizontal = m_printOffsets.horizontal;
+    settings.printColourIndex = m_colourIndex;
+    settings.printDayHeads = m_withDayHeads->checkState() == Qt::PartiallyChecked ? 2
+                            : m_withDayHeads->isChecked()                        ? 1
                                                                                  : 0;
-    for (int p = 0; p < PrintDispatch::kPapers; ++p) {
-        settings.textT[p] = m_positions->TextT(p);
-        settings.textL[p] = m_positions->TextL(p);
+    for (int paper = 0; paper < PrintDispatch::kPapers; ++paper) {
+        settings.paperTopOffsets[paper] = m_positions->verticalOffset(paper);
+        settings.paperLeftOffsets[paper] = m_positions->horizontalOffset(paper);
     }
 }
 
-void PrintPanel::CommandPrt(int index)
+void PrintPanel::chooseSheet(Sheet sheet)
 {
-    PrintKind = index;
-    for (int p = 0; p < PrintDispatch::kPapers; ++p)
-        m_prtMenu[p]->setEnabled(PrintDispatch::PaperEnabled(Sheet(index), p));
+    m_sheet = sheet;
+    for (int paper = 0; paper < PrintDispatch::kPapers; ++paper)
+        m_paperActions[paper]->setEnabled(PrintDispatch::paperEnabled(sheet, paper));
     m_paperMenu->popup(QCursor::pos());
 }
 
-bool PrintPanel::SelectPrinter()
+bool PrintPanel::selectShownPrinter()
 {
-    const QString chosen = m_comboPrt->currentText();
+    const QString chosen = m_printerList->currentText();
     if (chosen.isEmpty()) {
-        m_services.prompt.tell(m_services.messageTitle, kNoPrinter, BoxIcon::Error);
+        PrintFailure::reportNoPrinter(m_services.prompt, m_services.messageTitle);
         return false;
     }
-    if (!m_choice.SelectPrinter(chosen)) {
-        report(chosen, u"プリンタが見つかりません。"_s);
+    if (!m_choice.selectPrinter(chosen)) {
+        PrintFailure::reportJobFailed(m_services.prompt, m_services.messageTitle, chosen,
+                                      PrintFailure::printerGoneText());
         return false;
     }
     return true;
 }
 
-void PrintPanel::PrtMenu(int paper)
+void PrintPanel::printOnPaper(int paper)
 {
-    if (!SelectPrinter())
+    if (!selectShownPrinter())
         return;
-    m_textIchi[0]->setText(m_positions->TextT(paper));
-    m_textIchi[1]->setText(m_positions->TextL(paper));
-    const Sheet sheet = Sheet(PrintKind);
-    const std::optional<PrintDispatch::Entry> entry = PrintDispatch::Lookup(sheet, paper);
+    m_printOffsets = {m_positions->verticalOffset(paper), m_positions->horizontalOffset(paper)};
+    const Sheet sheet = m_sheet;
+    const std::optional<PrintDispatch::Entry> entry = PrintDispatch::lookup(sheet, paper);
     if (!entry)
         return;
     SheetSource source;
     source.currentDate = m_services.currentDate();
     source.tables = &m_services.tables();
-    source.noteKind = m_combo1->currentIndex() == 1 ? NoteKind::Diary : NoteKind::Schedule;
-    source.withDayHeads = m_checkstrData->isChecked();
-    source.frameColour = PrintDispatch::PrintColour(PrintColourIndex);
-    source.offsetVertical = m_textIchi[0]->text();
-    source.offsetHorizontal = m_textIchi[1]->text();
+    source.noteKind = m_noteKind->currentIndex() == 1 ? NoteKind::Diary : NoteKind::Schedule;
+    source.withDayHeads = m_withDayHeads->isChecked();
+    source.frameColour = PrintDispatch::printColour(m_colourIndex);
+    source.offsetVertical = m_printOffsets.vertical;
+    source.offsetHorizontal = m_printOffsets.horizontal;
 
     const QString name = documentName(sheet, source.currentDate);
     QString error;
     std::unique_ptr<PrintCanvas> canvas = m_choice.startJob(name, &error);
     if (!canvas) {
-        report(m_choice.current(), error);
+        reportJobFailed(error);
         return;
     }
     bool complete = true;
     switch (entry->layout) {
-    case PrintDispatch::Layout::PrintMonthSheet:
-        MonthSheet::PrintMonthSheet(*canvas, source, entry->geometry);
+    case PrintDispatch::Layout::Month:
+        MonthSheet::print(*canvas, source, entry->geometry);
         break;
-    case PrintDispatch::Layout::PrintWeekSheet:
-        WeekSheet::PrintWeekSheet(*canvas, source, entry->geometry);
+    case PrintDispatch::Layout::Week:
+        WeekSheet::print(*canvas, source, entry->geometry);
         break;
-    case PrintDispatch::Layout::PrintDaySheet:
-        DaySheet::PrintDaySheet(*canvas, source, entry->geometry);
+    case PrintDispatch::Layout::Day:
+        DaySheet::print(*canvas, source, entry->geometry);
         break;
-    case PrintDispatch::Layout::PrintYearSheet:
-        complete = YearSheet::PrintYearSheet(*canvas, source, entry->geometry, [&](const QDate &date) {
+    case PrintDispatch::Layout::Year:
+        complete = YearSheet::print(*canvas, source, entry->geometry, [&](const QDate &date) {
             m_services.selectDate(date);
             // The calendar stays where it was when the month it would leave cannot be written; either way it has
             // said what went wrong, and the job stops there.
@@ -315,27 +299,26 @@ void PrintPanel::PrtMenu(int paper)
         });
         break;
     }
-    m_textIchi[0]->setText(source.offsetVertical);
-    m_textIchi[1]->setText(source.offsetHorizontal);
+    // The frame read the offsets with decimal points; they are kept so.
+    m_printOffsets = {source.offsetVertical, source.offsetHorizontal};
     if (!complete) {
         canvas->abandonJob();
         return;
     }
     if (!canvas->endJob(&error))
-        report(m_choice.current(), error);
+        reportJobFailed(error);
 }
 
-void PrintPanel::SavePrinterChoice()
+void PrintPanel::savePrinterChoice()
 {
     QString error;
-    if (!PrinterNameFile::write(m_printerNameFile, m_comboPrt->currentText(), &error))
+    if (!PrinterNameFile::write(m_printerNameFile, m_printerList->currentText(), &error))
         m_services.prompt.tell(m_services.messageTitle, error, BoxIcon::Error);
 }
 
-void PrintPanel::report(const QString &printer, const QString &reason)
+void PrintPanel::reportJobFailed(const QString &reason)
 {
-    m_services.prompt.tell(m_services.messageTitle,
-                           u"プリンタ「%1」で印刷できませんでした。\n%2"_s.arg(printer, reason), BoxIcon::Error);
+    PrintFailure::reportJobFailed(m_services.prompt, m_services.messageTitle, m_choice.current(), reason);
 }
 
 void PrintPanel::mouseMoveEvent(QMouseEvent *event)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calendar/print/PrintFrame.h"
-#include "calendar/print/PrinterChoice.h"
+#include "printing/PrinterChoice.h"
 
 #include <QFrame>
 
@@ -16,7 +16,6 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class ToolImage;
 struct MonthTables;
@@ -40,6 +39,13 @@ struct PrintServices
     std::function<bool()> monthReadable = {};
 };
 
+// The offsets the last job printed with, in mm as typed, decimal commas made points; the settings keep them.
+struct PrintOffsets
+{
+    QString vertical = QStringLiteral("0");
+    QString horizontal = QStringLiteral("0");
+};
+
 // The print panel: note kind, the four sheet buttons with their paper menu, colour, holiday flag and printer.
 // A chosen paper prints at once on the chosen printer.
 class PrintPanel : public QFrame
@@ -58,16 +64,15 @@ public:
     void applySettings(const TavoSettings &settings);
     void storeSettings(TavoSettings &settings) const;
 
-    // Sheet button i (0 month, 1 week, 2 day, 3 year): remembers the sheet and pops up the paper menu.
-    void CommandPrt(int index);
-    // Paper p chosen: prints the sheet on it.
-    void PrtMenu(int paper);
+    // A sheet button: remembers the sheet and pops up the paper menu.
+    void chooseSheet(Sheet sheet);
+    // A paper chosen: prints the chosen sheet on it.
+    void printOnPaper(int paper);
     // Makes the printer shown in the list current; false (and reported) when it is not there.
-    bool SelectPrinter();
-    void SavePrinterChoice();
+    bool selectShownPrinter();
+    void savePrinterChoice();
 
-    int PrintKind = 0;
-    int PrintColourIndex = 3;
+    const PrintOffsets &printOffsets() const { return m_printOffsets; }
     QString currentPrinter() const { return m_choice.current(); }
     QMenu *paperMenu() const { return m_paperMenu; }
     ToolImage *closeImage() const { return m_close; }
@@ -81,21 +86,22 @@ protected:
 
 private:
     void build();
-    void report(const QString &printer, const QString &reason);
+    void reportJobFailed(const QString &reason);
 
     PrintServices m_services;
     PositionPanel *m_positions;
     PrinterChoice m_choice;
     QString m_printerNameFile;
+    Sheet m_sheet = Sheet::Month;
+    int m_colourIndex = 3;
+    PrintOffsets m_printOffsets;
 
     QLabel *m_band = nullptr;
     ToolImage *m_close = nullptr;
-    QComboBox *m_combo1 = nullptr;
-    QAbstractButton *m_commandPrt[4] = {};
+    QComboBox *m_noteKind = nullptr;
     QButtonGroup *m_colours = nullptr;
-    QCheckBox *m_checkstrData = nullptr;
-    QComboBox *m_comboPrt = nullptr;
-    QLineEdit *m_textIchi[2] = {};
+    QCheckBox *m_withDayHeads = nullptr; // the holiday flag
+    QComboBox *m_printerList = nullptr;
     QMenu *m_paperMenu = nullptr;
-    QAction *m_prtMenu[4] = {};
+    QAction *m_paperActions[4] = {};
 };

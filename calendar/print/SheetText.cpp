@@ -1,6 +1,7 @@
 #include "calendar/print/SheetText.h"
 
-#include "calendar/core/MonthTables.h"
+#include "calendar/model/FieldEscape.h"
+#include "calendar/model/MonthTables.h"
 #include "common/DateText.h"
 #include "common/FullWidth.h"
 
@@ -8,42 +9,39 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The stored forms of the month file (see FieldEscape); the line end is handled per sheet here.
-const QString kStoredComma = u"#$%&"_s;
-const QString kStoredWideComma = u"##$$%%&&"_s;
-const QString kStoredLineEnd = u"&%$#"_s;
 constexpr int kColourSuffixLength = 3;
 
 } // namespace
 
 namespace SheetText {
 
-QString WeekdayMark(const QDate &date)
+QString weekdayMark(const QDate &date)
 {
     return u"（"_s + DateText::weekdayChar(date) + u"）"_s;
 }
 
-QString Heading(const QDate &date)
+QString heading(const QDate &date)
 {
     return FullWidth::number(u"%1 %2"_s.arg(date.year()).arg(date.month()));
 }
 
-QString PreparePrintText(const MonthTables &tables, int d, NoteKind kind, Sheet sheet)
+QString noteText(const MonthTables &tables, int day, NoteKind kind, Sheet sheet)
 {
-    QString text = kind == NoteKind::Schedule ? tables.ScheduleText[d] : tables.DiaryText[d];
-    text.replace(kStoredComma, u","_s);
-    text.replace(kStoredWideComma, u"，"_s);
+    // The stored line breaks stay: each sheet shows them its own way.
+    QString text =
+        FieldEscape::commasToPlain(kind == NoteKind::Schedule ? tables.scheduleText[day] : tables.diaryText[day]);
+    const QString &lineBreak = FieldEscape::kStoredLineBreak;
     if (kind == NoteKind::Schedule)
-        return u"□"_s + text.replace(kStoredLineEnd, u" □"_s);
-    return text.replace(kStoredLineEnd, sheet == Sheet::Day ? QString(kBreakMark) : u"\u3000"_s);
+        return u"□"_s + text.replace(lineBreak, u" □"_s);
+    return text.replace(lineBreak, sheet == Sheet::Day ? QString(kBreakMark) : u"\u3000"_s);
 }
 
-QString DayHeadText(const MonthTables &tables, int d)
+QString dayHead(const MonthTables &tables, int day)
 {
     QString head;
-    if (!tables.HolidayText[d].isEmpty())
-        head = tables.HolidayText[d] + u' ';
-    const QString &mark = tables.DayMarkText[d];
+    if (!tables.holidayText[day].isEmpty())
+        head = tables.holidayText[day] + u' ';
+    const QString &mark = tables.dayMarkText[day];
     if (!mark.isEmpty())
         head += mark.chopped(qMin(qsizetype(kColourSuffixLength), mark.size()));
     return head;

@@ -1,8 +1,8 @@
 #include "calendar/print/WeekSheet.h"
 
-#include "calendar/print/PrintCanvas.h"
 #include "common/DateText.h"
 #include "common/FullWidth.h"
+#include "printing/PrintCanvas.h"
 
 namespace {
 
@@ -13,33 +13,32 @@ constexpr double kTextIndent = 5;
 
 namespace WeekSheet {
 
-QDate FirstDay(const QDate &date)
+QDate firstDay(const QDate &date)
 {
     return date.addDays(-(DateText::weekday(date) - 1));
 }
 
-void PrintWeekSheet(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry)
+void print(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry)
 {
-    const auto [W, Q, R, S] = geometry;
-    const QDate first = FirstDay(source.currentDate);
-    const PageOrigin origin = PrintFrame::DrawPrintFrame(canvas, source, W, Q, kDays);
-    const double left = origin.OffsetLeft;
-    const double y0 = origin.bodyTop();
-    canvas.setFontSize(S);
+    const QDate first = firstDay(source.currentDate);
+    const PageOrigin origin = PrintFrame::drawFrame(canvas, source, geometry.areaWidth, geometry.rowHeight, kDays);
+    const double left = origin.left;
+    const double bodyTop = origin.bodyTop();
+    canvas.setFontSize(geometry.textSize);
 
-    for (int k = 0; k < kDays; ++k) {
-        const QDate day = first.addDays(k);
-        const int d = day.day();
-        const double rowTop = y0 + k * Q;
+    for (int row = 0; row < kDays; ++row) {
+        const QDate date = first.addDays(row);
+        const int day = date.day();
+        const double rowTop = bodyTop + row * geometry.rowHeight;
         // Only the loaded month's notes are in memory; a neighbouring month's days stay bare.
-        const bool loaded = day.month() == source.currentDate.month();
+        const bool loaded = date.month() == source.currentDate.month();
 
         canvas.setTextColour(source.frameColour);
         PrintCursor cursor(canvas, QPointF(left, rowTop));
-        cursor.printStaying(FullWidth::number(d));
-        cursor.printStaying(SheetText::WeekdayMark(day));
+        cursor.printStaying(FullWidth::number(day));
+        cursor.printStaying(SheetText::weekdayMark(date));
         if (loaded && source.withDayHeads) {
-            const QString head = SheetText::DayHeadText(*source.tables, d);
+            const QString head = SheetText::dayHead(*source.tables, day);
             if (!head.isEmpty())
                 cursor.printEnding(head);
         }
@@ -47,10 +46,11 @@ void PrintWeekSheet(PrintCanvas &canvas, SheetSource &source, const SheetGeometr
 
         if (!loaded)
             continue;
-        const QString text = SheetText::PreparePrintText(*source.tables, d, source.noteKind, Sheet::Week);
+        const QString text = SheetText::noteText(*source.tables, day, source.noteKind, Sheet::Week);
         if (!text.isEmpty()) {
-            PrintFrame::WrapPrintText(canvas, text, W - 6, false, R,
-                                      [&](int n, double H) { return QPointF(left + kTextIndent, rowTop + n * H); });
+            PrintFrame::wrapText(
+                canvas, text, geometry.areaWidth - 6, false, geometry.lineLimit,
+                [&](int line, double lineHeight) { return QPointF(left + kTextIndent, rowTop + line * lineHeight); });
         }
     }
 }

@@ -7,9 +7,9 @@ class PrintCanvas;
 // Sunday to Saturday around the selected day, one row each: the day's heading line, then its note.
 namespace WeekSheet {
 
-void PrintWeekSheet(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry);
+void print(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry);
 
 // The Sunday on or before the date.
-QDate FirstDay(const QDate &date);
+QDate firstDay(const QDate &date);
 
 } // namespace WeekSheet

@@ -1,8 +1,8 @@
 #include "calendar/print/YearSheet.h"
 
-#include "calendar/print/PrintCanvas.h"
 #include "common/DateText.h"
 #include "common/FullWidth.h"
+#include "printing/PrintCanvas.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,49 +15,60 @@ constexpr double kRuleBarHeight = 0.5;
 constexpr double kMonthCaptionIndent = 2;
 constexpr double kMonthCaptionDrop = 5;
 
-// The frame of the page whose first column is month m: grey Sundays per column, lines, year, months and day numbers.
-PageOrigin drawPageFrame(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry, int year, int m)
+// The frame of the page whose first column is that month: grey Sundays per column, lines, year, months and day
+// numbers.
+PageOrigin drawPageFrame(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry, int year,
+                         int firstMonth)
 {
-    const auto [W, Q, R, S] = geometry;
-    const double B = YearSheet::MonthColumn(geometry);
+    // The day-number column is as many mm wide as the text is points high.
+    const double numbersWidth = geometry.textSize;
+    const double rowHeight = geometry.rowHeight;
+    const double columnWidth = YearSheet::monthColumn(geometry);
     canvas.setFontSize(kFrameFontSize);
-    const PageOrigin origin = PrintFrame::ReadOffsets(source.offsetVertical, source.offsetHorizontal);
-    const double left = origin.OffsetLeft;
-    const double y0 = origin.bodyTop();
-    const QColor &C = source.frameColour;
+    const PageOrigin origin = PrintFrame::readOffsets(source.offsetVertical, source.offsetHorizontal);
+    const double left = origin.left;
+    const double bodyTop = origin.bodyTop();
+    const QColor &colour = source.frameColour;
     canvas.setPenWidth(1);
 
-    for (int c = 0; c < YearSheet::kMonthsPerPage; ++c) {
-        for (int l = 1; l <= kRows; ++l) {
-            const QDate day(year, m + c, l);
+    for (int column = 0; column < YearSheet::kMonthsPerPage; ++column) {
+        const double columnLeft = left + numbersWidth + column * columnWidth;
+        for (int dayNumber = 1; dayNumber <= kRows; ++dayNumber) {
+            const QDate day(year, firstMonth + column, dayNumber);
             if (day.isValid() && DateText::weekday(day) == 1) {
                 canvas.fillBox(
-                    QRectF(QPointF(left + S + c * B, y0 + (l - 1) * Q), QPointF(left + S + (c + 1) * B, y0 + l * Q)),
+                    QRectF(QPointF(columnLeft, bodyTop + (dayNumber - 1) * rowHeight),
+                           QPointF(left + numbersWidth + (column + 1) * columnWidth, bodyTop + dayNumber * rowHeight)),
                     PrintFrame::kSundayGrey);
             }
         }
     }
 
     canvas.setPenWidth(4);
-    canvas.fillBox(QRectF(QPointF(left, y0 - kRuleBarHeight), QPointF(left + W, y0)), C);
-    for (int k = 0; k <= kRows; ++k)
-        canvas.drawLine(QPointF(left, y0 + k * Q), QPointF(left + W, y0 + k * Q), C);
-    for (int c = 0; c <= YearSheet::kMonthsPerPage; ++c) {
-        const double x = left + S + c * B;
-        canvas.drawLine(QPointF(x, y0 - kRuleBarHeight), QPointF(x, y0 + kRows * Q), C);
+    canvas.fillBox(QRectF(QPointF(left, bodyTop - kRuleBarHeight), QPointF(left + geometry.areaWidth, bodyTop)),
+                   colour);
+    for (int line = 0; line <= kRows; ++line) {
+        const double y = bodyTop + line * rowHeight;
+        canvas.drawLine(QPointF(left, y), QPointF(left + geometry.areaWidth, y), colour);
+    }
+    for (int column = 0; column <= YearSheet::kMonthsPerPage; ++column) {
+        const double x = left + numbersWidth + column * columnWidth;
+        canvas.drawLine(QPointF(x, bodyTop - kRuleBarHeight), QPointF(x, bodyTop + kRows * rowHeight), colour);
     }
     canvas.setTransparentText();
 
-    canvas.setTextColour(C);
-    PrintCursor(canvas, QPointF(left, origin.OffsetTop)).printEnding(FullWidth::number(year));
-    for (int c = 0; c < YearSheet::kMonthsPerPage; ++c) {
-        PrintCursor(canvas, QPointF(left + S + c * B + kMonthCaptionIndent, origin.OffsetTop + kMonthCaptionDrop))
-            .printEnding(FullWidth::number(m + c) + u"月"_s);
+    canvas.setTextColour(colour);
+    PrintCursor(canvas, QPointF(left, origin.top)).printEnding(FullWidth::number(year));
+    for (int column = 0; column < YearSheet::kMonthsPerPage; ++column) {
+        PrintCursor(canvas, QPointF(left + numbersWidth + column * columnWidth + kMonthCaptionIndent,
+                                    origin.top + kMonthCaptionDrop))
+            .printEnding(FullWidth::number(firstMonth + column) + u"月"_s);
     }
-    canvas.setFontSize(S);
-    for (int l = 1; l <= kRows; ++l) {
-        canvas.setTextColour(C);
-        PrintCursor(canvas, QPointF(left, y0 + (l - 1) * Q)).printEnding(FullWidth::number(l));
+    canvas.setFontSize(geometry.textSize);
+    for (int dayNumber = 1; dayNumber <= kRows; ++dayNumber) {
+        canvas.setTextColour(colour);
+        PrintCursor(canvas, QPointF(left, bodyTop + (dayNumber - 1) * rowHeight))
+            .printEnding(FullWidth::number(dayNumber));
     }
     return origin;
 }
@@ -66,41 +77,43 @@ PageOrigin drawPageFrame(PrintCanvas &canvas, SheetSource &source, const SheetGe
 
 namespace YearSheet {
 
-bool PrintYearSheet(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry, const MonthLoader &load)
+bool print(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry, const MonthLoader &load)
 {
-    const double Q = geometry.Q;
-    const double S = geometry.S;
-    const double B = MonthColumn(geometry);
+    const double rowHeight = geometry.rowHeight;
+    const double numbersWidth = geometry.textSize;
+    const double columnWidth = monthColumn(geometry);
     const QDate userDate = source.currentDate;
     QDate date = userDate;
     PageOrigin origin;
-    int i = 0;
-    for (int j = 1; j <= 12; ++j) {
+    int column = 0;
+    for (int month = 1; month <= 12; ++month) {
         // A day the month lacks becomes its last day, and the smaller day stays for the months after it.
-        date = date.addMonths(j - date.month());
+        date = date.addMonths(month - date.month());
         const MonthTables *loaded = load(date);
         if (!loaded)
             return false;
         const MonthTables &tables = *loaded;
-        const int L = date.daysInMonth();
-        if (i == 0)
-            origin = drawPageFrame(canvas, source, geometry, date.year(), j);
-        canvas.setFontSize(S);
-        const double x = origin.OffsetLeft + S + i * B;
-        const double y0 = origin.bodyTop();
-        for (int k = 0; k < L; ++k) {
-            const int d = k + 1;
-            QString text = SheetText::PreparePrintText(tables, d, source.noteKind, Sheet::Year);
+        const int daysInMonth = date.daysInMonth();
+        if (column == 0)
+            origin = drawPageFrame(canvas, source, geometry, date.year(), month);
+        canvas.setFontSize(geometry.textSize);
+        const double x = origin.left + numbersWidth + column * columnWidth;
+        const double bodyTop = origin.bodyTop();
+        for (int row = 0; row < daysInMonth; ++row) {
+            const int day = row + 1;
+            QString text = SheetText::noteText(tables, day, source.noteKind, Sheet::Year);
             if (source.withDayHeads)
-                text = SheetText::DayHeadText(tables, d).left(kHeadLength) + u' ' + text;
+                text = SheetText::dayHead(tables, day).left(kHeadLength) + u' ' + text;
             if (!text.isEmpty()) {
-                PrintFrame::WrapPrintText(canvas, text, B - 1, false, geometry.R,
-                                          [&](int n, double H) { return QPointF(x, y0 + k * Q + (n - 1) * H); });
+                PrintFrame::wrapText(canvas, text, columnWidth - 1, false, geometry.lineLimit,
+                                     [&](int line, double lineHeight) {
+                                         return QPointF(x, bodyTop + row * rowHeight + (line - 1) * lineHeight);
+                                     });
             }
         }
-        if (++i == kMonthsPerPage) {
+        if (++column == kMonthsPerPage) {
             canvas.newPage();
-            i = 0;
+            column = 0;
         }
     }
     // The user goes on where the job was started, not in December.

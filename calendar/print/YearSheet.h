@@ -17,14 +17,16 @@ using MonthLoader = std::function<const MonthTables *(const QDate &date)>;
 // Walks the selected date through the year, month by month, and back to where it was once the pages are drawn.
 // False when a month could not be loaded: the walk stops there, and the job must not be printed, since its
 // columns would show another month's notes.
-bool PrintYearSheet(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry, const MonthLoader &load);
+bool print(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geometry, const MonthLoader &load);
 
 inline constexpr int kMonthsPerPage = 3;
 
-// Width of a month column: what the day-number column (S mm wide) leaves of W, in three.
-inline double MonthColumn(const SheetGeometry &geometry)
+// Width of a month column: what the day-number column (as many mm wide as the text size) leaves of the area, in
+// three.
+inline double monthColumn(const SheetGeometry &geometry)
 {
-    return float(geometry.W - geometry.S) / kMonthsPerPage;
+    // Reckoned in single precision, as the columns always were: the rounding shows in where the texts go.
+    return static_cast<float>(geometry.areaWidth - geometry.textSize) / kMonthsPerPage;
 }
 
 } // namespace YearSheet

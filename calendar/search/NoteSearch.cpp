@@ -1,7 +1,7 @@
 #include "calendar/search/NoteSearch.h"
 
-#include "calendar/core/FieldEscape.h"
-#include "calendar/core/MonthTables.h"
+#include "calendar/model/FieldEscape.h"
+#include "calendar/model/MonthTables.h"
 #include "common/Cp932.h"
 #include "common/FileIo.h"
 
@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qsizetype kMarkerIndex = MonthFile::kMarkerIndex;
-constexpr qsizetype kTipBytes = 12 * SearchHit::kTipLength;
+constexpr qsizetype kTipBytes = qsizetype{12} * SearchHit::kTipLength;
 
 bool isLeadByte(unsigned char byte)
 {
@@ -117,13 +117,6 @@ bool NoteSearch::isMonthFileName(const QString &name)
     return year >= 2000 && year <= 2100 && month >= 1 && month <= 12;
 }
 
-QDate NoteSearch::dateOfEntry(const QString &entry)
-{
-    QString text = entry;
-    text.replace(u'年', u'/').replace(u'月', u'/').remove(u'日');
-    return QDate::fromString(text, u"yyyy/MM/dd"_s);
-}
-
 NoteSearch::NoteSearch(const QString &folder, const QString &keywordText) : m_folder(folder)
 {
     const auto keywords = splitKeywords(keywordText);
@@ -138,7 +131,7 @@ SearchResult NoteSearch::search(const QStringList &files)
 {
     SearchResult result;
     for (qsizetype i = files.size() - 1; i >= 0; --i) {
-        if (!SearchMonthFile(files.at(i), result.hits))
+        if (!searchMonthFile(files.at(i), result.hits))
             ++result.skipped;
     }
     return result;
@@ -149,7 +142,7 @@ SearchResult NoteSearch::search(const QString &folder, const QString &keywordTex
     return NoteSearch(folder, keywordText).search(listFiles(folder));
 }
 
-bool NoteSearch::SearchMonthFile(const QString &name, QList<SearchHit> &hits)
+bool NoteSearch::searchMonthFile(const QString &name, QList<SearchHit> &hits)
 {
     if (!isMonthFileName(name))
         return false;

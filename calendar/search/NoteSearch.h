@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/core/MonthTables.h"
+#include "calendar/model/MonthTables.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -50,8 +50,6 @@ public:
     static QStringList listFiles(const QString &folder);
     // yyyymm of a month from 2000/01 to 2100/12.
     static bool isMonthFileName(const QString &name);
-    // The date a list entry stands for: 年 and 月 become "/", 日 goes; invalid when it reads as no date.
-    static QDate dateOfEntry(const QString &entry);
 
     // The keyword text as the box holds it, full-width spaces already made half-width.
     NoteSearch(const QString &folder, const QString &keywordText);
@@ -62,7 +60,7 @@ public:
     static SearchResult search(const QString &folder, const QString &keywordText);
 
     // Appends the hits of one file, day 31 first. False when the file was skipped.
-    bool SearchMonthFile(const QString &name, QList<SearchHit> &hits);
+    bool searchMonthFile(const QString &name, QList<SearchHit> &hits);
 
 private:
     // Looks for one stored, encoded keyword in a file's bytes.

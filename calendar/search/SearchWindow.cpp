@@ -1,6 +1,6 @@
 #include "calendar/search/SearchWindow.h"
 
-#include "calendar/core/Colours.h"
+#include "calendar/widgets/Colours.h"
 #include "platform/AccessibleNames.h"
 #include "platform/Pictures.h"
 #include "platform/Prompt.h"
@@ -34,7 +34,8 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        QLabel::mouseReleaseEvent(event);
+        // Any button starts the search, not only the left one that ToolImage answers.
+        QLabel::mouseReleaseEvent(event); // NOLINT(bugprone-parent-virtual-call)
         if (rect().contains(event->position().toPoint()) && released)
             released();
     }
@@ -45,6 +46,8 @@ class HitItem : public QListWidgetItem
 {
 public:
     explicit HitItem(SearchHit hit) : QListWidgetItem(hit.entry), m_hit(std::move(hit)) {}
+
+    QDate date() const { return m_hit.date; }
 
     QVariant data(int role) const override
     {
@@ -87,21 +90,21 @@ public:
 
 } // namespace
 
-Form4 *Form4::open(const SearchSetup &setup, QWidget *owner)
+SearchWindow *SearchWindow::open(const SearchSetup &setup, QWidget *owner)
 {
-    for (Form4 *shown : owner->findChildren<Form4 *>(Qt::FindDirectChildrenOnly)) {
+    for (SearchWindow *shown : owner->findChildren<SearchWindow *>(Qt::FindDirectChildrenOnly)) {
         if (shown->isVisible()) {
             shown->raise();
             shown->activateWindow();
             return shown;
         }
     }
-    auto *window = new Form4(setup, owner);
+    auto *window = new SearchWindow(setup, owner);
     window->show();
     return window;
 }
 
-Form4::Form4(const SearchSetup &setup, QWidget *owner) : QWidget(owner, Qt::Window), m_setup(setup)
+SearchWindow::SearchWindow(const SearchSetup &setup, QWidget *owner) : QWidget(owner, Qt::Window), m_setup(setup)
 {
     setObjectName(u"Form4"_s);
     setWindowTitle(u"検索"_s);
@@ -123,57 +126,59 @@ Form4::Form4(const SearchSetup &setup, QWidget *owner) : QWidget(owner, Qt::Wind
     m_band->setMouseTracking(true);
     m_band->installEventFilter(this);
 
-    m_text1 = new QLineEdit(this);
-    m_text1->setObjectName(u"Text1"_s);
-    m_text1->setFont(font);
-    m_text1->setGeometry(8, 16, 185, 25);
-    m_text1->setMouseTracking(true);
-    m_text1->installEventFilter(this);
-    connect(m_text1, &QLineEdit::returnPressed, this, &Form4::SearchNotes);
+    m_keywordBox = new QLineEdit(this);
+    m_keywordBox->setObjectName(u"Text1"_s);
+    m_keywordBox->setFont(font);
+    m_keywordBox->setGeometry(8, 16, 185, 25);
+    m_keywordBox->setMouseTracking(true);
+    m_keywordBox->installEventFilter(this);
+    connect(m_keywordBox, &QLineEdit::returnPressed, this, &SearchWindow::searchNotes);
 
     auto *image = new SearchImage(this);
     image->setGeometry(200, 0, 48, 48);
     image->setPixmap(Pictures::glyph(Pictures::kSearch, {48, 48}, Colours::kBand, 30));
-    image->released = [this] { SearchNotes(); };
+    image->released = [this] { searchNotes(); };
     // Enter or Space on the picture, or a screen reader's press.
-    connect(image, &ToolImage::clicked, this, [this] { SearchNotes(); });
-    m_image1 = image;
+    connect(image, &ToolImage::clicked, this, [this] { searchNotes(); });
+    m_searchImage = image;
     m_mask = new HoverMask(0, this);
-    connect(m_image1, &ToolImage::hovered, this, [this] { m_mask->cover(m_image1); });
+    connect(m_searchImage, &ToolImage::hovered, this, [this] { m_mask->cover(m_searchImage); });
 
     auto *list = new HitList(this);
     list->moved = [this](int row) { openHit(row); };
-    m_list1 = list;
-    m_list1->setObjectName(u"List1"_s);
-    m_list1->setFont(font);
-    m_list1->setGeometry(kListLeft, kListTop, 289, 259);
-    connect(m_list1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { openHit(m_list1->row(item)); });
-    connect(m_list1, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { openHit(m_list1->row(item)); });
+    m_hitList = list;
+    m_hitList->setObjectName(u"List1"_s);
+    m_hitList->setFont(font);
+    m_hitList->setGeometry(kListLeft, kListTop, 289, 259);
+    connect(m_hitList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { openHit(m_hitList->row(item)); });
+    connect(m_hitList, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { openHit(m_hitList->row(item)); });
 
     // Load: the owner's icon, the screen's top-left corner, the data folder's files as they are now.
     setWindowIcon(owner->window()->windowIcon());
     move(0, 0);
-    m_file1 = NoteSearch::listFiles(m_setup.DataFolder);
+    m_files = NoteSearch::listFiles(m_setup.dataFolder);
     AccessibleNames::apply(AccessibleNames::Window::Search, this);
 }
 
-void Form4::SearchNotes()
+void SearchWindow::searchNotes()
 {
-    m_setup.WriteMonth();
-    if (m_file1.isEmpty()) {
+    m_setup.writeMonth();
+    if (m_files.isEmpty()) {
         m_setup.prompt.tell(m_setup.messageTitle, u"データが何も保存されていません"_s, BoxIcon::None);
         return;
     }
-    if (m_text1->text().isEmpty()) {
+    if (m_keywordBox->text().isEmpty()) {
         m_setup.prompt.tell(m_setup.messageTitle, u"キーワードが入力されていません"_s, BoxIcon::None);
         return;
     }
-    m_list1->clear();
+    m_hitList->clear();
     SearchResult result;
     {
         WaitPointer wait;
-        m_text1->setText(NoteSearch::halfWidthSpaces(m_text1->text()));
-        result = NoteSearch(m_setup.DataFolder, m_text1->text()).search(m_file1);
+        m_keywordBox->setText(NoteSearch::halfWidthSpaces(m_keywordBox->text()));
+        result = NoteSearch(m_setup.dataFolder, m_keywordBox->text()).search(m_files);
         showResult(result);
     }
     QString text = result.hits.isEmpty() ? u"見つかりませんでした"_s : u"%1件見つかりました"_s.arg(result.hits.size());
@@ -182,48 +187,45 @@ void Form4::SearchNotes()
     m_setup.prompt.tell(u"検索完了"_s, text, BoxIcon::None);
 }
 
-void Form4::showResult(const SearchResult &result)
+void SearchWindow::showResult(const SearchResult &result)
 {
-    m_list1->setUpdatesEnabled(false);
+    m_hitList->setUpdatesEnabled(false);
     for (const SearchHit &hit : result.hits)
-        m_list1->addItem(new HitItem(hit));
-    m_list1->setUpdatesEnabled(true);
+        m_hitList->addItem(new HitItem(hit));
+    m_hitList->setUpdatesEnabled(true);
 }
 
-void Form4::openHit(int row)
+void SearchWindow::openHit(int row)
 {
-    const QListWidgetItem *item = m_list1->item(row);
-    if (!item)
+    // Every row is a hit, which keeps its day beside the text.
+    const auto *item = dynamic_cast<const HitItem *>(m_hitList->item(row));
+    if (!item || !item->date().isValid())
         return;
-    const QDate date = NoteSearch::dateOfEntry(item->text());
-    if (!date.isValid())
-        return;
-    m_setup.setCurrentDate(date);
-    if (m_setup.Command1)
-        m_setup.Command1->click();
+    if (m_setup.showDay)
+        m_setup.showDay(item->date());
 }
 
-void Form4::resizeEvent(QResizeEvent *event)
+void SearchWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (!m_list1)
+    if (!m_hitList)
         return;
     const QSize outer = frameGeometry().size();
     if (outer.width() < kLayoutFrom || outer.height() < kLayoutFrom)
         return;
     m_band->setGeometry(0, 0, width(), m_band->height());
-    m_list1->setGeometry(kListLeft, kListTop, width() - 2 * kListLeft, height() - kListTop - kListLeft);
+    m_hitList->setGeometry(kListLeft, kListTop, width() - 2 * kListLeft, height() - kListTop - kListLeft);
 }
 
-void Form4::mouseMoveEvent(QMouseEvent *event)
+void SearchWindow::mouseMoveEvent(QMouseEvent *event)
 {
     m_mask->hide();
     QWidget::mouseMoveEvent(event);
 }
 
-bool Form4::eventFilter(QObject *watched, QEvent *event)
+bool SearchWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove && (watched == m_text1 || watched == m_band))
+    if (event->type() == QEvent::MouseMove && (watched == m_keywordBox || watched == m_band))
         m_mask->hide();
     return QWidget::eventFilter(watched, event);
 }

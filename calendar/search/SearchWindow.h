@@ -10,7 +10,6 @@
 
 class HoverMask;
 class Prompt;
-class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -21,29 +20,29 @@ class ToolImage;
 struct SearchSetup
 {
     Prompt &prompt;
-    QString DataFolder;
-    QString messageTitle;             // the calendar's caption, title of its message boxes
-    std::function<void()> WriteMonth; // writes the loaded month, so the search sees the latest notes
-    std::function<void(const QDate &)> setCurrentDate;
-    QAbstractButton *Command1 = nullptr; // the calendar's hidden redraw button
+    QString dataFolder;
+    QString messageTitle;                       // the calendar's caption, title of its message boxes
+    std::function<void()> writeMonth;           // writes the loaded month, so the search sees the latest notes
+    std::function<void(const QDate &)> showDay; // makes the date the calendar's and shows it
 };
 
-// Form4, the keyword search: lists the days whose notes hold a keyword, newest first; a click shows the day.
-class Form4 : public QWidget
+// SearchWindow, the keyword search: lists the days whose notes hold a keyword, newest first; a click shows the day.
+class SearchWindow : public QWidget
 {
     Q_OBJECT
 public:
     // Brings the owner's open search window to the front, or opens a new one, which reads the folder afresh.
-    static Form4 *open(const SearchSetup &setup, QWidget *owner);
+    static SearchWindow *open(const SearchSetup &setup, QWidget *owner);
 
-    Form4(const SearchSetup &setup, QWidget *owner);
+    SearchWindow(const SearchSetup &setup, QWidget *owner);
 
-    void SearchNotes();
+    // Searches the files for the keyword box's text and lists the hits.
+    void searchNotes();
     // The list's hit at that row becomes the calendar's day.
     void openHit(int row);
 
     // The files of the data folder as the window found them when it opened.
-    const QStringList &File1() const { return m_file1; }
+    const QStringList &files() const { return m_files; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -54,10 +53,10 @@ private:
     void showResult(const SearchResult &result);
 
     SearchSetup m_setup;
-    QStringList m_file1;
+    QStringList m_files;
     QLabel *m_band = nullptr;
-    QLineEdit *m_text1 = nullptr;
-    ToolImage *m_image1 = nullptr;
+    QLineEdit *m_keywordBox = nullptr;
+    ToolImage *m_searchImage = nullptr;
     HoverMask *m_mask = nullptr;
-    QListWidget *m_list1 = nullptr;
+    QListWidget *m_hitList = nullptr;
 };

@@ -23,12 +23,12 @@ bool isPerson(const QString &text)
 
 } // namespace
 
-bool IsSingleByteText(QStringView text)
+bool isSingleByteText(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), isSingleByte);
 }
 
-Link FindLinkAtCaret(const QString &text, int caret)
+Link linkAtCaret(const QString &text, int caret)
 {
     if (text.isEmpty())
         return {};
@@ -64,7 +64,7 @@ Link FindLinkAtCaret(const QString &text, int caret)
     const qsizetype after = spaced.indexOf(kWideSpace, j - 1);
     const qsizetype wordStart = before + 1;
     const QString word = after > wordStart ? spaced.sliced(wordStart, after - wordStart) : QString();
-    if (IsSingleByteText(word)) {
+    if (isSingleByteText(word)) {
         if (word.startsWith(u"http://"_s) || word.startsWith(u"https://"_s))
             return {LinkKind::NetAddress, word};
         if (word.contains(u'@'))

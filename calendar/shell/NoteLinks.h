@@ -18,9 +18,9 @@ struct Link
 };
 
 // True when every character is one byte in CP932: ASCII and half-width katakana (true for an empty text).
-bool IsSingleByteText(QStringView text);
+bool isSingleByteText(QStringView text);
 
 // The link at the caret of a note whose lines are separated by "\n"; caret is the number of characters before it.
-Link FindLinkAtCaret(const QString &text, int caret);
+Link linkAtCaret(const QString &text, int caret);
 
 } // namespace NoteLinks

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/core/SettingsFiles.h"
+#include "calendar/model/SettingsFiles.h"
 
 #include <QString>
 

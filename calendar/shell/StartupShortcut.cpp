@@ -82,8 +82,7 @@ QString shortcutName(int majorVersion)
     return u"Mirelo"_s + FullWidth::number(majorVersion);
 }
 
-bool UpdateStartupShortcut(const QString &startupFolder, const QString &executable, bool ticked, int majorVersion,
-                           QString *error)
+bool update(const QString &startupFolder, const QString &executable, bool ticked, int majorVersion, QString *error)
 {
     const QString name = shortcutName(majorVersion);
     const QString file = name + u".desktop"_s;
@@ -112,10 +111,14 @@ namespace {
 
 bool writeEntry(const QString &path, const QString &executable, QString *error)
 {
-    // Desktop environments read entries as UTF-8 with LF, unlike the program's own CP932 files.
+    // Desktop environments read entries as UTF-8 with LF, unlike the program's own CP932 files. TryExec makes
+    // the entry inert once the program is gone (the package removed), instead of a failed start at every log-in.
     const QString entry = u"[Desktop Entry]\n"
                           u"Type=Application\n"
                           u"Name=Mirelo\n"
+                          u"TryExec="_s +
+                          escapedValue(executable) +
+                          u"\n"
                           u"Exec="_s +
                           execValue(executable) +
                           u"\n"

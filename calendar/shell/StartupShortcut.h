@@ -11,7 +11,7 @@ QString shortcutName(int majorVersion);
 // Removes "Mirelo.*" (the name without version) and "<shortcutName>.*" from the folder, then, when ticked, writes
 // "<shortcutName>.desktop" that starts the executable. Returns false with *error set when a file could not be
 // removed or written; the rest is still done.
-bool UpdateStartupShortcut(const QString &startupFolder, const QString &executable, bool ticked, int majorVersion,
-                           QString *error = nullptr);
+bool update(const QString &startupFolder, const QString &executable, bool ticked, int majorVersion,
+            QString *error = nullptr);
 
 } // namespace StartupShortcut

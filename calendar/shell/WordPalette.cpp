@@ -1,6 +1,7 @@
 #include "calendar/shell/WordPalette.h"
 
 #include "calendar/shell/MainLayout.h"
+#include "platform/Fonts.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -15,7 +16,7 @@ WordPalette::WordPalette(QWidget *parent) : QWidget(parent)
     strip.setColor(QPalette::Window, strip.color(QPalette::ToolTipBase));
     setPalette(strip);
     // Small enough that the default words fit their 12-pixel rows.
-    QFont wordFont(QStringLiteral("IPAPGothic"));
+    QFont wordFont(QString::fromLatin1(Fonts::kPGothic));
     wordFont.setPixelSize(10);
     setFont(wordFont);
     for (int i = 0; i < kWords; ++i) {

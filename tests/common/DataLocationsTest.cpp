@@ -55,7 +55,7 @@ void DataLocationsTest::dataRoot()
         QVERIFY(TextFile::writeLines(m_home + u"/ompath.txt"_s,
                                      pointer.isEmpty() ? QStringList() : QStringList{pointer.replace(u"%T"_s, root)}));
     const auto l = DataLocations::resolve(u"/opt/x/Mirelo"_s, m_home, root + u"/config"_s);
-    QCOMPARE(l.DataFolder, dataFolder.replace(u"%T"_s, root));
+    QCOMPARE(l.dataFolder, dataFolder.replace(u"%T"_s, root));
     QCOMPARE(l.pointerFile, m_home + u"/ompath.txt"_s);
 }
 
@@ -73,8 +73,8 @@ void DataLocationsTest::appDataFolderTakesLastSegment()
     QFETCH(QString, programFolder);
     QFETCH(QString, appData);
     const auto l = DataLocations::resolve(programFolder, m_home, u"/cfg"_s);
-    QCOMPARE(l.AppDataFolder, appData);
-    QCOMPARE(l.StartupFolder, u"/cfg/autostart"_s);
+    QCOMPARE(l.appDataFolder, appData);
+    QCOMPARE(l.startupFolder, u"/cfg/autostart"_s);
 }
 
 void DataLocationsTest::firstStartCreatesEveryFolder()

@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "common/PrinterNameFile.h"
+#include "printing/PrinterNameFile.h"
 #include "messaging/AddressBook.h"
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"

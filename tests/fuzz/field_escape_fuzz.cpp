@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "calendar/core/FieldEscape.h"
+#include "calendar/model/FieldEscape.h"
 
 using namespace FuzzSupport;
 

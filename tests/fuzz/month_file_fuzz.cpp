@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
-#include "calendar/core/MonthStore.h"
-#include "calendar/core/MonthTables.h"
+#include "calendar/model/MonthStore.h"
+#include "calendar/model/MonthTables.h"
 #include "common/Cp932.h"
 #include "common/TextFile.h"
 #include "platform/Prompt.h"
@@ -35,7 +35,7 @@ QByteArray written(const MonthTables &tables)
 
 bool sameNotes(const MonthTables &a, const MonthTables &b)
 {
-    return a.ScheduleText == b.ScheduleText && a.DiaryText == b.DiaryText && a.DayMarkText == b.DayMarkText;
+    return a.scheduleText == b.scheduleText && a.diaryText == b.diaryText && a.dayMarkText == b.dayMarkText;
 }
 
 } // namespace

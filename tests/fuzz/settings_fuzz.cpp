@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "calendar/core/SettingsFiles.h"
+#include "calendar/model/SettingsFiles.h"
 
 using namespace FuzzSupport;
 

@@ -2,7 +2,7 @@
 #include "common/Cp932.h"
 #include "common/TextFile.h"
 #include "subpage/SubPageFile.h"
-#include "subpage/SubPageName.h"
+#include "subpagefiles/SubPageName.h"
 
 using namespace FuzzSupport;
 

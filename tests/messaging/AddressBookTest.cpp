@@ -55,10 +55,9 @@ void AddressBookTest::requestFileComesFirst()
     AddressBook book({prompt, launcher, program, appData, u"https://ombrel.example/"_s, 23, u"Caption"_s});
 
     if (operation == u"add"_s)
-        book.AddRelatedPersons(line);
+        book.addRelatedPersons(line);
     else
-        book.OpenPersonInAddressBook(line, operation == u"box"_s ? AddressBook::Asking::MessageBox
-                                                                 : AddressBook::Asking::Confirm);
+        book.openPerson(line, operation == u"box"_s ? AddressBook::Asking::MessageBox : AddressBook::Asking::Confirm);
 
     QCOMPARE(prompt.shown.size(), 1);
     if (blocked) {

@@ -1,5 +1,6 @@
 #include "messaging/ConfirmDialog.h"
 #include "messaging/DesktopPrompt.h"
+#include "support/ChildLookup.h"
 
 #include <QApplication>
 #include <QImage>
@@ -58,7 +59,7 @@ Outcome confirmAnswering(LinkKind kind, const QString &message, QWidget *owner,
         }
     });
     timer.start(0);
-    outcome.answer = Confirm(kind, message, owner);
+    outcome.answer = confirmAction(kind, message, owner);
     return outcome;
 }
 
@@ -114,7 +115,7 @@ void ConfirmDialogTest::showsOnlyTheKindsPicture()
     QCOMPARE(dialog.windowTitle(), caption);
     const QString own = u"Image1(%1)"_s.arg(static_cast<int>(kind));
     for (const QString &name : kPictureNames) {
-        auto *picture = dialog.findChild<QLabel *>(name);
+        auto *picture = child<QLabel>(dialog, name);
         QVERIFY2(picture, qPrintable(name));
         QCOMPARE(picture->isVisible(), name == own);
     }
@@ -152,11 +153,11 @@ void ConfirmDialogTest::answers()
 
     const Outcome outcome = confirmAnswering(LinkKind::NetAddress, u"https://example.com/"_s, nullptr, [&](QDialog *d) {
         if (action == u"ok"_s) {
-            QTest::mouseClick(d->findChild<QPushButton *>(u"Command1(0)"_s), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(*d, u"Command1(0)"_s), Qt::LeftButton);
         } else if (action == u"picture"_s) {
-            QTest::mouseClick(d->findChild<QLabel *>(u"Image1(1)"_s), Qt::LeftButton);
+            QTest::mouseClick(child<QLabel>(*d, u"Image1(1)"_s), Qt::LeftButton);
         } else if (action == u"cancel"_s) {
-            QTest::mouseClick(d->findChild<QPushButton *>(u"Command1(1)"_s), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(*d, u"Command1(1)"_s), Qt::LeftButton);
         } else if (action == u"close"_s) {
             d->windowHandle()->close();
         } else if (action == u"escape"_s) {
@@ -186,10 +187,10 @@ void ConfirmDialogTest::twoCallsInARowEachLoadTheirOwnKind()
             seen.dialog = d;
             seen.caption = d->windowTitle();
             for (const QString &name : kPictureNames) {
-                if (d->findChild<QLabel *>(name)->isVisible())
+                if (child<QLabel>(*d, name)->isVisible())
                     seen.visible << name;
             }
-            QTest::mouseClick(d->findChild<QPushButton *>(u"Command1(0)"_s), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(*d, u"Command1(0)"_s), Qt::LeftButton);
         };
     };
 
@@ -228,7 +229,7 @@ void ConfirmDialogTest::messageWrapsInsideItsBox()
     QFETCH(int, mostLines);
 
     ConfirmDialog dialog(LinkKind::NetAddress, message);
-    auto *label = dialog.findChild<MessageLabel *>(u"Label1"_s);
+    auto *label = child<MessageLabel>(dialog, u"Label1"_s);
     QVERIFY(label);
     QCOMPARE(label->text(), message);
     QCOMPARE(label->width(), 233);
@@ -259,7 +260,7 @@ void ConfirmDialogTest::desktopPromptAsksOverItsWindow()
         name = dialog->objectName();
         parent = dialog->parentWidget();
         where = dialog->frameGeometry();
-        QTest::mouseClick(dialog->findChild<QLabel *>(u"Image1(0)"_s), Qt::LeftButton);
+        QTest::mouseClick(child<QLabel>(*dialog, u"Image1(0)"_s), Qt::LeftButton);
     });
     timer.start(0);
     QVERIFY(prompt.confirm(LinkKind::SubPage, u"サブページを追加しますか？"_s));
@@ -271,3 +272,4 @@ void ConfirmDialogTest::desktopPromptAsksOverItsWindow()
 
 QTEST_MAIN(ConfirmDialogTest)
 #include "ConfirmDialogTest.moc"
+#include "support/ChildLookup.h"

@@ -36,7 +36,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const SystemFolders folders = SystemFolders::fromSystem();
     const DataLocations locations = DataLocations::resolve(folders.programFolder, folders.home, folders.config);
-    const QString appData = locations.AppDataFolder;
+    const QString appData = locations.appDataFolder;
 
     // Never outlives a test run for long.
     QTimer idle;
@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
         // The user picks later: answer after this request has been answered.
         QTimer::singleShot(50, &app, [=] {
             TextFile::writeLines(appData + u"/pSelect.sys"_s, {person});
-            record(folders.programFolder, SendRemoteKey(answerTo, u"123_1"_s) ? u"sent 123_1"_s : u"not sent"_s);
+            record(folders.programFolder, sendRemoteKey(answerTo, u"123_1"_s) ? u"sent 123_1"_s : u"not sent"_s);
         });
         return 1;
     });

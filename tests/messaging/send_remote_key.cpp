@@ -9,5 +9,5 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() != 3)
         return 2;
-    return SendRemoteKey(args.at(1), args.at(2)) ? 0 : 1;
+    return sendRemoteKey(args.at(1), args.at(2)) ? 0 : 1;
 }

@@ -187,7 +187,7 @@ void ConnectionLimitsTest::crowdOfIdlePeers()
     }
 
     QVERIFY2(loopTurns(1000) < 200, "the event loop must rest while nothing can be served");
-    QCOMPARE(WindowFinder::SendText(kTitle, u"122_2"_s, 5000), 1u);
+    QCOMPARE(WindowFinder::sendText(kTitle, u"122_2"_s, 5000), 1u);
     QCOMPARE(m_texts, QStringList{u"122_2"_s});
 }
 
@@ -233,7 +233,7 @@ void ConnectionLimitsTest::shortOfDescriptors()
     for (int fd : fillers)
         ::close(fd);
     fillers.clear();
-    QCOMPARE(WindowFinder::SendText(kTitle, u"123_1"_s, 5000), 1u);
+    QCOMPARE(WindowFinder::sendText(kTitle, u"123_1"_s, 5000), 1u);
     QCOMPARE(m_texts, QStringList{u"123_1"_s});
 }
 

@@ -96,7 +96,7 @@ void MessagingTransportTest::deliversText()
     receiver.answer = answer;
     QVERIFY(receiver.titled.listen(u"Mirelo[Ombrelアプリ]"_s));
 
-    const std::optional<quint32> got = SendText(u"Mirelo[Ombrelアプリ]"_s, text);
+    const std::optional<quint32> got = sendText(u"Mirelo[Ombrelアプリ]"_s, text);
     QVERIFY(got);
     QCOMPARE(*got, answer);
     // Checked before any further event: the handler has run by the time the answer arrives.
@@ -107,8 +107,8 @@ void MessagingTransportTest::tooLongTextIsNotSent()
 {
     Receiver receiver;
     QVERIFY(receiver.titled.listen(u"long"_s));
-    QVERIFY(!SendText(u"long"_s, QString(64 * 1024 - 12, u'a')));
-    QVERIFY(!SendText(u"long"_s, QString(32 * 1024 - 6, u'あ')));
+    QVERIFY(!sendText(u"long"_s, QString(64 * 1024 - 12, u'a')));
+    QVERIFY(!sendText(u"long"_s, QString(32 * 1024 - 6, u'あ')));
     QCOMPARE(receiver.texts, QStringList());
 }
 
@@ -116,20 +116,20 @@ void MessagingTransportTest::findsOnlyListeningWindows()
 {
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!FindWindow(u"Pellam[Ombrelアプリ]"_s));
-    QVERIFY(!SendText(u"Pellam[Ombrelアプリ]"_s, u"122_1"_s));
-    QVERIFY(!SetForegroundWindow(u"Pellam[Ombrelアプリ]"_s));
+    QVERIFY(!exists(u"Pellam[Ombrelアプリ]"_s));
+    QVERIFY(!sendText(u"Pellam[Ombrelアプリ]"_s, u"122_1"_s));
+    QVERIFY(!bringToFront(u"Pellam[Ombrelアプリ]"_s));
     QVERIFY2(clock.elapsed() < 1000, "a missing window must not be waited for");
 
     Receiver receiver;
     QVERIFY(receiver.titled.listen(u"Pellam[Ombrelアプリ]"_s));
-    QVERIFY(FindWindow(u"Pellam[Ombrelアプリ]"_s));
-    QVERIFY(!FindWindow(u"Pellam[Ombrelアプリ] "_s));
-    QCOMPARE(SendText(u"Pellam[Ombrelアプリ]"_s, u"122_1"_s), 1u);
+    QVERIFY(exists(u"Pellam[Ombrelアプリ]"_s));
+    QVERIFY(!exists(u"Pellam[Ombrelアプリ] "_s));
+    QCOMPARE(sendText(u"Pellam[Ombrelアプリ]"_s, u"122_1"_s), 1u);
     QCOMPARE(receiver.texts, QStringList{u"122_1"_s}); // looking it up delivered nothing
 
     receiver.titled.close();
-    QVERIFY(!FindWindow(u"Pellam[Ombrelアプリ]"_s));
+    QVERIFY(!exists(u"Pellam[Ombrelアプリ]"_s));
     QVERIFY(!QFileInfo::exists(socketPath(u"Pellam[Ombrelアプリ]"_s)));
 }
 
@@ -139,9 +139,9 @@ void MessagingTransportTest::renameMovesTheTitle()
     QVERIFY(receiver.titled.listen(u"2024/05/06_--時--分_サブページ"_s));
     QVERIFY(receiver.titled.listen(u"2024/05/06_--時--分_会議"_s));
     QCOMPARE(receiver.titled.title(), u"2024/05/06_--時--分_会議"_s);
-    QVERIFY(!FindWindow(u"2024/05/06_--時--分_サブページ"_s));
+    QVERIFY(!exists(u"2024/05/06_--時--分_サブページ"_s));
     QVERIFY(!QFileInfo::exists(socketPath(u"2024/05/06_--時--分_サブページ"_s)));
-    QCOMPARE(SendText(u"2024/05/06_--時--分_会議"_s, u"123_1"_s), 1u);
+    QCOMPARE(sendText(u"2024/05/06_--時--分_会議"_s, u"123_1"_s), 1u);
     QCOMPARE(receiver.texts, QStringList{u"123_1"_s});
 }
 
@@ -157,8 +157,8 @@ void MessagingTransportTest::liveTitleCannotBeTakenTwice()
     QVERIFY(!error.isEmpty());
     // The failed rename keeps the old title, and the owner of "taken" was not disturbed.
     QCOMPARE(second.titled.title(), u"own"_s);
-    QVERIFY(FindWindow(u"own"_s));
-    QCOMPARE(SendText(u"taken"_s, u"122_2"_s), 1u);
+    QVERIFY(exists(u"own"_s));
+    QCOMPARE(sendText(u"taken"_s, u"122_2"_s), 1u);
     QCOMPARE(first.texts, QStringList{u"122_2"_s});
     QCOMPARE(second.texts, QStringList());
 }
@@ -177,11 +177,11 @@ void MessagingTransportTest::staleSocketIsReplaced()
     QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
     ::close(fd);
     QVERIFY(QFileInfo::exists(QFile::decodeName(path)));
-    QVERIFY(!FindWindow(u"crashed"_s));
+    QVERIFY(!exists(u"crashed"_s));
 
     Receiver receiver;
     QVERIFY(receiver.titled.listen(u"crashed"_s));
-    QCOMPARE(SendText(u"crashed"_s, u"122_2"_s), 1u);
+    QCOMPARE(sendText(u"crashed"_s, u"122_2"_s), 1u);
     QCOMPARE(receiver.texts, QStringList{u"122_2"_s});
 }
 
@@ -194,20 +194,20 @@ void MessagingTransportTest::activatesAndReportsForeground()
     other.show();
     other.activateWindow();
     QTRY_VERIFY(other.isActiveWindow());
-    QVERIFY(!IsForegroundWindow(u"front"_s));
+    QVERIFY(!isInFront(u"front"_s));
 
     receiver.window.showMinimized();
-    QVERIFY(SetForegroundWindow(u"front"_s));
+    QVERIFY(bringToFront(u"front"_s));
     QVERIFY(!receiver.window.isMinimized());
     QTRY_VERIFY(receiver.window.isActiveWindow());
-    QVERIFY(IsForegroundWindow(u"front"_s));
+    QVERIFY(isInFront(u"front"_s));
     QCOMPARE(receiver.texts, QStringList());
 
     TitledWindow windowless(nullptr, {});
     QVERIFY(windowless.listen(u"no window"_s));
-    QVERIFY(FindWindow(u"no window"_s));
-    QVERIFY(!SetForegroundWindow(u"no window"_s));
-    QVERIFY(!IsForegroundWindow(u"no window"_s));
+    QVERIFY(exists(u"no window"_s));
+    QVERIFY(!bringToFront(u"no window"_s));
+    QVERIFY(!isInFront(u"no window"_s));
 }
 
 void MessagingTransportTest::activationBringsTheModalDialogForward()
@@ -223,10 +223,10 @@ void MessagingTransportTest::activationBringsTheModalDialogForward()
     other.activateWindow();
     QTRY_VERIFY(other.isActiveWindow());
 
-    QVERIFY(SetForegroundWindow(u"with dialog"_s));
+    QVERIFY(bringToFront(u"with dialog"_s));
     // The dialog, which blocks its window, is what comes to the front; the window counts as in front with it.
     QTRY_VERIFY(dialog.isActiveWindow());
-    QVERIFY(IsForegroundWindow(u"with dialog"_s));
+    QVERIFY(isInFront(u"with dialog"_s));
 }
 
 void MessagingTransportTest::nestedSendDoesNotLockUp()
@@ -234,11 +234,11 @@ void MessagingTransportTest::nestedSendDoesNotLockUp()
     // The test sends to B; B's handler sends to A in this same process while the first send still waits.
     Receiver a;
     QWidget windowB;
-    TitledWindow b(&windowB, [](const QString &text) { return SendText(u"A"_s, text + u"!"_s, 2000).value_or(0); });
+    TitledWindow b(&windowB, [](const QString &text) { return sendText(u"A"_s, text + u"!"_s, 2000).value_or(0); });
     QVERIFY(a.titled.listen(u"A"_s));
     QVERIFY(b.listen(u"B"_s));
 
-    QCOMPARE(SendText(u"B"_s, u"123_1"_s, 4000), 1u);
+    QCOMPARE(sendText(u"B"_s, u"123_1"_s, 4000), 1u);
     QCOMPARE(a.texts, QStringList{u"123_1!"_s});
 }
 
@@ -260,16 +260,16 @@ void MessagingTransportTest::nestedSendAcrossProcesses()
 
     // The echo window answers only after its own send back to us was served while we waited.
     const QString text = u"日本語のテキスト①"_s;
-    QCOMPARE(SendText(u"echo window"_s, text), 1u);
+    QCOMPARE(sendText(u"echo window"_s, text), 1u);
     QCOMPARE(here.texts, QStringList{text});
 
     // We stop waiting before the echo window answers; its late answer to a closed connection must not harm it.
-    QVERIFY(!SendText(u"echo window"_s, u"wait"_s, 200));
+    QVERIFY(!sendText(u"echo window"_s, u"wait"_s, 200));
     QTest::qWait(800);
-    QCOMPARE(SendText(u"echo window"_s, u"again"_s), 1u);
+    QCOMPARE(sendText(u"echo window"_s, u"again"_s), 1u);
     QCOMPARE(here.texts, (QStringList{text, u"again"_s}));
 
-    QCOMPARE(SendText(u"echo window"_s, u"quit"_s), 1u);
+    QCOMPARE(sendText(u"echo window"_s, u"quit"_s), 1u);
     QVERIFY(echo.waitForFinished(5000));
     QCOMPARE(echo.exitStatus(), QProcess::NormalExit);
     QCOMPARE(echo.exitCode(), 0);
@@ -283,10 +283,10 @@ void MessagingTransportTest::silentReceiverTimesOut()
     QVERIFY(mute.listen(socketPath(u"mute"_s)));
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(FindWindow(u"mute"_s, 300));
-    QVERIFY(!SendText(u"mute"_s, u"122_2"_s, 300));
-    QVERIFY(!IsForegroundWindow(u"mute"_s, 300));
-    QVERIFY(!SetForegroundWindow(u"mute"_s, 300));
+    QVERIFY(exists(u"mute"_s, 300));
+    QVERIFY(!sendText(u"mute"_s, u"122_2"_s, 300));
+    QVERIFY(!isInFront(u"mute"_s, 300));
+    QVERIFY(!bringToFront(u"mute"_s, 300));
     QVERIFY(clock.elapsed() < 3000);
 }
 
@@ -324,14 +324,14 @@ void MessagingTransportTest::fullQueueIsWaitedForWithinTheBound()
 
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!SendText(u"busy"_s, u"122_2"_s, 300));
+    QVERIFY(!sendText(u"busy"_s, u"122_2"_s, 300));
     QVERIFY(clock.elapsed() >= 250);
     QVERIFY(clock.elapsed() < 2000);
     // Once the listener takes a connection, there is room again.
     const int taken = ::accept(fd, nullptr, nullptr);
     QVERIFY(taken >= 0);
     ::close(taken);
-    QVERIFY(FindWindow(u"busy"_s, 300));
+    QVERIFY(exists(u"busy"_s, 300));
 }
 
 void MessagingTransportTest::badRequestsAreDropped_data()
@@ -368,13 +368,13 @@ void MessagingTransportTest::badRequestsAreDropped()
     bad.flush();
 
     // Others are served meanwhile.
-    QCOMPARE(SendText(u"target"_s, u"122_2"_s, 2000), 1u);
+    QCOMPARE(sendText(u"target"_s, u"122_2"_s, 2000), 1u);
     if (waitsForBound)
         QCOMPARE(bad.state(), QLocalSocket::ConnectedState);
     QTRY_COMPARE_WITH_TIMEOUT(bad.state(), QLocalSocket::UnconnectedState, 5000);
     QCOMPARE(bad.readAll(), QByteArray()); // no answer
     QCOMPARE(receiver.texts, QStringList{u"122_2"_s});
-    QCOMPARE(SendText(u"target"_s, u"123_1"_s, 2000), 1u);
+    QCOMPARE(sendText(u"target"_s, u"123_1"_s, 2000), 1u);
 }
 
 QTEST_MAIN(MessagingTransportTest)

@@ -84,7 +84,7 @@ void TitleRegistrationTest::oneOfManyConcurrentStartsWins()
                 winners.push_back(claimer.get());
         }
         QVERIFY2(winners.size() == 1, qPrintable(u"round %1: %2 winners"_s.arg(round).arg(winners.size())));
-        QVERIFY(FindWindow(title));
+        QVERIFY(exists(title));
         for (auto &claimer : claimers) {
             if (claimer.get() == winners[0] && round % 4 == 3) {
                 claimer->kill();
@@ -97,7 +97,7 @@ void TitleRegistrationTest::oneOfManyConcurrentStartsWins()
     }
     for (const auto &claimer : claimers)
         QVERIFY(claimer->waitForFinished(30000));
-    QVERIFY(!FindWindow(title));
+    QVERIFY(!exists(title));
 }
 
 void TitleRegistrationTest::switchOverDecidesARename_data()
@@ -116,7 +116,7 @@ void TitleRegistrationTest::switchOverDecidesARename()
     const auto outcome = window.registerTitle(u"new"_s, nullptr, [&] {
         // A third program must find neither title free while the files move.
         TitledWindow other = silentWindow();
-        bothHeld = FindWindow(u"old"_s) && FindWindow(u"new"_s) &&
+        bothHeld = exists(u"old"_s) && exists(u"new"_s) &&
                    other.registerTitle(u"new"_s) == TitledWindow::Registration::Held &&
                    other.registerTitle(u"old"_s) == TitledWindow::Registration::Held;
         return agree;
@@ -126,8 +126,8 @@ void TitleRegistrationTest::switchOverDecidesARename()
     const QString kept = agree ? u"new"_s : u"old"_s;
     const QString given = agree ? u"old"_s : u"new"_s;
     QCOMPARE(window.title(), kept);
-    QVERIFY(FindWindow(kept));
-    QVERIFY(!FindWindow(given));
+    QVERIFY(exists(kept));
+    QVERIFY(!exists(given));
     // Nothing of the title given up is left, and another window can take it.
     QVERIFY(!QFileInfo::exists(socketPath(given)));
     QVERIFY(!QFileInfo::exists(TitleLock::lockPath(socketPath(given))));

@@ -100,8 +100,8 @@ void WaylandActivationTest::activationAnswersNo()
 {
     QProcess window;
     QCOMPARE(startWindow(window, {u"QT_QPA_PLATFORM=wayland"_s}), QByteArray("ready wayland"));
-    QVERIFY(WindowFinder::FindWindow(kTitle));
-    QVERIFY(!WindowFinder::SetForegroundWindow(kTitle));
+    QVERIFY(WindowFinder::exists(kTitle));
+    QVERIFY(!WindowFinder::bringToFront(kTitle));
     window.kill();
     window.waitForFinished();
 }
@@ -122,7 +122,7 @@ void WaylandActivationTest::waylandSessionRunsOnXWayland()
     QProcess window;
     // No platform named: with Qt's Wayland plugin at hand Qt would go native, the programs ask for XWayland.
     QCOMPARE(startWindow(window, {u"DISPLAY="_s + display}), QByteArray("ready xcb"));
-    QVERIFY(WindowFinder::SetForegroundWindow(kTitle));
+    QVERIFY(WindowFinder::bringToFront(kTitle));
     window.kill();
     window.waitForFinished();
     server.terminate();

@@ -30,7 +30,7 @@ int main(int argc, char **argv)
             pause.exec();
             return 1;
         }
-        return WindowFinder::SendText(replyTo, text).value_or(0);
+        return WindowFinder::sendText(replyTo, text).value_or(0);
     });
     QString error;
     if (!titled.listen(arguments[1], &error)) {

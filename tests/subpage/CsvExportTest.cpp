@@ -77,7 +77,7 @@ void CsvExportTest::fileHoldsThePage()
     QFETCH(QString, text);
     QFETCH(QStringList, persons);
     QFETCH(QByteArray, bytes);
-    CsvExport::ExportCsv(m_prompt, m_launcher, m_desktop, {kName, text, persons});
+    CsvExport::writeToDesktop(m_prompt, m_launcher, m_desktop, {kName, text, persons});
     QCOMPARE(m_prompt.shown.size(), 1);
     QCOMPARE(m_prompt.shown[0].title, u"エクスポート"_s);
     QCOMPARE(m_prompt.shown[0].text, u"デスクトップに "_s + kName + u" をCSV形式で出力します"_s);
@@ -89,10 +89,10 @@ void CsvExportTest::fileHoldsThePage()
 
 void CsvExportTest::secondExportAnsweredNoLeavesTheFirst()
 {
-    CsvExport::ExportCsv(m_prompt, m_launcher, m_desktop, {kName, u"first"_s, {}});
+    CsvExport::writeToDesktop(m_prompt, m_launcher, m_desktop, {kName, u"first"_s, {}});
     const QByteArray first = bytesOf(csv());
     m_prompt.answers.enqueue(BoxAnswer::No);
-    CsvExport::ExportCsv(m_prompt, m_launcher, m_desktop, {kName, u"second"_s, {kPerson}});
+    CsvExport::writeToDesktop(m_prompt, m_launcher, m_desktop, {kName, u"second"_s, {kPerson}});
     QCOMPARE(m_prompt.shown.size(), 2);
     QCOMPARE(m_prompt.shown[1].text, u"デスクトップに "_s + kName + u" をCSV形式で出力します\r\nすでに "_s + kName +
                                          u".csv は出力されています。上書きしますか？"_s);
@@ -100,7 +100,7 @@ void CsvExportTest::secondExportAnsweredNoLeavesTheFirst()
     QCOMPARE(m_launcher.urls.size(), 1);
 
     // Yes replaces it.
-    CsvExport::ExportCsv(m_prompt, m_launcher, m_desktop, {kName, u"second"_s, {}});
+    CsvExport::writeToDesktop(m_prompt, m_launcher, m_desktop, {kName, u"second"_s, {}});
     QVERIFY(bytesOf(csv()).contains("second\r\n"));
     QCOMPARE(m_launcher.urls.size(), 2);
 }
@@ -128,7 +128,7 @@ void CsvExportTest::failuresAreTold()
         QVERIFY(QDir().mkpath(csv()));
     }
     m_launcher.succeed = opens;
-    CsvExport::ExportCsv(m_prompt, m_launcher, m_desktop, {kName, u"text"_s, {}});
+    CsvExport::writeToDesktop(m_prompt, m_launcher, m_desktop, {kName, u"text"_s, {}});
     QCOMPARE(m_prompt.shown.size(), 2);
     QCOMPARE(m_prompt.shown[1].title, u"エクスポート"_s);
     QCOMPARE(m_prompt.shown[1].icon, BoxIcon::Error);

@@ -5,6 +5,7 @@
 #include "platform/Launcher.h"
 #include "subpage/SubPageFile.h"
 #include "subpage/SubPageWindow.h"
+#include "support/ChildLookup.h"
 #include "support/RemoteSender.h"
 #include "support/TestDoubles.h"
 
@@ -46,7 +47,7 @@ private Q_SLOTS:
 
 private:
     void open(const QStringList &persons = {});
-    QListWidget *list() const { return m_window->findChild<QListWidget *>(u"List1"_s); }
+    QListWidget *list() const { return child<QListWidget>(*m_window, u"List1"_s); }
     QStringList entries() const { return m_window->relatedPersons()->entries(); }
     QString appData() const { return m_config + u"/Mirelo"_s; }
     void releaseRightButtonOn(int row);
@@ -77,7 +78,7 @@ void RelatedPersonsTest::init()
 void RelatedPersonsTest::cleanup()
 {
     if (QFile::exists(m_program + u"/pelm"_s))
-        SendRemoteKey(kTitle, u"quit"_s, 500);
+        sendRemoteKey(kTitle, u"quit"_s, 500);
     m_window.reset();
     m_children.reset();
 }
@@ -145,7 +146,7 @@ void RelatedPersonsTest::receivingAPerson()
         file.write(exchange);
     }
     if (how == u"key"_s) {
-        auto *text = m_window->findChild<QPlainTextEdit *>(u"Text1"_s);
+        auto *text = child<QPlainTextEdit>(*m_window, u"Text1"_s);
         text->setFocus();
         QTest::keyClick(text, Qt::Key_F12, Qt::ShiftModifier);
         QCOMPARE(text->toPlainText(), QString());
@@ -287,10 +288,10 @@ void RelatedPersonsTest::withoutTheAddressBook()
     open({kYamada});
     m_prompt.answers.enqueue(BoxAnswer::No);
     if (adding) {
-        QTest::mouseClick(m_window->findChild<QWidget *>(u"CommandOption(3)"_s), Qt::LeftButton);
+        QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(3)"_s), Qt::LeftButton);
     } else {
         // Nothing selected: a double click opens nothing and writes nothing.
-        m_window->relatedPersons()->OpenPersonInAddressBook();
+        m_window->relatedPersons()->openPerson();
         QVERIFY(m_prompt.shown.isEmpty());
         QVERIFY(!QFile::exists(appData() + u'/' + file));
         const QRect item = list()->visualItemRect(list()->item(0));
@@ -322,7 +323,7 @@ void RelatedPersonsTest::endToEndWithTheAddressBook()
     open();
 
     pick(kYamada);
-    QTest::mouseClick(m_window->findChild<QWidget *>(u"CommandOption(3)"_s), Qt::LeftButton);
+    QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(3)"_s), Qt::LeftButton);
     QCOMPARE(m_prompt.confirmations.size(), 1);
     QCOMPARE(m_prompt.confirmations[0].kind, LinkKind::Person);
     QCOMPARE(m_prompt.confirmations[0].message,
@@ -332,13 +333,13 @@ void RelatedPersonsTest::endToEndWithTheAddressBook()
     QCOMPARE(TextFile::readLines(appData() + u"/pSelectTP.sys"_s), QStringList{kName});
 
     // The same person again is refused.
-    m_window->AddRelatedPersons();
+    m_window->addRelatedPersons();
     QTRY_COMPARE_WITH_TIMEOUT(m_prompt.shown.size(), 1, 20000);
     QCOMPARE(m_prompt.shown[0].text, kYamada + u" は既に登録されています"_s);
     QCOMPARE(entries(), QStringList{kYamada});
 
     pick(kSato);
-    m_window->AddRelatedPersons();
+    m_window->addRelatedPersons();
     QTRY_COMPARE_WITH_TIMEOUT(entries(), (QStringList{kYamada, kSato}), 20000);
 
     // Removed, then added again: it comes back at the end.
@@ -347,7 +348,7 @@ void RelatedPersonsTest::endToEndWithTheAddressBook()
     releaseRightButtonOn(0);
     QCOMPARE(entries(), QStringList{kSato});
     pick(kYamada);
-    m_window->AddRelatedPersons();
+    m_window->addRelatedPersons();
     QTRY_COMPARE_WITH_TIMEOUT(entries(), (QStringList{kSato, kYamada}), 20000);
 
     // A double click opens the person in the address book.
@@ -369,10 +370,10 @@ void RelatedPersonsTest::endToEndWithTheAddressBook()
     QCOMPARE(m_prompt.confirmations.size(), 4);
 
     // The export takes what the window shows, unsaved text included, with the persons' display names.
-    auto *text = m_window->findChild<QPlainTextEdit *>(u"Text1"_s);
+    auto *text = child<QPlainTextEdit>(*m_window, u"Text1"_s);
     text->setFocus();
     QTest::keyClicks(text, u"memo"_s);
-    QTest::mouseClick(m_window->findChild<QWidget *>(u"CommandOption(1)"_s), Qt::LeftButton);
+    QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(1)"_s), Qt::LeftButton);
     QCOMPARE(TextFile::readLines(m_dir->path() + u"/Desktop/"_s + kName + u".csv"_s),
              (QStringList{u"<タイトル>"_s, kName, QString(), u"<テキスト>"_s, u"memo"_s, QString(), u"<関係者リスト>"_s,
                           u"佐藤 花子 "_s, u"山田 太郎 "_s}));

@@ -2,6 +2,7 @@
 #include "platform/WindowFinder.h"
 #include "subpage/SubPageFile.h"
 #include "subpage/SubPageWindow.h"
+#include "support/ChildLookup.h"
 #include "support/TestDoubles.h"
 
 #include <QApplication>
@@ -88,7 +89,7 @@ void SubPageGuardTest::secondEditorBringsTheFirstForward()
 {
     const auto first = open(kName);
     QVERIFY(first);
-    QTest::keyClicks(first->findChild<QPlainTextEdit *>(u"Text1"_s), u"typed"_s);
+    QTest::keyClicks(child<QPlainTextEdit>(*first, u"Text1"_s), u"typed"_s);
     QWidget elsewhere;
     elsewhere.show();
     elsewhere.activateWindow();
@@ -103,7 +104,7 @@ void SubPageGuardTest::secondEditorBringsTheFirstForward()
     QVERIFY(m_prompt.shown.isEmpty());
     QTRY_VERIFY(first->isActiveWindow());
     QCOMPARE(bytesOf(sub(kName)), before);
-    QVERIFY(WindowFinder::FindWindow(kName));
+    QVERIFY(WindowFinder::exists(kName));
 
     first->close();
     QCOMPARE(SubPageFile::load(sub(kName))->text, u"typed"_s);
@@ -135,23 +136,23 @@ void SubPageGuardTest::refusedRenameChangesNothing()
     const auto window = open(kName);
     QVERIFY(window);
     QVERIFY(TextFile::writeLines(album(kName), {u"album"_s}));
-    QTest::keyClicks(window->findChild<QPlainTextEdit *>(u"Text1"_s), u"mine"_s);
+    QTest::keyClicks(child<QPlainTextEdit>(*window, u"Text1"_s), u"mine"_s);
 
     QTimer::singleShot(0, this, [] {
         QWidget *dialog = QApplication::activeModalWidget();
         QVERIFY(dialog);
-        dialog->findChild<QLineEdit *>(u"Text1"_s)->setText(u"Ｂ"_s);
-        QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command1(0)"_s), Qt::LeftButton);
+        child<QLineEdit>(*dialog, u"Text1"_s)->setText(u"Ｂ"_s);
+        QTest::mouseClick(child<QPushButton>(*dialog, u"Command1(0)"_s), Qt::LeftButton);
         if (dialog->isVisible())
             static_cast<QDialog *>(dialog)->reject();
     });
-    QTest::mouseClick(window->findChild<QPushButton *>(u"CommandReName"_s), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*window, u"CommandReName"_s), Qt::LeftButton);
 
     QCOMPARE(m_prompt.shown.size(), 1);
     QVERIFY2(m_prompt.shown[0].text.startsWith(message), qPrintable(m_prompt.shown[0].text));
     QCOMPARE(m_prompt.shown[0].title, kName);
     QCOMPARE(window->windowTitle(), kName);
-    QVERIFY(WindowFinder::FindWindow(kName));
+    QVERIFY(WindowFinder::exists(kName));
     QVERIFY(QFile::exists(sub(kName)));
     QVERIFY(!QFile::exists(sub(kOther)));
     QCOMPARE(*TextFile::readLines(album(kName)), QStringList{u"album"_s});
@@ -164,7 +165,7 @@ void SubPageGuardTest::refusedRenameChangesNothing()
     QCOMPARE(SubPageFile::load(sub(kName))->text, u"mine"_s);
     if (other) {
         // The other editor still answers under its name and writes its own page back.
-        QVERIFY(WindowFinder::FindWindow(kOther));
+        QVERIFY(WindowFinder::exists(kOther));
         other->close();
         QCOMPARE(SubPageFile::load(sub(kOther))->text, QString());
     }
@@ -199,7 +200,7 @@ void SubPageGuardTest::unreadablePageIsNeverWrittenOver()
     QCOMPARE(m_prompt.shown.size(), 1);
     QVERIFY(m_prompt.shown[0].text.startsWith(u"サブページファイルを読み込めませんでした\n"_s));
     QCOMPARE(m_prompt.shown[0].icon, BoxIcon::Error);
-    QVERIFY(!WindowFinder::FindWindow(kName));
+    QVERIFY(!WindowFinder::exists(kName));
     QCOMPARE(QFileInfo(sub(kName)).isSymLink(), !readFails);
     QCOMPARE(bytesOf(sub(kName)), before);
     QCOMPARE(QDir(m_dir->path() + u"/home/Mirelo_Data/Sub"_s).entryList(QDir::Files | QDir::System | QDir::Hidden),

@@ -1,14 +1,14 @@
-#include "calendar/print/FakePrinters.h"
-#include "subpage/FormPrt.h"
 #include "subpage/SubPageFile.h"
+#include "subpage/SubPagePrintDialog.h"
 #include "subpage/SubPageWindow.h"
+#include "support/ChildLookup.h"
+#include "support/FakePrinters.h"
+#include "support/PdfWords.h"
 #include "support/TestDoubles.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,40 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kMmPerPoint = 25.4 / 72;
+using PdfWords::kMmPerPoint;
 constexpr double kTolerance = 0.3;
 const QString kName = u"2026年12月13日_--時--分_テスト"_s;
-
-struct Word
-{
-    QString text;
-    double left = 0;  // mm from the page's left edge
-    double top = 0;   // mm from the page's top edge
-    double right = 0; // mm from the page's left edge
-};
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QList<Word> wordsOf(const QString &pdf, int page)
-{
-    const QString number = QString::number(page);
-    const QString html = run(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, number, u"-l"_s, number, pdf, u"-"_s});
-    static const QRegularExpression word(
-        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"_s);
-    QList<Word> words;
-    for (const QRegularExpressionMatch &m : word.globalMatch(html)) {
-        words.append({m.captured(4), m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint,
-                      m.captured(3).toDouble() * kMmPerPoint});
-    }
-    return words;
-}
 
 } // namespace
 
@@ -93,10 +62,10 @@ void SubPagePdfTest::threeCopiesAreThreeEqualPages()
     w.show();
 
     QTimer::singleShot(0, this, [] {
-        auto *dialog = qobject_cast<FormPrt *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<SubPagePrintDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         QCOMPARE(dialog->shownPrinter(), u"PDFファイル"_s);
-        dialog->TextPrt()->setText(u"３"_s);
+        dialog->copiesBox()->setText(u"３"_s);
         dialog->accept();
     });
     w.printPage();
@@ -107,11 +76,11 @@ void SubPagePdfTest::threeCopiesAreThreeEqualPages()
     QCOMPARE(launcher.urls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
     if (qEnvironmentVariableIsSet("MIRELO_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("MIRELO_KEEP_PDF") + u"-subpage.pdf"_s);
-    QVERIFY(run(u"pdfinfo"_s, {pdf}).contains(QRegularExpression(u"Pages:\\s+3\\n"_s)));
+    QCOMPARE(PdfWords::pageCount(pdf), 3);
 
-    const QList<Word> first = wordsOf(pdf, 1);
+    const QList<PdfWord> first = PdfWords::of(pdf, 1);
     const auto topOf = [&](const QString &text) {
-        for (const Word &word : first) {
+        for (const PdfWord &word : first) {
             if (word.text == text)
                 return word.top;
         }
@@ -135,7 +104,7 @@ void SubPagePdfTest::threeCopiesAreThreeEqualPages()
     };
     for (const auto &e : expected) {
         bool found = false;
-        for (const Word &word : first) {
+        for (const PdfWord &word : first) {
             if (word.text == e.text && qAbs(word.left - e.left) <= kTolerance && qAbs(word.top - e.top) <= kTolerance)
                 found = true;
         }
@@ -143,11 +112,11 @@ void SubPagePdfTest::threeCopiesAreThreeEqualPages()
     }
     // The second and later names of a row come after " , ", 32 mm apart.
     bool fifth = false;
-    for (const Word &word : first)
+    for (const PdfWord &word : first)
         fifth = fifth || (word.text == u"人物5"_s && word.left > 5 + 25 + 4 * 32 && word.left < 5 + 25 + 4 * 32 + 3);
     QVERIFY(fifth);
     for (int p = 2; p <= 3; ++p) {
-        const QList<Word> other = wordsOf(pdf, p);
+        const QList<PdfWord> other = PdfWords::of(pdf, p);
         QCOMPARE(other.size(), first.size());
         for (int i = 0; i < first.size(); ++i) {
             QCOMPARE(other[i].text, first[i].text);
@@ -176,7 +145,8 @@ void SubPagePdfTest::longNameGetsAShorterFileName()
     QVERIFY(w.startUp(name));
     QTimer::singleShot(0, this, [] { QApplication::activeModalWidget()->close(); });
     w.printPage();
-    QTimer::singleShot(0, this, [] { qobject_cast<FormPrt *>(QApplication::activeModalWidget())->accept(); });
+    QTimer::singleShot(0, this,
+                       [] { qobject_cast<SubPagePrintDialog *>(QApplication::activeModalWidget())->accept(); });
     w.printPage();
 
     QVERIFY2(prompt.shown.isEmpty(), prompt.shown.isEmpty() ? "" : qPrintable(prompt.shown[0].text));
@@ -205,7 +175,7 @@ QString SubPagePdfTest::printPage(const QTemporaryDir &dir, const SubPage &page)
         return {};
     w.show();
     QTimer::singleShot(0, this, [] {
-        if (auto *dialog = qobject_cast<FormPrt *>(QApplication::activeModalWidget()))
+        if (auto *dialog = qobject_cast<SubPagePrintDialog *>(QApplication::activeModalWidget()))
             dialog->accept();
     });
     w.printPage();
@@ -223,7 +193,7 @@ void SubPagePdfTest::fittedLineFillsItsBox()
     const QString pdf = printPage(dir, page);
     QVERIFY(!pdf.isEmpty());
     bool found = false;
-    for (const Word &word : wordsOf(pdf, 1)) {
+    for (const PdfWord &word : PdfWords::of(pdf, 1)) {
         if (!word.text.startsWith(u"今日は"_s))
             continue;
         found = true;

@@ -68,7 +68,7 @@ void TavopageProgramTest::nameIsTheWholeCommandLineAndSigtermSaves()
     const QString name = arguments.join(u' ');
     const auto editor = start(arguments);
     QVERIFY(editor->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(WindowFinder::FindWindow(name, 500), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(WindowFinder::exists(name, 500), 30000);
     // The window takes its title before it writes the new page.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_sub + u'/' + name), 10000);
     QCOMPARE(QDir(m_sub).entryList(QDir::Files), QStringList{name});
@@ -77,7 +77,7 @@ void TavopageProgramTest::nameIsTheWholeCommandLineAndSigtermSaves()
     QVERIFY(editor->waitForFinished(30000));
     QCOMPARE(editor->exitStatus(), QProcess::NormalExit);
     QCOMPARE(editor->exitCode(), 0);
-    QVERIFY(!WindowFinder::FindWindow(name, 500));
+    QVERIFY(!WindowFinder::exists(name, 500));
     QCOMPARE(TextFile::readLines(m_sub + u'/' + name)->size(), 22);
 }
 
@@ -106,7 +106,7 @@ void TavopageProgramTest::pageStartedManyTimesAtOnceHasOneEditor()
     QTest::qWait(500);
     QCOMPARE(ended(), 5);
     QVERIFY(running);
-    QVERIFY(WindowFinder::FindWindow(name));
+    QVERIFY(WindowFinder::exists(name));
     QCOMPARE(QDir(m_sub).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 
     running->terminate();

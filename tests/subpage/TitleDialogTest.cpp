@@ -1,4 +1,5 @@
 #include "subpage/TitleDialog.h"
+#include "support/ChildLookup.h"
 #include "support/TestDoubles.h"
 
 #include <QClipboard>
@@ -19,17 +20,17 @@ const QString kTooLongMessage = u"タイトルが長すぎます\n短いタイ�
 
 QComboBox *list(const TitleDialog &dialog, int index)
 {
-    return dialog.findChild<QComboBox *>(u"Combo1(%1)"_s.arg(index));
+    return child<QComboBox>(dialog, u"Combo1(%1)"_s.arg(index));
 }
 
 QLineEdit *title(const TitleDialog &dialog)
 {
-    return dialog.findChild<QLineEdit *>(u"Text1"_s);
+    return child<QLineEdit>(dialog, u"Text1"_s);
 }
 
 QPushButton *button(const TitleDialog &dialog, int index)
 {
-    return dialog.findChild<QPushButton *>(u"Command1(%1)"_s.arg(index));
+    return child<QPushButton>(dialog, u"Command1(%1)"_s.arg(index));
 }
 
 QStringList entries(const QComboBox *combo)

@@ -74,7 +74,7 @@ private:
 class FixedClock : public Clock
 {
 public:
-    explicit FixedClock(const QDate &date) : date(date) {}
+    explicit FixedClock(const QDate &day) : date(day) {}
     QDate date;
     QDate today() const override { return date; }
 };

@@ -1,7 +1,7 @@
 #include "calendar/print/DaySheet.h"
-#include "calendar/core/MonthTables.h"
+#include "calendar/model/MonthTables.h"
 #include "calendar/print/PrintDispatch.h"
-#include "calendar/print/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
 #include <QTest>
 
@@ -15,7 +15,8 @@ constexpr double kY0 = 13; // both offsets 0
 constexpr double kMmPerPoint = 25.4 / 72;
 const QColor kFrame(0, 128, 128);
 
-// Printed lines below the day's heading line, by their number n (line n stands at y0 + 5·n); "" where none is.
+// Printed lines below the day's heading line, by their number n (line n stands at the body top + 5·n); "" where none
+// is.
 QStringList printedLines(const RecordingCanvas &canvas)
 {
     QStringList lines;
@@ -56,7 +57,7 @@ void DaySheetTest::headingLine_data()
         << 2 << QDate(2026, 12, 13) << true << true << QStringList{u"１３"_s, u"（日）"_s};
     QTest::newRow("saturday, small notebook")
         << 3 << QDate(2026, 12, 12) << true << false << QStringList{u"１２"_s, u"（土）"_s};
-    // R − 3 characters of holiday name, space and day setting: 25 on the large notebook, 17 on the small one.
+    // Line limit − 3 characters of holiday name, space and day setting: 25 on the large notebook, 17 on the small one.
     QTest::newRow("head cut to 25") << 2 << QDate(2026, 11, 3) << true << false
                                     << QStringList{u"３"_s, u"（火）"_s,
                                                    u"文化の日 とても長い日の設定の文字列で二十五字を超"_s};
@@ -73,10 +74,10 @@ void DaySheetTest::headingLine()
     QFETCH(bool, withDayHeads);
     QFETCH(bool, grey);
     QFETCH(QStringList, heading);
-    const SheetGeometry g = PrintDispatch::Lookup(Sheet::Day, paper)->geometry;
+    const SheetGeometry g = PrintDispatch::lookup(Sheet::Day, paper)->geometry;
     MonthTables tables;
-    tables.HolidayText[3] = u"文化の日"_s;
-    tables.DayMarkText[3] = u"とても長い日の設定の文字列で二十五字を超えています《4《"_s;
+    tables.holidayText[3] = u"文化の日"_s;
+    tables.dayMarkText[3] = u"とても長い日の設定の文字列で二十五字を超えています《4《"_s;
     SheetSource source;
     source.currentDate = date;
     source.tables = &tables;
@@ -85,15 +86,15 @@ void DaySheetTest::headingLine()
     source.frameColour = kFrame;
     RecordingCanvas canvas;
 
-    DaySheet::PrintDaySheet(canvas, source, g);
+    DaySheet::print(canvas, source, g);
 
     const QList<Op> boxes = canvas.filledBoxes();
     QCOMPARE(boxes.size(), grey ? 2 : 1);
     if (grey) {
         QCOMPARE(boxes[0].colour, QColor(192, 192, 192));
-        QCOMPARE(QRectF(boxes[0].from, boxes[0].to), QRectF(QPointF(0, kY0), QPointF(g.W, kY0 + 5)));
+        QCOMPARE(QRectF(boxes[0].from, boxes[0].to), QRectF(QPointF(0, kY0), QPointF(g.areaWidth, kY0 + 5)));
     }
-    QCOMPARE(QRectF(boxes.last().from, boxes.last().to), QRectF(QPointF(0, kY0 - 0.5), QPointF(g.W, kY0)));
+    QCOMPARE(QRectF(boxes.last().from, boxes.last().to), QRectF(QPointF(0, kY0 - 0.5), QPointF(g.areaWidth, kY0)));
     QCOMPARE(canvas.lines().size(), 1);
     QCOMPARE(canvas.lines()[0].from, QPointF(0, kY0));
 
@@ -102,14 +103,14 @@ void DaySheetTest::headingLine()
     QCOMPARE(texts[0].from, QPointF(0, 3));
     QCOMPARE(texts.size(), 1 + heading.size());
     double x = 0;
-    const double em = g.S * kMmPerPoint;
+    const double em = g.textSize * kMmPerPoint;
     for (int i = 0; i < heading.size(); ++i) {
         const Op &op = texts[1 + i];
         QCOMPARE(op.text, heading[i]);
         QCOMPARE(op.from, QPointF(x, kY0));
         QCOMPARE(op.colour, kFrame);
-        QCOMPARE(op.fontSize, g.S);
-        x += op.text.size() * em;
+        QCOMPARE(op.fontSize, g.textSize);
+        x += static_cast<double>(op.text.size()) * em;
     }
 }
 
@@ -128,7 +129,7 @@ void DaySheetTest::noteLines_data()
     QTest::newRow("empty schedule is one box") << 3 << schedule << QString() << QStringList{u"□"_s};
     QTest::newRow("empty diary prints no line") << 3 << diary << QString() << QStringList();
     QTest::newRow("commas come back") << 2 << diary << u"A#$%&B##$$%%&&C"_s << QStringList{u"A,B，C"_s};
-    // W − 11 mm: 69 mm hold 21 characters of 3.175 mm; the 22nd passes the limit and stays on the line.
+    // Area width − 11 mm: 69 mm hold 21 characters of 3.175 mm; the 22nd passes the limit and stays on the line.
     QTest::newRow("wraps at 69 mm") << 2 << diary << QString(30, u'あ')
                                     << QStringList{QString(22, u'あ'), QString(8, u'あ')};
     // 54 mm hold 17 characters; the 18th passes the limit.
@@ -143,30 +144,31 @@ void DaySheetTest::noteLines_data()
             if (i <= printed)
                 lines << stored.last();
         }
-        QTest::addRow("lines from R on dropped, paper %d", paper) << paper << diary << stored.join(u"&%$#"_s) << lines;
+        QTest::addRow("lines from the limit on dropped, paper %d", paper)
+            << paper << diary << stored.join(u"&%$#"_s) << lines;
     }
 }
 
-// Note line n at x 5 and y0 + 5·n, in black, cut after line R − 1.
+// Note line n at x 5 and the body top + 5·n, in black, cut before the line limit.
 void DaySheetTest::noteLines()
 {
     QFETCH(int, paper);
     QFETCH(int, kind);
     QFETCH(QString, stored);
     QFETCH(QStringList, lines);
-    const SheetGeometry g = PrintDispatch::Lookup(Sheet::Day, paper)->geometry;
+    const SheetGeometry g = PrintDispatch::lookup(Sheet::Day, paper)->geometry;
     MonthTables tables;
-    (NoteKind(kind) == NoteKind::Schedule ? tables.ScheduleText : tables.DiaryText)[16] = stored;
+    (NoteKind(kind) == NoteKind::Schedule ? tables.scheduleText : tables.diaryText)[16] = stored;
     // The other note kind and other days never print.
-    (NoteKind(kind) == NoteKind::Schedule ? tables.DiaryText : tables.ScheduleText)[16] = u"別"_s;
-    tables.DiaryText[15] = u"前日"_s;
+    (NoteKind(kind) == NoteKind::Schedule ? tables.diaryText : tables.scheduleText)[16] = u"別"_s;
+    tables.diaryText[15] = u"前日"_s;
     SheetSource source;
     source.currentDate = QDate(2026, 12, 16);
     source.tables = &tables;
     source.noteKind = NoteKind(kind);
     RecordingCanvas canvas;
 
-    DaySheet::PrintDaySheet(canvas, source, g);
+    DaySheet::print(canvas, source, g);
 
     QCOMPARE(printedLines(canvas), lines);
 }

@@ -1,6 +1,9 @@
-#include "FakePrinters.h"
-#include "calendar/print/PdfPrinter.h"
-#include "calendar/shell/MainWindow.h"
+#include "calendar/shell/CalendarWindow.h"
+#include "printing/PdfPrinter.h"
+#include "support/ChildLookup.h"
+#include "support/FakePrinters.h"
+#include "support/PdfWords.h"
+#include "support/PrinterFailures.h"
 #include "support/SmallDisk.h"
 #include "support/TestDoubles.h"
 
@@ -12,8 +15,6 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,47 +23,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kMmPerPoint = 25.4 / 72;
+using PdfWords::kMmPerPoint;
 // Text may stand this far from where the sheet put it.
 constexpr double kTolerance = 0.3;
-
-struct Word
-{
-    QString text;
-    double left = 0;   // mm from the page's left edge
-    double top = 0;    // mm from the page's top edge
-    double height = 0; // points: the size the word was set in
-};
-
-// The words of a page as pdftotext places them.
-QList<Word> wordsOf(const QString &pdf, int page = 1)
-{
-    QProcess process;
-    const QString number = QString::number(page);
-    process.start(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, number, u"-l"_s, number, pdf, u"-"_s});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    const QString html = QString::fromUtf8(process.readAllStandardOutput());
-    static const QRegularExpression word(
-        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"_s);
-    QList<Word> words;
-    for (const QRegularExpressionMatch &m : word.globalMatch(html)) {
-        const double top = m.captured(2).toDouble();
-        words.append(
-            {m.captured(4), m.captured(1).toDouble() * kMmPerPoint, top * kMmPerPoint, m.captured(3).toDouble() - top});
-    }
-    return words;
-}
-
-int pagesOf(const QString &pdf)
-{
-    QProcess process;
-    process.start(u"pdfinfo"_s, {pdf});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return 0;
-    static const QRegularExpression pages(uR"re(Pages:\s+(\d+))re"_s);
-    return pages.match(QString::fromUtf8(process.readAllStandardOutput())).captured(1).toInt();
-}
 
 } // namespace
 
@@ -85,13 +48,12 @@ private Q_SLOTS:
     void yearStopsAtAMonthItCannotRead();
 
 private:
-    std::unique_ptr<Form1> start();
-    void printMonthOnA4(Form1 &w);
+    std::unique_ptr<CalendarWindow> start();
+    void printMonthOnA4(CalendarWindow &w);
     // The note every sheet prints: a schedule of two items on the 10th.
-    void typeSchedule(Form1 &w);
+    void typeSchedule(CalendarWindow &w);
     // Sheet button, then the paper's entry of the menu.
-    void printSheet(Form1 &w, int sheet, int paper);
-    template <typename T> T *child(Form1 &w, const QString &name) { return w.findChild<T *>(name); }
+    void printSheet(CalendarWindow &w, int sheet, int paper);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     SystemFolders m_folders;
@@ -111,17 +73,18 @@ void PdfPrintTest::init()
     m_launcher = RecordingLauncher();
 }
 
-std::unique_ptr<Form1> PdfPrintTest::start()
+std::unique_ptr<CalendarWindow> PdfPrintTest::start()
 {
     m_clock = std::make_unique<FixedClock>(QDate(2026, 11, 10));
-    auto window = std::make_unique<Form1>(TavoServices{m_prompt, m_launcher, *m_clock, m_folders, &m_printers});
+    auto window =
+        std::make_unique<CalendarWindow>(TavoServices{m_prompt, m_launcher, *m_clock, m_folders, &m_printers});
     window->startUp();
     window->show();
     return window;
 }
 
 // As the user does it: the print image, the month button, the A4 entry of the paper menu.
-void PdfPrintTest::printMonthOnA4(Form1 &w)
+void PdfPrintTest::printMonthOnA4(CalendarWindow &w)
 {
     if (auto *panel = w.findChild<QWidget *>(u"PicturePrt"_s); !panel || panel->isHidden())
         QTest::mouseClick(child<QWidget>(w, u"CommandOption(4)"_s), Qt::LeftButton);
@@ -135,7 +98,7 @@ void PdfPrintTest::printMonthOnA4(Form1 &w)
     QTRY_VERIFY(!menu->isVisible());
 }
 
-void PdfPrintTest::typeSchedule(Form1 &w)
+void PdfPrintTest::typeSchedule(CalendarWindow &w)
 {
     auto *schedule = child<QPlainTextEdit>(w, u"Text1(0)"_s);
     schedule->setFocus();
@@ -144,14 +107,14 @@ void PdfPrintTest::typeSchedule(Form1 &w)
     type(schedule, u"資料"_s);
 }
 
-void PdfPrintTest::printSheet(Form1 &w, int sheet, int paper)
+void PdfPrintTest::printSheet(CalendarWindow &w, int sheet, int paper)
 {
     if (auto *panel = w.findChild<QWidget *>(u"PicturePrt"_s); !panel || panel->isHidden())
         QTest::mouseClick(child<QWidget>(w, u"CommandOption(4)"_s), Qt::LeftButton);
     child<QAbstractButton>(w, u"CommandPrt(%1)"_s.arg(sheet))->click();
     auto *menu = child<QMenu>(w, u"PrtPaperSize"_s);
     QTRY_VERIFY(menu->isVisible());
-    QAction *entry = menu->findChild<QAction *>(u"PrtMenu(%1)"_s.arg(paper));
+    QAction *entry = child<QAction>(*menu, u"PrtMenu(%1)"_s.arg(paper));
     QVERIFY(entry->isEnabled());
     menu->hide();
     entry->trigger();
@@ -169,8 +132,8 @@ void PdfPrintTest::monthSheetLandsWhereTheFramePutsIt()
     type(schedule, u"打ち合わせ"_s);
     QTest::keyClick(schedule, Qt::Key_Return);
     type(schedule, u"資料"_s);
-    w->store().tables.DayMarkText[3] = u"記念日《4《"_s;
-    w->DrawMonth();
+    w->store().tables.dayMarkText[3] = u"記念日《4《"_s;
+    w->drawMonth();
 
     printMonthOnA4(*w);
 
@@ -180,12 +143,12 @@ void PdfPrintTest::monthSheetLandsWhereTheFramePutsIt()
     QCOMPARE(QDir(m_folders.desktop).entryList(QDir::Files | QDir::Hidden), QStringList{u"月間_2026年11月.pdf"_s});
     QCOMPARE(m_launcher.urls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
 
-    const QList<Word> words = wordsOf(pdf);
+    const QList<PdfWord> words = PdfWords::of(pdf);
     if (qEnvironmentVariableIsSet("MIRELO_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("MIRELO_KEEP_PDF"));
     QVERIFY(!words.isEmpty());
-    const auto find = [&](const QString &text) -> std::optional<Word> {
-        for (const Word &word : words) {
+    const auto find = [&](const QString &text) -> std::optional<PdfWord> {
+        for (const PdfWord &word : words) {
             if (word.text == text)
                 return word;
         }
@@ -205,7 +168,7 @@ void PdfPrintTest::monthSheetLandsWhereTheFramePutsIt()
         {u"記念日"_s, 5 + 15, 5 + 13 + 2 * 8},
     };
     for (const auto &e : expected) {
-        const std::optional<Word> word = find(e.text);
+        const std::optional<PdfWord> word = find(e.text);
         QVERIFY2(word, qPrintable(e.text));
         QVERIFY2(qAbs(word->top - e.top) <= kTolerance,
                  qPrintable(u"%1 top %2, expected %3"_s.arg(e.text).arg(word->top).arg(e.top)));
@@ -264,16 +227,16 @@ void PdfPrintTest::otherSheetsLandWhereTheyBelong()
     QVERIFY(QFileInfo(pdf).size() > 0);
     if (qEnvironmentVariableIsSet("MIRELO_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("MIRELO_KEEP_PDF") + u'-' + file);
-    QCOMPARE(pagesOf(pdf), pages);
+    QCOMPARE(PdfWords::pageCount(pdf), pages);
     // The year job went through every month and came back.
-    QCOMPARE(w->CurrentDate, QDate(2026, 11, 10));
+    QCOMPARE(w->currentDate(), QDate(2026, 11, 10));
     QCOMPARE(schedule->toPlainText(), u"打ち合わせ\n資料"_s);
 
-    const QList<Word> words = wordsOf(pdf, page);
+    const QList<PdfWord> words = PdfWords::of(pdf, page);
     QVERIFY(!words.isEmpty());
     for (int i = 0; i < texts.size(); ++i) {
         bool found = false;
-        for (const Word &word : words) {
+        for (const PdfWord &word : words) {
             if (word.text == texts[i] && qAbs(word.left - places[i].x()) <= kTolerance &&
                 qAbs(word.top - places[i].y()) <= kTolerance)
                 found = true;
@@ -309,7 +272,7 @@ void PdfPrintTest::textsHaveTheSizeTheSheetAsked()
     QVERIFY2(m_prompt.shown.isEmpty(), m_prompt.shown.isEmpty() ? "" : qPrintable(m_prompt.shown[0].text));
 
     bool found = false;
-    for (const Word &word : wordsOf(m_folders.desktop + u'/' + file)) {
+    for (const PdfWord &word : PdfWords::of(m_folders.desktop + u'/' + file)) {
         if (word.text != text)
             continue;
         found = true;
@@ -338,7 +301,7 @@ void PdfPrintTest::unwritableDesktopIsReported()
     auto w = start();
     printMonthOnA4(*w);
     QCOMPARE(m_prompt.shown.size(), 1);
-    QVERIFY(m_prompt.shown[0].text.startsWith(u"プリンタ「PDFファイル」で印刷できませんでした。\n"_s));
+    QVERIFY(m_prompt.shown[0].text.startsWith(PrinterFailures::message(u"PDFファイル"_s, QString())));
     QCOMPARE(m_prompt.shown[0].icon, BoxIcon::Error);
     QVERIFY(m_launcher.urls.isEmpty());
 }
@@ -382,7 +345,7 @@ void PdfPrintTest::yearStopsAtAMonthItCannotLeave()
     auto w = start();
     typeSchedule(*w);
     // The data folder goes away under the running program, as an unplugged drive does.
-    const QString data = w->locations().DataFolder;
+    const QString data = w->locations().dataFolder;
     QVERIFY(QDir(data).removeRecursively());
     QFile blocker(data);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -394,7 +357,7 @@ void PdfPrintTest::yearStopsAtAMonthItCannotLeave()
     QCOMPARE(QDir(m_folders.desktop).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(m_launcher.urls.isEmpty());
     // The calendar stays on the day and the notes it could not save.
-    QCOMPARE(w->CurrentDate, QDate(2026, 11, 10));
+    QCOMPARE(w->currentDate(), QDate(2026, 11, 10));
     QCOMPARE(child<QPlainTextEdit>(*w, u"Text1(0)"_s)->toPlainText(), u"打ち合わせ\n資料"_s);
 }
 
@@ -403,7 +366,7 @@ void PdfPrintTest::yearStopsAtAMonthItCannotRead()
     auto w = start();
     typeSchedule(*w);
     // March cannot be read: a folder stands where its file belongs.
-    QVERIFY(QDir().mkpath(w->locations().DataFolder + u"/202603"_s));
+    QVERIFY(QDir().mkpath(w->locations().dataFolder + u"/202603"_s));
 
     printSheet(*w, 3, 0);
 
@@ -413,7 +376,7 @@ void PdfPrintTest::yearStopsAtAMonthItCannotRead()
     QCOMPARE(QDir(m_folders.desktop).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(m_launcher.urls.isEmpty());
     // Back on the day the job started from, with its notes.
-    QCOMPARE(w->CurrentDate, QDate(2026, 11, 10));
+    QCOMPARE(w->currentDate(), QDate(2026, 11, 10));
     QCOMPARE(child<QPlainTextEdit>(*w, u"Text1(0)"_s)->toPlainText(), u"打ち合わせ\n資料"_s);
     QVERIFY(!child<QPlainTextEdit>(*w, u"Text1(0)"_s)->isReadOnly());
 }

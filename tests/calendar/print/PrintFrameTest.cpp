@@ -1,7 +1,7 @@
 #include "calendar/print/PrintFrame.h"
-#include "calendar/core/MonthTables.h"
-#include "calendar/print/RecordingCanvas.h"
+#include "calendar/model/MonthTables.h"
 #include "common/FullWidth.h"
+#include "support/RecordingCanvas.h"
 
 #include <QTest>
 
@@ -58,16 +58,16 @@ void PrintFrameTest::frameStandsAtTheOffsets()
     source.offsetHorizontal = horizontal;
     RecordingCanvas canvas;
 
-    const PageOrigin origin = PrintFrame::DrawPrintFrame(canvas, source, 180, 8.0, 31);
+    const PageOrigin origin = PrintFrame::drawFrame(canvas, source, 180, 8.0, 31);
 
     QFETCH(QString, verticalAfter);
     QFETCH(QString, horizontalAfter);
     QCOMPARE(source.offsetVertical, verticalAfter);
     QCOMPARE(source.offsetHorizontal, horizontalAfter);
     const double left = heading.x();
-    const double y0 = heading.y() + 10;
-    QCOMPARE(origin.OffsetLeft, left);
-    QCOMPARE(origin.bodyTop(), y0);
+    const double bodyTop = heading.y() + 10;
+    QCOMPARE(origin.left, left);
+    QCOMPARE(origin.bodyTop(), bodyTop);
 
     const QList<Op> texts = canvas.texts();
     QCOMPARE(texts.size(), 1);
@@ -79,15 +79,15 @@ void PrintFrameTest::frameStandsAtTheOffsets()
 
     // The rule bar is the last filled box, in the frame colour, after the grey bands.
     const Op bar = canvas.filledBoxes().last();
-    QCOMPARE(bar.from, QPointF(left, y0 - 0.5));
-    QCOMPARE(bar.to, QPointF(left + 180, y0));
+    QCOMPARE(bar.from, QPointF(left, bodyTop - 0.5));
+    QCOMPARE(bar.to, QPointF(left + 180, bodyTop));
     QCOMPARE(bar.colour, QColor(0, 0, 255));
 
     const QList<Op> lines = canvas.lines();
     QCOMPARE(lines.size(), 32);
     for (int k = 0; k < lines.size(); ++k) {
-        QCOMPARE(lines[k].from, QPointF(left, y0 + k * 8.0));
-        QCOMPARE(lines[k].to, QPointF(left + 180, y0 + k * 8.0));
+        QCOMPARE(lines[k].from, QPointF(left, bodyTop + k * 8.0));
+        QCOMPARE(lines[k].to, QPointF(left + 180, bodyTop + k * 8.0));
         QCOMPARE(lines[k].penWidth, 4);
         QCOMPARE(lines[k].colour, QColor(0, 0, 255));
     }
@@ -96,8 +96,8 @@ void PrintFrameTest::frameStandsAtTheOffsets()
 void PrintFrameTest::sundayBands_data()
 {
     QTest::addColumn<QDate>("date");
-    QTest::addColumn<int>("N");
-    QTest::addColumn<double>("Q");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("rowHeight");
     QTest::addColumn<QList<int>>("greyRows"); // rows from 1; 0 for the day sheet's heading line
     QTest::newRow("February, 31 rows") << QDate(2026, 2, 14) << 31 << 8.0 << QList<int>{1, 8, 15, 22};
     QTest::newRow("day 31 would be a Sunday") << QDate(2023, 9, 5) << 31 << 8.0 << QList<int>{3, 10, 17, 24};
@@ -110,8 +110,8 @@ void PrintFrameTest::sundayBands_data()
 void PrintFrameTest::sundayBands()
 {
     QFETCH(QDate, date);
-    QFETCH(int, N);
-    QFETCH(double, Q);
+    QFETCH(int, rows);
+    QFETCH(double, rowHeight);
     QFETCH(QList<int>, greyRows);
     MonthTables tables;
     SheetSource source;
@@ -119,22 +119,22 @@ void PrintFrameTest::sundayBands()
     source.tables = &tables;
     RecordingCanvas canvas;
 
-    PrintFrame::DrawPrintFrame(canvas, source, 80, Q, N);
+    PrintFrame::drawFrame(canvas, source, 80, rowHeight, rows);
 
     QList<Op> boxes = canvas.filledBoxes();
     boxes.removeLast(); // the rule bar
     QCOMPARE(boxes.size(), greyRows.size());
-    const double y0 = 13;
+    const double bodyTop = 13;
     for (int i = 0; i < boxes.size(); ++i) {
         const int row = greyRows[i];
-        const double top = row == 0 ? y0 : y0 + (row - 1) * Q;
-        const double bottom = row == 0 ? y0 + 5 : y0 + row * Q;
+        const double top = row == 0 ? bodyTop : bodyTop + (row - 1) * rowHeight;
+        const double bottom = row == 0 ? bodyTop + 5 : bodyTop + row * rowHeight;
         QCOMPARE(boxes[i].from, QPointF(0, top));
         QCOMPARE(boxes[i].to, QPointF(80, bottom));
         QCOMPARE(boxes[i].colour, QColor(192, 192, 192));
         QCOMPARE(boxes[i].penWidth, 1);
     }
-    QCOMPARE(canvas.lines().size(), N + 1);
+    QCOMPARE(canvas.lines().size(), rows + 1);
 }
 
 void PrintFrameTest::textForms_data()
@@ -142,9 +142,9 @@ void PrintFrameTest::textForms_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::newRow("day number") << FullWidth::number(31) << u"３１"_s;
-    QTest::newRow("heading") << SheetText::Heading(QDate(2026, 3, 1)) << u"２０２６　３"_s;
-    QTest::newRow("sunday") << SheetText::WeekdayMark(QDate(2026, 12, 13)) << u"（日）"_s;
-    QTest::newRow("saturday") << SheetText::WeekdayMark(QDate(2026, 12, 12)) << u"（土）"_s;
+    QTest::newRow("heading") << SheetText::heading(QDate(2026, 3, 1)) << u"２０２６　３"_s;
+    QTest::newRow("sunday") << SheetText::weekdayMark(QDate(2026, 12, 13)) << u"（日）"_s;
+    QTest::newRow("saturday") << SheetText::weekdayMark(QDate(2026, 12, 12)) << u"（土）"_s;
 }
 
 void PrintFrameTest::textForms()
@@ -177,10 +177,10 @@ void PrintFrameTest::preparedNotes()
     QFETCH(int, kind);
     QFETCH(int, sheet);
     MonthTables tables;
-    tables.ScheduleText[5] = kind == 0 ? stored : u"other"_s;
-    tables.DiaryText[5] = kind == 1 ? stored : u"other"_s;
+    tables.scheduleText[5] = kind == 0 ? stored : u"other"_s;
+    tables.diaryText[5] = kind == 1 ? stored : u"other"_s;
     QFETCH(QString, expected);
-    QCOMPARE(SheetText::PreparePrintText(tables, 5, NoteKind(kind), Sheet(sheet)), expected);
+    QCOMPARE(SheetText::noteText(tables, 5, NoteKind(kind), Sheet(sheet)), expected);
 }
 
 void PrintFrameTest::dayHeads_data()
@@ -202,23 +202,23 @@ void PrintFrameTest::dayHeads()
     QFETCH(QString, mark);
     QFETCH(QString, expected);
     MonthTables tables;
-    tables.HolidayText[1] = holiday;
-    tables.DayMarkText[1] = mark;
-    QCOMPARE(SheetText::DayHeadText(tables, 1), expected);
+    tables.holidayText[1] = holiday;
+    tables.dayMarkText[1] = mark;
+    QCOMPARE(SheetText::dayHead(tables, 1), expected);
 }
 
 void PrintFrameTest::wrapping_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("breaks");
-    QTest::addColumn<int>("R");
+    QTest::addColumn<int>("lineLimit");
     QTest::addColumn<QStringList>("printed"); // line n at index n - 1; empty for a line that prints nothing
     // Every character is 1 mm wide and the limit is 5 mm.
     QTest::newRow("width equal to the limit stays") << u"abcde"_s << false << 9 << QStringList{u"abcde"_s};
     QTest::newRow("the next character ends the line") << u"abcdefg"_s << false << 9 << QStringList{u"abcdef"_s, u"g"_s};
     QTest::newRow("an exact second line")
         << u"abcdefghijkl"_s << false << 9 << QStringList{u"abcdef"_s, u"ghijkl"_s, QString()};
-    QTest::newRow("lines from R on are dropped")
+    QTest::newRow("lines from the limit on are dropped")
         << u"aaaaaabbbbbbccccccdd"_s << false << 3 << QStringList{u"aaaaaa"_s, u"bbbbbb"_s};
     QTest::newRow("half-width spaces trimmed")
         << u"  ab  cdefgh"_s << false << 9 << QStringList{u"ab"_s, u"cdefgh"_s, QString()};
@@ -234,13 +234,14 @@ void PrintFrameTest::wrapping()
 {
     QFETCH(QString, text);
     QFETCH(bool, breaks);
-    QFETCH(int, R);
+    QFETCH(int, lineLimit);
     QFETCH(QStringList, printed);
     RecordingCanvas canvas;
     canvas.charWidth = [](QChar c, double) { return c.isLowSurrogate() ? 0.0 : 1.0; };
     canvas.lineHeightOf = [](double) { return 4.0; };
 
-    PrintFrame::WrapPrintText(canvas, text, 5.0, breaks, R, [](int n, double H) { return QPointF(0, n * H); });
+    PrintFrame::wrapText(canvas, text, 5.0, breaks, lineLimit,
+                         [](int line, double lineHeight) { return QPointF(0, line * lineHeight); });
 
     QStringList got;
     for (const Op &op : canvas.texts()) {
@@ -260,7 +261,7 @@ void PrintFrameTest::wrappedLinesGoWherePlaceSays()
     RecordingCanvas canvas;
     canvas.setFontSize(9);
     QList<QPair<int, double>> asked;
-    PrintFrame::WrapPrintText(canvas, u"一二三四五六"_s, 6.0, false, 9, [&](int n, double H) {
+    PrintFrame::wrapText(canvas, u"一二三四五六"_s, 6.0, false, 9, [&](int n, double H) {
         asked.append({n, H});
         return QPointF(10 + n, 20 + n * H);
     });

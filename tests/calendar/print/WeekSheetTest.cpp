@@ -1,7 +1,7 @@
 #include "calendar/print/WeekSheet.h"
-#include "calendar/core/MonthTables.h"
+#include "calendar/model/MonthTables.h"
 #include "calendar/print/PrintDispatch.h"
-#include "calendar/print/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
 #include <QTest>
 
@@ -39,9 +39,9 @@ MonthTables everyDayNoted()
 {
     MonthTables tables;
     for (int d = 1; d <= 31; ++d) {
-        tables.ScheduleText[d] = u"予定%1"_s.arg(d);
-        tables.HolidayText[d] = u"祝%1"_s.arg(d);
-        tables.DayMarkText[d] = u"印%1《2《"_s.arg(d);
+        tables.scheduleText[d] = u"予定%1"_s.arg(d);
+        tables.holidayText[d] = u"祝%1"_s.arg(d);
+        tables.dayMarkText[d] = u"印%1《2《"_s.arg(d);
     }
     return tables;
 }
@@ -76,7 +76,7 @@ void WeekSheetTest::sundayToSaturday()
 {
     QFETCH(QDate, date);
     QFETCH(QDate, sunday);
-    const SheetGeometry g = PrintDispatch::Lookup(Sheet::Week, 0)->geometry;
+    const SheetGeometry g = PrintDispatch::lookup(Sheet::Week, 0)->geometry;
     const MonthTables tables = everyDayNoted();
     SheetSource source;
     source.currentDate = date;
@@ -84,28 +84,28 @@ void WeekSheetTest::sundayToSaturday()
     source.frameColour = kFrame;
     RecordingCanvas canvas;
 
-    WeekSheet::PrintWeekSheet(canvas, source, g);
+    WeekSheet::print(canvas, source, g);
 
     const QList<Op> boxes = canvas.filledBoxes();
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes[0].colour, QColor(192, 192, 192));
-    QCOMPARE(QRectF(boxes[0].from, boxes[0].to), QRectF(QPointF(0, kY0), QPointF(g.W, kY0 + g.Q)));
+    QCOMPARE(QRectF(boxes[0].from, boxes[0].to), QRectF(QPointF(0, kY0), QPointF(g.areaWidth, kY0 + g.rowHeight)));
     const QList<Op> lines = canvas.lines();
     QCOMPARE(lines.size(), 8);
     for (int k = 0; k <= 7; ++k)
-        QCOMPARE(lines[k].from, QPointF(0, kY0 + k * g.Q));
+        QCOMPARE(lines[k].from, QPointF(0, kY0 + k * g.rowHeight));
 
-    const double em = g.S * kMmPerPoint;
+    const double em = g.textSize * kMmPerPoint;
     for (int k = 0; k < 7; ++k) {
         const QDate day = sunday.addDays(k);
         const int d = day.day();
-        const QList<Op> row = textsInRow(canvas, k, g.Q);
+        const QList<Op> row = textsInRow(canvas, k, g.rowHeight);
         QVERIFY(row.size() >= 2);
         QCOMPARE(row[0].text, wide(d));
-        QCOMPARE(row[0].from, QPointF(0, kY0 + k * g.Q));
+        QCOMPARE(row[0].from, QPointF(0, kY0 + k * g.rowHeight));
         QCOMPARE(row[0].colour, kFrame);
         QCOMPARE(row[1].text, u"（"_s + kWeekdays[k] + u"）"_s);
-        QCOMPARE(row[1].from, QPointF(wide(d).size() * em, kY0 + k * g.Q));
+        QCOMPARE(row[1].from, QPointF(static_cast<double>(wide(d).size()) * em, kY0 + k * g.rowHeight));
         if (day.month() != date.month()) {
             QCOMPARE(row.size(), 2);
             continue;
@@ -114,7 +114,7 @@ void WeekSheetTest::sundayToSaturday()
         QCOMPARE(row[2].text, u"祝%1 印%1"_s.arg(d));
         QCOMPARE(row[2].colour, kFrame);
         QCOMPARE(row[3].text, u"□予定%1"_s.arg(d));
-        QCOMPARE(row[3].from, QPointF(5, kY0 + k * g.Q + em));
+        QCOMPARE(row[3].from, QPointF(5, kY0 + k * g.rowHeight + em));
         QCOMPARE(row[3].colour, QColor(Qt::black));
     }
 }
@@ -123,49 +123,50 @@ void WeekSheetTest::notesWrapInTheirRows_data()
 {
     QTest::addColumn<int>("paper");
     QTest::addColumn<int>("perLine");
-    // W − 6 mm at S points, full-width characters one em wide: the first character past the limit ends a line.
+    // Area width − 6 mm at the text size, full-width characters one em wide: the first character past the limit ends a
+    // line.
     QTest::newRow("A4") << 0 << 55;
     QTest::newRow("B5") << 1 << 49;
     QTest::newRow("large notebook") << 2 << 27;
     QTest::newRow("small notebook") << 3 << 21;
 }
 
-// Line n of a day's note at x 5 and n text lines below the row's top; lines from R on are dropped. The head text
-// is never shortened, not even where it runs past the row's right end.
+// Line n of a day's note at x 5 and n text lines below the row's top; lines from the line limit on are dropped. The
+// head text is never shortened, not even where it runs past the row's right end.
 void WeekSheetTest::notesWrapInTheirRows()
 {
     QFETCH(int, paper);
     QFETCH(int, perLine);
-    const SheetGeometry g = PrintDispatch::Lookup(Sheet::Week, paper)->geometry;
+    const SheetGeometry g = PrintDispatch::lookup(Sheet::Week, paper)->geometry;
     MonthTables tables;
-    tables.DiaryText[16] = QString(400, u'日');
-    tables.HolidayText[16] = u"記念日"_s;
-    tables.DayMarkText[16] = QString(40, u'長') + u"《3《"_s;
+    tables.diaryText[16] = QString(400, u'日');
+    tables.holidayText[16] = u"記念日"_s;
+    tables.dayMarkText[16] = QString(40, u'長') + u"《3《"_s;
     SheetSource source;
     source.currentDate = QDate(2026, 12, 16);
     source.tables = &tables;
     source.noteKind = NoteKind::Diary;
     RecordingCanvas canvas;
 
-    WeekSheet::PrintWeekSheet(canvas, source, g);
+    WeekSheet::print(canvas, source, g);
 
-    const double em = g.S * kMmPerPoint;
-    const double rowTop = kY0 + 3 * g.Q; // Wednesday
-    QCOMPARE(textsInRow(canvas, 3, g.Q)[2].text, u"記念日 "_s + QString(40, u'長'));
+    const double em = g.textSize * kMmPerPoint;
+    const double rowTop = kY0 + 3 * g.rowHeight; // Wednesday
+    QCOMPARE(textsInRow(canvas, 3, g.rowHeight)[2].text, u"記念日 "_s + QString(40, u'長'));
     QList<Op> note;
     for (const Op &op : canvas.texts()) {
         if (op.text.startsWith(u'日'))
             note.append(op);
     }
-    QCOMPARE(note.size(), g.R - 1);
+    QCOMPARE(note.size(), g.lineLimit - 1);
     for (int n = 1; n <= note.size(); ++n) {
         QCOMPARE(note[n - 1].text, QString(perLine, u'日'));
         QCOMPARE(note[n - 1].from.x(), 5.0);
         QVERIFY(qAbs(note[n - 1].from.y() - (rowTop + n * em)) < 1e-9);
-        QCOMPARE(note[n - 1].fontSize, g.S);
+        QCOMPARE(note[n - 1].fontSize, g.textSize);
     }
     // The diaries of the other days are empty: nothing else is printed.
-    QCOMPARE(canvas.texts().size(), 1 + 7 * 2 + 1 + (g.R - 1));
+    QCOMPARE(canvas.texts().size(), 1 + 7 * 2 + 1 + (g.lineLimit - 1));
 }
 
 QTEST_GUILESS_MAIN(WeekSheetTest)

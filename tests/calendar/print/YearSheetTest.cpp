@@ -1,7 +1,7 @@
 #include "calendar/print/YearSheet.h"
-#include "calendar/core/MonthTables.h"
+#include "calendar/model/MonthTables.h"
 #include "calendar/print/PrintDispatch.h"
-#include "calendar/print/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
 #include <QTest>
 
@@ -77,8 +77,8 @@ void YearSheetTest::fourPagesOfThreeMonths()
     QFETCH(int, paper);
     QFETCH(double, B);
     QFETCH(int, year);
-    const SheetGeometry g = PrintDispatch::Lookup(Sheet::Year, paper)->geometry;
-    QCOMPARE(YearSheet::MonthColumn(g), B);
+    const SheetGeometry g = PrintDispatch::lookup(Sheet::Year, paper)->geometry;
+    QCOMPARE(YearSheet::monthColumn(g), B);
     Calendar calendar;
     SheetSource source;
     source.currentDate = QDate(year, 8, 20);
@@ -87,12 +87,12 @@ void YearSheetTest::fourPagesOfThreeMonths()
     source.frameColour = kFrame;
     RecordingCanvas canvas;
 
-    YearSheet::PrintYearSheet(canvas, source, g, calendar.loader());
+    YearSheet::print(canvas, source, g, calendar.loader());
 
     const QList<Op> pageBreaks = canvas.ofKind(Op::NewPage);
     QCOMPARE(pageBreaks.size(), 4);
     QCOMPARE(canvas.ops.last().kind, Op::NewPage);
-    const double S = g.S;
+    const double S = g.textSize;
     for (int page = 0; page < 4; ++page) {
         QList<Op> texts, lines, grey;
         for (const Op &op : std::as_const(canvas.ops)) {
@@ -119,20 +119,21 @@ void YearSheetTest::fourPagesOfThreeMonths()
         for (int l = 1; l <= 31; ++l) {
             const Op &number = texts[3 + l];
             QCOMPARE(number.text, wide(l));
-            QVERIFY(near(number.from.y(), kY0 + (l - 1) * g.Q));
+            QVERIFY(near(number.from.y(), kY0 + (l - 1) * g.rowHeight));
             QCOMPARE(number.from.x(), 0.0);
             QCOMPARE(number.fontSize, S);
         }
 
         QCOMPARE(lines.size(), 32 + 4);
         for (int k = 0; k <= 31; ++k) {
-            QVERIFY(near(lines[k].from.y(), kY0 + k * g.Q) && lines[k].from.x() == 0 && lines[k].to.x() == g.W);
+            QVERIFY(near(lines[k].from.y(), kY0 + k * g.rowHeight) && lines[k].from.x() == 0 &&
+                    lines[k].to.x() == g.areaWidth);
             QCOMPARE(lines[k].penWidth, 4);
         }
         for (int c = 0; c <= 3; ++c) {
             const Op &line = lines[32 + c];
             QVERIFY(near(line.from.x(), S + c * B) && near(line.to.x(), S + c * B));
-            QVERIFY(near(line.from.y(), kY0 - 0.5) && near(line.to.y(), kY0 + 31 * g.Q));
+            QVERIFY(near(line.from.y(), kY0 - 0.5) && near(line.to.y(), kY0 + 31 * g.rowHeight));
         }
 
         // Grey exactly on the dates that are Sundays, in their own month's column.
@@ -141,8 +142,8 @@ void YearSheetTest::fourPagesOfThreeMonths()
             for (int l = 1; l <= 31; ++l) {
                 const QDate day(year, m + c, l);
                 if (day.isValid() && day.dayOfWeek() == Qt::Sunday)
-                    expected.append(
-                        QRectF(QPointF(S + c * B, kY0 + (l - 1) * g.Q), QPointF(S + (c + 1) * B, kY0 + l * g.Q)));
+                    expected.append(QRectF(QPointF(S + c * B, kY0 + (l - 1) * g.rowHeight),
+                                           QPointF(S + (c + 1) * B, kY0 + l * g.rowHeight)));
             }
         }
         QCOMPARE(grey.size(), expected.size());
@@ -182,7 +183,7 @@ void YearSheetTest::walksTheYearAndComesBack()
     source.currentDate = start;
     RecordingCanvas canvas;
 
-    YearSheet::PrintYearSheet(canvas, source, PrintDispatch::Lookup(Sheet::Year, 0)->geometry, calendar.loader());
+    YearSheet::print(canvas, source, PrintDispatch::lookup(Sheet::Year, 0)->geometry, calendar.loader());
 
     QList<QDate> expected;
     for (int month = 1; month <= 12; ++month)
@@ -202,8 +203,7 @@ void YearSheetTest::stopsAtAMonthItCannotLoad()
     source.currentDate = QDate(2026, 11, 10);
     RecordingCanvas canvas;
 
-    QVERIFY(
-        !YearSheet::PrintYearSheet(canvas, source, PrintDispatch::Lookup(Sheet::Year, 0)->geometry, calendar.loader()));
+    QVERIFY(!YearSheet::print(canvas, source, PrintDispatch::lookup(Sheet::Year, 0)->geometry, calendar.loader()));
 
     QCOMPARE(calendar.selected, (QList<QDate>{QDate(2026, 1, 10), QDate(2026, 2, 10), QDate(2026, 3, 10),
                                               QDate(2026, 4, 10), QDate(2026, 5, 10)}));
@@ -213,24 +213,24 @@ void YearSheetTest::stopsAtAMonthItCannotLoad()
 // day setting, a space, the note; two lines at most, wrapped at B − 1.
 void YearSheetTest::notesInTheirColumns()
 {
-    const SheetGeometry g = PrintDispatch::Lookup(Sheet::Year, 2)->geometry; // B 24.5, S 6.5
+    const SheetGeometry g = PrintDispatch::lookup(Sheet::Year, 2)->geometry; // B 24.5, S 6.5
     Calendar calendar;
-    calendar.months[1].HolidayText[1] = u"元日"_s;
-    calendar.months[1].DayMarkText[1] = u"初詣と親戚の集まりの日です《3《"_s;
-    calendar.months[1].ScheduleText[1] = u"挨拶"_s;
-    calendar.months[5].ScheduleText[20] = QString(30, u'予');
-    calendar.months[12].ScheduleText[31] = u"大掃除&%$#年越し"_s;
+    calendar.months[1].holidayText[1] = u"元日"_s;
+    calendar.months[1].dayMarkText[1] = u"初詣と親戚の集まりの日です《3《"_s;
+    calendar.months[1].scheduleText[1] = u"挨拶"_s;
+    calendar.months[5].scheduleText[20] = QString(30, u'予');
+    calendar.months[12].scheduleText[31] = u"大掃除&%$#年越し"_s;
     // Notes of days a month lacks are never printed.
-    calendar.months[2].ScheduleText[30] = u"無い日"_s;
+    calendar.months[2].scheduleText[30] = u"無い日"_s;
     SheetSource source;
     source.currentDate = QDate(2026, 3, 10);
     source.frameColour = kFrame;
     RecordingCanvas canvas;
 
-    YearSheet::PrintYearSheet(canvas, source, g, calendar.loader());
+    YearSheet::print(canvas, source, g, calendar.loader());
 
     const double B = 24.5;
-    const double em = g.S * kMmPerPoint;
+    const double em = g.textSize * kMmPerPoint;
     QList<Op> notes;
     for (const Op &op : canvas.texts()) {
         if (op.colour == QColor(Qt::black))
@@ -239,8 +239,8 @@ void YearSheetTest::notesInTheirColumns()
     const auto at = [&](int page, int column, int day) {
         QList<Op> found;
         for (const Op &op : notes) {
-            if (op.page == page && near(op.from.x(), g.S + column * B) && op.from.y() >= kY0 + (day - 1) * g.Q - 1e-9 &&
-                op.from.y() < kY0 + day * g.Q - 1e-9)
+            if (op.page == page && near(op.from.x(), g.textSize + column * B) &&
+                op.from.y() >= kY0 + (day - 1) * g.rowHeight - 1e-9 && op.from.y() < kY0 + day * g.rowHeight - 1e-9)
                 found.append(op);
         }
         return found;
@@ -258,8 +258,8 @@ void YearSheetTest::notesInTheirColumns()
     QVERIFY(near(newYear[0].from.y(), kY0));
     const QList<Op> may = at(1, 1, 20);
     QCOMPARE(may.size(), 2);
-    QVERIFY(near(may[0].from.y(), kY0 + 19 * g.Q));
-    QVERIFY(near(may[1].from.y(), kY0 + 19 * g.Q + em));
+    QVERIFY(near(may[0].from.y(), kY0 + 19 * g.rowHeight));
+    QVERIFY(near(may[1].from.y(), kY0 + 19 * g.rowHeight + em));
     // 23.5 mm are 10.25 em: the space standing for the empty head text, □ and 9 characters reach 10.5.
     QCOMPARE(may[0].text, u"□"_s + QString(9, u'予'));
     const QList<Op> newYearsEve = at(3, 2, 31);

@@ -1,6 +1,6 @@
 #include "calendar/search/NoteSearch.h"
-#include "calendar/core/FieldEscape.h"
-#include "calendar/core/MonthTables.h"
+#include "calendar/model/FieldEscape.h"
+#include "calendar/model/MonthTables.h"
 #include "common/Cp932.h"
 #include "common/TextFile.h"
 
@@ -25,9 +25,9 @@ QStringList monthLines(const QList<Day> &days)
 {
     MonthTables tables;
     for (const Day &d : days) {
-        tables.ScheduleText[d.day] = FieldEscape::paneToStored(d.schedule);
-        tables.DiaryText[d.day] = FieldEscape::paneToStored(d.diary);
-        tables.DayMarkText[d.day] = d.setting;
+        tables.scheduleText[d.day] = FieldEscape::paneToStored(d.schedule);
+        tables.diaryText[d.day] = FieldEscape::paneToStored(d.diary);
+        tables.dayMarkText[d.day] = d.setting;
     }
     return MonthFile::toLines(tables);
 }
@@ -161,7 +161,8 @@ void NoteSearchTest::keywords()
         QStringList listed;
         for (const SearchHit &hit : result.hits) {
             listed << hit.entry;
-            QCOMPARE(NoteSearch::dateOfEntry(hit.entry), hit.date);
+            // The list shows the day the hit opens.
+            QCOMPARE(hit.entry, hit.date.toString(u"yyyy年MM月dd日"_s));
         }
         QCOMPARE(listed, entries);
     }

@@ -1,7 +1,9 @@
 #include "calendar/search/SearchWindow.h"
-#include "calendar/core/FieldEscape.h"
-#include "calendar/core/MonthTables.h"
+#include "calendar/model/FieldEscape.h"
+#include "calendar/model/MonthTables.h"
 #include "common/TextFile.h"
+#include "platform/Fonts.h"
+#include "support/ChildLookup.h"
 #include "support/TestDoubles.h"
 
 #include <QApplication>
@@ -24,7 +26,7 @@ void writeMonth(const QString &path, const QMap<int, QString> &schedules)
 {
     MonthTables tables;
     for (auto it = schedules.begin(); it != schedules.end(); ++it)
-        tables.ScheduleText[it.key()] = FieldEscape::paneToStored(it.value());
+        tables.scheduleText[it.key()] = FieldEscape::paneToStored(it.value());
     QVERIFY(TextFile::writeLines(path, MonthFile::toLines(tables)));
 }
 
@@ -63,20 +65,18 @@ private Q_SLOTS:
     void resizeRule();
 
 private:
-    Form4 *openWindow();
-    QLineEdit *text1() { return m_form->findChild<QLineEdit *>(u"Text1"_s); }
-    QListWidget *list1() { return m_form->findChild<QListWidget *>(u"List1"_s); }
+    SearchWindow *openWindow();
+    QLineEdit *keywordBox() { return child<QLineEdit>(*m_form, u"Text1"_s); }
+    QListWidget *hitList() { return child<QListWidget>(*m_form, u"List1"_s); }
     QStringList listed();
     void search(const QString &keywordText);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QWidget> m_owner;
-    QPushButton *m_command1 = nullptr;
     PointerPrompt m_prompt;
     int m_writes = 0;
-    QList<QDate> m_dates;
-    int m_redraws = 0;
-    QPointer<Form4> m_form;
+    QList<QDate> m_shownDays;
+    QPointer<SearchWindow> m_form;
 };
 
 void SearchWindowTest::init()
@@ -84,13 +84,9 @@ void SearchWindowTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_owner = std::make_unique<QWidget>();
     m_owner->setWindowIcon(QIcon(QPixmap(16, 16)));
-    m_command1 = new QPushButton(m_owner.get());
-    m_command1->hide();
-    connect(m_command1, &QPushButton::clicked, this, [this] { ++m_redraws; });
     m_prompt = PointerPrompt();
     m_writes = 0;
-    m_redraws = 0;
-    m_dates.clear();
+    m_shownDays.clear();
 }
 
 void SearchWindowTest::cleanup()
@@ -98,11 +94,11 @@ void SearchWindowTest::cleanup()
     m_owner.reset();
 }
 
-Form4 *SearchWindowTest::openWindow()
+SearchWindow *SearchWindowTest::openWindow()
 {
-    m_form = Form4::open({m_prompt, m_dir->path(), u"Mirelo[Ombrelアプリ]"_s, [this] { ++m_writes; },
-                          [this](const QDate &date) { m_dates.append(date); }, m_command1},
-                         m_owner.get());
+    m_form = SearchWindow::open({m_prompt, m_dir->path(), u"Mirelo[Ombrelアプリ]"_s, [this] { ++m_writes; },
+                                 [this](const QDate &date) { m_shownDays.append(date); }},
+                                m_owner.get());
     if (!QTest::qWaitForWindowExposed(m_form))
         qWarning("search window not exposed");
     return m_form;
@@ -111,17 +107,17 @@ Form4 *SearchWindowTest::openWindow()
 QStringList SearchWindowTest::listed()
 {
     QStringList entries;
-    for (int i = 0; i < list1()->count(); ++i)
-        entries << list1()->item(i)->text();
+    for (int i = 0; i < hitList()->count(); ++i)
+        entries << hitList()->item(i)->text();
     return entries;
 }
 
 void SearchWindowTest::search(const QString &keywordText)
 {
-    text1()->clear();
-    text1()->setFocus();
-    type(text1(), keywordText);
-    QTest::keyClick(text1(), Qt::Key_Return);
+    keywordBox()->clear();
+    keywordBox()->setFocus();
+    type(keywordBox(), keywordText);
+    QTest::keyClick(keywordBox(), Qt::Key_Return);
 }
 
 void SearchWindowTest::opensAtTheCornerWithItsControls()
@@ -129,17 +125,17 @@ void SearchWindowTest::opensAtTheCornerWithItsControls()
     writeMonth(m_dir->path() + u"/202301"_s, {});
     QDir(m_dir->path()).mkdir(u"Bak"_s);
     writeMonth(m_dir->path() + u"/Bak/202212"_s, {});
-    Form4 *form = openWindow();
+    SearchWindow *form = openWindow();
     QCOMPARE(form->windowTitle(), u"検索"_s);
     QCOMPARE(form->frameGeometry().topLeft(), QPoint(0, 0));
     QCOMPARE(form->size(), QSize(304, 428));
     QCOMPARE(form->windowIcon().cacheKey(), m_owner->windowIcon().cacheKey());
-    QCOMPARE(form->findChild<QLabel *>(u"LabelVVer(0)"_s)->geometry(), QRect(0, 0, 225, 49));
-    QCOMPARE(text1()->geometry(), QRect(8, 16, 185, 25));
-    QCOMPARE(form->findChild<QLabel *>(u"Image1(0)"_s)->geometry(), QRect(200, 0, 48, 48));
-    QCOMPARE(list1()->geometry(), QRect(8, 64, 289, 259));
-    QCOMPARE(text1()->font().family(), u"IPAPGothic"_s);
-    QCOMPARE(form->File1(), QStringList{u"202301"_s});
+    QCOMPARE(child<QLabel>(*form, u"LabelVVer(0)"_s)->geometry(), QRect(0, 0, 225, 49));
+    QCOMPARE(keywordBox()->geometry(), QRect(8, 16, 185, 25));
+    QCOMPARE(child<QLabel>(*form, u"Image1(0)"_s)->geometry(), QRect(200, 0, 48, 48));
+    QCOMPARE(hitList()->geometry(), QRect(8, 64, 289, 259));
+    QCOMPARE(keywordBox()->font().family(), QString::fromLatin1(Fonts::kPGothic));
+    QCOMPARE(form->files(), QStringList{u"202301"_s});
 
     // Asked again while it is open, the tool bar brings the same window forward.
     QCOMPARE(openWindow(), form);
@@ -163,7 +159,7 @@ void SearchWindowTest::refusals()
     if (withFile)
         writeMonth(m_dir->path() + u"/202301"_s, {{1, u"会議"_s}});
     openWindow();
-    list1()->addItem(u"2000年01月01日"_s);
+    hitList()->addItem(u"2000年01月01日"_s);
     search(keywordText);
     QCOMPARE(m_writes, 1);
     QCOMPARE(m_prompt.shown.size(), 1);
@@ -180,7 +176,7 @@ void SearchWindowTest::searchListsNewestFirstAndCounts()
     writeMonth(m_dir->path() + u"/202312"_s, {{1, u"会議,資料"_s}});
     openWindow();
     search(u"会議　資料"_s);
-    QCOMPARE(text1()->text(), u"会議 資料"_s);
+    QCOMPARE(keywordBox()->text(), u"会議 資料"_s);
     const QStringList hits{u"2023年12月01日"_s, u"2023年01月20日"_s, u"2023年01月03日"_s};
     QCOMPARE(listed(), hits);
     QCOMPARE(m_prompt.shown.size(), 1);
@@ -189,8 +185,8 @@ void SearchWindowTest::searchListsNewestFirstAndCounts()
     QCOMPARE(m_prompt.waitPointerShown, QList<bool>{false});
 
     // The picture searches again, with any button; the keyword stays and the list is not doubled.
-    QTest::mouseClick(m_form->findChild<QLabel *>(u"Image1(0)"_s), Qt::RightButton);
-    QCOMPARE(text1()->text(), u"会議 資料"_s);
+    QTest::mouseClick(child<QLabel>(*m_form, u"Image1(0)"_s), Qt::RightButton);
+    QCOMPARE(keywordBox()->text(), u"会議 資料"_s);
     QCOMPARE(listed(), hits);
     QCOMPARE(m_prompt.shown.size(), 2);
     QCOMPARE(m_writes, 2);
@@ -233,17 +229,17 @@ void SearchWindowTest::choosingAHitShowsTheDay()
     writeMonth(m_dir->path() + u"/202301"_s, {{3, u"会議"_s}, {20, u"会議"_s}});
     openWindow();
     search(u"会議"_s);
-    QListWidget *list = list1();
+    QListWidget *list = hitList();
     if (byKey) {
         list->setFocus();
         list->setCurrentRow(0);
-        m_dates.clear();
+        m_shownDays.clear();
         QTest::keyClick(list, Qt::Key_Down);
     } else {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     }
-    QCOMPARE(m_dates, QList<QDate>{QDate(2023, 1, 3)});
-    QCOMPARE(m_redraws, 1);
+    // Shown once, with the day the row stands for.
+    QCOMPARE(m_shownDays, QList<QDate>{QDate(2023, 1, 3)});
     // The window stays open with its list.
     QVERIFY(m_form && m_form->isVisible());
     QCOMPARE(list->count(), 2);
@@ -254,9 +250,9 @@ void SearchWindowTest::tipShowsTheNoteAsText()
     writeMonth(m_dir->path() + u"/202301"_s, {{3, u"<b>会議</b>,\n資料"_s}});
     openWindow();
     search(u"会議"_s);
-    const QString tip = list1()->item(0)->data(Qt::ToolTipRole).toString();
+    const QString tip = hitList()->item(0)->data(Qt::ToolTipRole).toString();
     QVERIFY2(tip.contains(u"&lt;b&gt;会議&lt;/b&gt;,\n資料"_s), qPrintable(tip));
-    QCOMPARE(list1()->item(0)->text(), u"2023年01月03日"_s);
+    QCOMPARE(hitList()->item(0)->text(), u"2023年01月03日"_s);
 }
 
 void SearchWindowTest::folderIsReadOncePerOpening()
@@ -273,26 +269,26 @@ void SearchWindowTest::folderIsReadOncePerOpening()
     m_form->close();
     QTRY_VERIFY(!m_form);
     openWindow();
-    QCOMPARE(text1()->text(), QString());
+    QCOMPARE(keywordBox()->text(), QString());
     search(u"会議"_s);
     QCOMPARE(listed(), (QStringList{u"2023年03月03日"_s, u"2023年01月03日"_s}));
 }
 
 void SearchWindowTest::hoverMask()
 {
-    Form4 *form = openWindow();
-    auto *image = form->findChild<QLabel *>(u"Image1(0)"_s);
-    auto *mask = form->findChild<QWidget *>(u"ShapeCMask(0)"_s);
+    SearchWindow *form = openWindow();
+    auto *image = child<QLabel>(*form, u"Image1(0)"_s);
+    auto *mask = child<QWidget>(*form, u"ShapeCMask(0)"_s);
     QVERIFY(mask->isHidden());
     QTest::mouseMove(image, QPoint(20, 20));
     QTRY_VERIFY(mask->isVisible());
     QCOMPARE(mask->geometry(), image->geometry());
-    QTest::mouseMove(text1(), QPoint(10, 10));
+    QTest::mouseMove(keywordBox(), QPoint(10, 10));
     QTRY_VERIFY(mask->isHidden());
     QTest::mouseMove(image, QPoint(20, 20));
     QTRY_VERIFY(mask->isVisible());
     // Over the list the mask stays; over the window itself it goes.
-    QTest::mouseMove(list1()->viewport(), QPoint(10, 10));
+    QTest::mouseMove(hitList()->viewport(), QPoint(10, 10));
     QVERIFY(mask->isVisible());
     QTest::mouseMove(form, QPoint(280, 20));
     QTRY_VERIFY(mask->isHidden());
@@ -300,15 +296,15 @@ void SearchWindowTest::hoverMask()
 
 void SearchWindowTest::resizeRule()
 {
-    Form4 *form = openWindow();
-    auto *band = form->findChild<QLabel *>(u"LabelVVer(0)"_s);
+    SearchWindow *form = openWindow();
+    auto *band = child<QLabel>(*form, u"LabelVVer(0)"_s);
     form->resize(310, 600);
     QTRY_COMPARE(form->size(), QSize(310, 600));
-    QCOMPARE(list1()->geometry(), QRect(8, 64, 289, 259));
+    QCOMPARE(hitList()->geometry(), QRect(8, 64, 289, 259));
     QCOMPARE(band->width(), 225);
     form->resize(400, 500);
     QTRY_COMPARE(form->size(), QSize(400, 500));
-    QCOMPARE(list1()->geometry(), QRect(8, 64, 384, 428));
+    QCOMPARE(hitList()->geometry(), QRect(8, 64, 384, 428));
     QCOMPARE(band->geometry(), QRect(0, 0, 400, 49));
 }
 

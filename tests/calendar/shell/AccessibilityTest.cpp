@@ -1,6 +1,6 @@
 #include "calendar/print/PrintPanel.h"
 #include "calendar/search/SearchWindow.h"
-#include "calendar/shell/MainWindow.h"
+#include "calendar/support/CalendarFixture.h"
 #include "subpage/SubPageWindow.h"
 #include "support/TestDoubles.h"
 
@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -68,24 +67,19 @@ private:
     QList<QAccessibleInterface *> tree(QWidget *window);
     bool tabTo(QWidget *window, const QString &name);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPrompt m_prompt;
-    RecordingLauncher m_launcher;
-    FixedClock m_clock{QDate(2026, 11, 3)};
+    std::unique_ptr<CalendarFixture> m_calendar;
     std::unique_ptr<QWidget> m_window;
 };
 
 void AccessibilityTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QDir().mkpath(m_dir->path() + u"/home/Mirelo_Data/Sub"_s);
-    QDir().mkpath(m_dir->path() + u"/Mirelo"_s);
+    m_calendar = std::make_unique<CalendarFixture>(QDate(2026, 11, 3));
+    QDir().mkpath(m_calendar->home(u"Mirelo_Data/Sub"_s));
+    QDir().mkpath(m_calendar->root() + u"/Mirelo"_s);
     // The calendar starts the editor only where there is one.
-    QFile editor(m_dir->path() + u"/Mirelo/tavopage"_s);
+    QFile editor(m_calendar->root() + u"/Mirelo/tavopage"_s);
     QVERIFY(editor.open(QIODevice::WriteOnly));
     editor.setPermissions(editor.permissions() | QFileDevice::ExeOwner);
-    m_prompt = ScriptedPrompt();
-    m_launcher = RecordingLauncher();
 }
 
 void AccessibilityTest::cleanup()
@@ -97,14 +91,11 @@ void AccessibilityTest::cleanup()
 
 QWidget *AccessibilityTest::open(const QString &which)
 {
-    const SystemFolders folders{m_dir->path() + u"/Mirelo"_s, m_dir->path() + u"/home"_s, m_dir->path() + u"/config"_s,
-                                m_dir->path()};
     if (which == u"calendar"_s) {
-        auto window = std::make_unique<Form1>(TavoServices{m_prompt, m_launcher, m_clock, folders});
-        window->startUp();
-        m_window = std::move(window);
+        m_window = m_calendar->start(CalendarFixture::Shown::No);
     } else {
-        auto window = std::make_unique<SubPageWindow>(SubPageServices{m_prompt, m_launcher, folders});
+        auto window = std::make_unique<SubPageWindow>(
+            SubPageServices{m_calendar->prompt, m_calendar->launcher, m_calendar->folders()});
         if (!window->startUp(u"2026年11月03日_--時--分_サブページ"_s))
             return nullptr;
         m_window = std::move(window);
@@ -150,7 +141,7 @@ void AccessibilityTest::everyControlIsNamed()
         }
     }
     // The search opens a window of its own.
-    if (Form4 *search = shown->findChild<Form4 *>())
+    if (SearchWindow *search = shown->findChild<SearchWindow *>())
         shown = search;
     QStringList unnamed;
     for (QAccessibleInterface *item : tree(shown)) {
@@ -260,13 +251,13 @@ void AccessibilityTest::keyboardReachesTheTools()
         auto *panel = shown->findChild<PrintPanel *>();
         QVERIFY(panel && panel->isVisible());
     } else if (tool == u"検索"_s) {
-        auto *search = shown->findChild<Form4 *>();
+        auto *search = shown->findChild<SearchWindow *>();
         QVERIFY(search && search->isVisible());
     } else {
-        QCOMPARE(m_prompt.confirmations.size(), 1);
-        QCOMPARE(m_launcher.starts.size(), 1);
-        QVERIFY(m_launcher.starts[0].program.endsWith(u"/tavopage"_s));
-        QVERIFY(m_launcher.starts[0].arguments.join(u' ').endsWith(u"サブページ"_s));
+        QCOMPARE(m_calendar->prompt.confirmations.size(), 1);
+        QCOMPARE(m_calendar->launcher.starts.size(), 1);
+        QVERIFY(m_calendar->launcher.starts[0].program.endsWith(u"/tavopage"_s));
+        QVERIFY(m_calendar->launcher.starts[0].arguments.join(u' ').endsWith(u"サブページ"_s));
     }
 }
 

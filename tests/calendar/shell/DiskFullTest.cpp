@@ -1,14 +1,16 @@
-#include "calendar/shell/MainWindow.h"
+#include "calendar/support/CalendarFixture.h"
 #include "common/Cp932.h"
 #include "common/RescueFile.h"
 #include "common/TextFile.h"
 #include "platform/ShutdownState.h"
+#include "support/ChildLookup.h"
 #include "support/SmallDisk.h"
 #include "support/TestDoubles.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -67,10 +69,8 @@ void DiskFullTest::savesThatCannotBeMadeAreReported()
     SmallDisk disk(512);
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.whyNot()));
-    QTemporaryDir dir;
-    const SystemFolders folders{dir.path() + u"/Mirelo"_s, dir.path() + u"/home"_s, dir.path() + u"/config"_s,
-                                dir.path() + u"/desktop"_s};
-    QDir().mkpath(folders.home);
+    CalendarFixture calendar(QDate(2026, 12, 13));
+    const SystemFolders &folders = calendar.folders();
     QVERIFY(TextFile::writeLines(folders.home + u"/ompath.txt"_s, {disk.path() + u'/'}));
 
     // A month with notes and its backup, as an earlier run left them.
@@ -83,12 +83,9 @@ void DiskFullTest::savesThatCannotBeMadeAreReported()
     QVERIFY(TextFile::writeLines(data + u"/202612"_s, month));
     QVERIFY(TextFile::writeLines(data + u"/Bak/202612"_s, month));
 
-    ScriptedPrompt prompt;
-    RecordingLauncher launcher;
-    FixedClock clock(QDate(2026, 12, 13));
-    Form1 window({prompt, launcher, clock, folders});
-    window.startUp();
-    window.show();
+    ScriptedPrompt &prompt = calendar.prompt;
+    const auto owned = calendar.start();
+    CalendarWindow &window = *owned;
     const auto before = contents(data);
     QCOMPARE(before.size(), 2);
     if (readOnly)
@@ -97,11 +94,11 @@ void DiskFullTest::savesThatCannotBeMadeAreReported()
         disk.fill();
     prompt.shown.clear();
 
-    auto *pane = window.findChild<QPlainTextEdit *>(u"Text1(0)"_s);
+    auto *pane = child<QPlainTextEdit>(window, u"Text1(0)"_s);
     pane->setFocus();
     type(pane, QString(2000, u'長'));
     // Leaving the month writes it; the next month's empty file cannot be made either.
-    QTest::mouseClick(window.findChild<QPushButton *>(u"CommandTavoVm(1)"_s), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(window, u"CommandTavoVm(1)"_s), Qt::LeftButton);
     QVERIFY(!prompt.shown.isEmpty());
     QVERIFY(prompt.shown.first().text.startsWith(u"データファイルを保存できませんでした"_s));
 
@@ -182,20 +179,17 @@ void DiskFullTest::fullHomeAtTheEndLosesNothingSilently()
     QVERIFY(QDir().mkpath(disk.path() + u"/run"_s));
     QFile::setPermissions(disk.path() + u"/run"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(disk.path() + u"/run"_s));
-    const SystemFolders folders{disk.path() + u"/Mirelo"_s, disk.path() + u"/home"_s, disk.path() + u"/config"_s,
-                                disk.path() + u"/desktop"_s};
-    QVERIFY(QDir().mkpath(folders.home));
+    CalendarFixture calendar(QDate(2026, 12, 13), disk.path());
+    const SystemFolders &folders = calendar.folders();
+    QVERIFY(QFileInfo(folders.home).isDir());
     const QString config = folders.config + u"/Mirelo"_s;
     const QString note = u"覚え書き"_s + QString(noteLength, u'長');
 
-    ScriptedPrompt prompt;
-    RecordingLauncher launcher;
-    FixedClock clock(QDate(2026, 12, 13));
+    ScriptedPrompt &prompt = calendar.prompt;
     {
-        Form1 window({prompt, launcher, clock, folders});
-        window.startUp();
-        window.show();
-        auto *pane = window.findChild<QPlainTextEdit *>(u"Text1(0)"_s);
+        const auto owned = calendar.start();
+        CalendarWindow &window = *owned;
+        auto *pane = child<QPlainTextEdit>(window, u"Text1(0)"_s);
         pane->setFocus();
         type(pane, note);
         disk.fill();
@@ -224,8 +218,8 @@ void DiskFullTest::fullHomeAtTheEndLosesNothingSilently()
     RescueFile::reset();
     prompt.shown.clear();
     {
-        Form1 window({prompt, launcher, clock, folders});
-        window.startUp();
+        const auto owned = calendar.start(CalendarFixture::Shown::No);
+        CalendarWindow &window = *owned;
         QStringList told;
         for (const auto &box : std::as_const(prompt.shown))
             told.append(box.text);

@@ -36,7 +36,7 @@ void DisplayLossTest::typedTextSurvivesTheDisplay()
     TypingDisplay display;
     QVERIFY(display.startServer(100));
     QVERIFY(display.startProgram(program, arguments));
-    QTRY_VERIFY_WITH_TIMEOUT(WindowFinder::FindWindow(title, 500), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(WindowFinder::exists(title, 500), 30000);
     const QByteArray typed = "Display gone 42";
     QVERIFY(display.clickAndType(textBox, typed));
     // Well before the typing pause saves: what reaches the disk is what the way out saved.

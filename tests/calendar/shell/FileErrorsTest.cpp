@@ -1,15 +1,14 @@
 #include "calendar/search/NoteSearch.h"
-#include "calendar/shell/MainWindow.h"
+#include "calendar/support/CalendarFixture.h"
 #include "common/Cp932.h"
 #include "common/TextFile.h"
 #include "messaging/RemoteKeyReceiver.h"
+#include "support/ChildLookup.h"
 #include "support/FileFault.h"
-#include "support/TestDoubles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
@@ -35,38 +34,28 @@ private Q_SLOTS:
     void saveLeftoversGoAtStart();
 
 private:
-    std::unique_ptr<Form1> start();
-    QString home(const QString &path) const { return m_folders.home + u'/' + path; }
-    QString appData(const QString &file) const { return m_folders.config + u"/Mirelo/"_s + file; }
-    QPlainTextEdit *pane(Form1 &w, int i) { return w.findChild<QPlainTextEdit *>(u"Text1(%1)"_s.arg(i)); }
+    std::unique_ptr<CalendarWindow> start();
+    QString home(const QString &path) const { return m_calendar->home(path); }
+    QString appData(const QString &file) const { return m_calendar->appData(file); }
+    QPlainTextEdit *pane(CalendarWindow &w, int i) { return child<QPlainTextEdit>(w, u"Text1(%1)"_s.arg(i)); }
     static QByteArray month(const QString &day1, const QString &day13 = QString());
     static QByteArray bytesOf(const QString &path);
     static void put(const QString &path, const QByteArray &bytes);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    SystemFolders m_folders;
-    ScriptedPrompt m_prompt;
-    RecordingLauncher m_launcher;
-    FixedClock m_clock{QDate(2026, 12, 13)};
+    std::unique_ptr<CalendarFixture> m_calendar;
 };
 
 void FileErrorsTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_folders = {m_dir->path() + u"/Mirelo"_s, m_dir->path() + u"/home"_s, m_dir->path() + u"/config"_s,
-                 m_dir->path() + u"/desktop"_s};
+    m_calendar = std::make_unique<CalendarFixture>(QDate(2026, 12, 13));
     for (const QString &folder : {u"Mirelo_Data/Bak"_s, u"Mirelo_Data/Settings"_s, u"Mirelo_Data/Sub"_s})
         QDir().mkpath(home(folder));
     QDir().mkpath(appData(QString()));
-    m_prompt = ScriptedPrompt();
 }
 
-std::unique_ptr<Form1> FileErrorsTest::start()
+std::unique_ptr<CalendarWindow> FileErrorsTest::start()
 {
-    auto window = std::make_unique<Form1>(TavoServices{m_prompt, m_launcher, m_clock, m_folders});
-    window->startUp();
-    window->show();
-    return window;
+    return m_calendar->start();
 }
 
 QByteArray FileErrorsTest::month(const QString &day1, const QString &day13)
@@ -176,19 +165,19 @@ void FileErrorsTest::readAndWriteErrors()
     // The first close takes the default answers: a close that cannot save keeps the window.
     if (!w->close()) {
         QVERIFY(w->isVisible());
-        QCOMPARE(m_prompt.shown.last().buttons, BoxButtons::YesNo);
-        QVERIFY(m_prompt.shown.last().text.contains(said));
+        QCOMPARE(m_calendar->prompt.shown.last().buttons, BoxButtons::YesNo);
+        QVERIFY(m_calendar->prompt.shown.last().text.contains(said));
         QCOMPARE(pane(*w, 0)->toPlainText(), u"今日の予定"_s);
-        m_prompt.answers.enqueue(BoxAnswer::Yes);
+        m_calendar->prompt.answers.enqueue(BoxAnswer::Yes);
         QVERIFY(w->close());
     }
     fault.reset();
     QVERIFY(!w->isVisible());
 
     // Every failure was told, in words that say what happened; none called an unreadable file damaged.
-    QVERIFY(!m_prompt.shown.isEmpty());
+    QVERIFY(!m_calendar->prompt.shown.isEmpty());
     QStringList texts;
-    for (const MessageBoxText &box : std::as_const(m_prompt.shown))
+    for (const MessageBoxText &box : std::as_const(m_calendar->prompt.shown))
         texts.append(box.text);
     const QString all = texts.join(u"\n---\n"_s);
     QVERIFY2(all.contains(said), qPrintable(all));
@@ -226,10 +215,10 @@ void FileErrorsTest::unreadMonthTakesTypingOnceItIsRead()
     QVERIFY(pane(*w, 0)->isReadOnly());
     QCOMPARE(pane(*w, 0)->toPlainText(), QString());
     // Visiting the month again reads it again.
-    w->CurrentDate = QDate(2027, 1, 1);
-    w->DrawMonth();
-    w->CurrentDate = QDate(2026, 12, 1);
-    w->DrawMonth();
+    w->setCurrentDate(QDate(2027, 1, 1));
+    w->drawMonth();
+    w->setCurrentDate(QDate(2026, 12, 1));
+    w->drawMonth();
     QVERIFY(!pane(*w, 0)->isReadOnly());
     QCOMPARE(pane(*w, 0)->toPlainText(), u"月の予定"_s);
     pane(*w, 0)->setFocus();
@@ -250,18 +239,18 @@ void FileErrorsTest::remoteKeyWhileAMonthStepBoxIsOpen()
     ::type(pane(*w, 0), u"十二月の予定"_s);
 
     bool sent = false;
-    m_prompt.whileOpen = [&](const MessageBoxText &box) {
+    m_calendar->prompt.whileOpen = [&](const MessageBoxText &box) {
         // What an editor sends after it created, renamed or deleted a page, while the box waits for the user.
         if (!sent && box.text.startsWith(u"バックアップファイルを保存できませんでした"_s)) {
             sent = true;
             w->receiver()->receive(u"122_2"_s);
         }
     };
-    w->CurrentDate = QDate(2027, 1, 13);
-    w->DrawMonth();
+    w->setCurrentDate(QDate(2027, 1, 13));
+    w->drawMonth();
     QVERIFY(sent);
     QCOMPARE(pane(*w, 0)->toPlainText(), u"一月の予定"_s);
-    m_prompt.whileOpen = nullptr;
+    m_calendar->prompt.whileOpen = nullptr;
     QVERIFY(w->close());
 
     QCOMPARE(TextFile::readLines(home(u"Mirelo_Data/202612"_s))->at(1 + 2 * 12), u"十二月の予定"_s);
@@ -290,12 +279,12 @@ void FileErrorsTest::oddExchangeFile()
     }
     auto w = start();
     pane(*w, 0)->setFocus();
-    m_prompt.shown.clear();
+    m_calendar->prompt.shown.clear();
     // The address book's answer: its file is no answer, and reading it must neither wait nor take all memory.
     w->receiver()->receive(u"123_1"_s);
     // The box opens once the sender has its answer.
-    QTRY_COMPARE(m_prompt.shown.size(), 1);
-    QCOMPARE(m_prompt.shown[0].text, u"データ受け取り障害"_s);
+    QTRY_COMPARE(m_calendar->prompt.shown.size(), 1);
+    QCOMPARE(m_calendar->prompt.shown[0].text, u"データ受け取り障害"_s);
     QCOMPARE(pane(*w, 0)->toPlainText(), QString());
     QVERIFY(w->close());
 }

@@ -1,5 +1,5 @@
-#include "calendar/shell/MainWindow.h"
-#include "support/TestDoubles.h"
+#include "calendar/support/CalendarFixture.h"
+#include "support/ChildLookup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -23,19 +22,12 @@ private Q_SLOTS:
 
 void FocusCycleTest::controlsKeepTheirPalettes()
 {
-    QTemporaryDir dir;
-    const SystemFolders folders{dir.path() + u"/Mirelo"_s, dir.path() + u"/home"_s, dir.path() + u"/config"_s,
-                                dir.path() + u"/desktop"_s};
-    QDir().mkpath(folders.home);
-    ScriptedPrompt prompt;
-    RecordingLauncher launcher;
-    FixedClock clock(QDate(2026, 12, 13));
-    Form1 w(TavoServices{prompt, launcher, clock, folders});
-    w.startUp();
-    w.show();
+    CalendarFixture calendar(QDate(2026, 12, 13));
+    const auto window = calendar.start();
+    CalendarWindow &w = *window;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    auto *pane = w.findChild<QPlainTextEdit *>(u"Text1(0)"_s);
-    QWidget *grid = w.findChild<QWidget *>(u"PictureTavoVmain"_s);
+    auto *pane = child<QPlainTextEdit>(w, u"Text1(0)"_s);
+    QWidget *grid = child<QWidget>(w, u"PictureTavoVmain"_s);
     const auto cycle = [&](int day) {
         QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(32 * day + 10, 24 * 2 + 10));

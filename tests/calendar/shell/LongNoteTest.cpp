@@ -1,12 +1,11 @@
-#include "calendar/shell/MainWindow.h"
+#include "calendar/support/CalendarFixture.h"
 #include "common/TextFile.h"
-#include "support/TestDoubles.h"
+#include "support/ChildLookup.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -57,9 +56,8 @@ void LongNoteTest::typingCostDoesNotGrowWithTheLine_data()
 
 LongNoteTest::Typed LongNoteTest::typeInto(qsizetype length, bool fromAddressBook)
 {
-    QTemporaryDir dir;
-    const SystemFolders folders{dir.path() + u"/Mirelo"_s, dir.path() + u"/home"_s, dir.path() + u"/config"_s,
-                                dir.path() + u"/desktop"_s};
+    CalendarFixture calendar(QDate(2026, 12, 13));
+    const SystemFolders &folders = calendar.folders();
     const QString data = folders.home + u"/Mirelo_Data"_s;
     QDir().mkpath(data);
     const QString line = longLine(length);
@@ -73,13 +71,9 @@ LongNoteTest::Typed LongNoteTest::typeInto(qsizetype length, bool fromAddressBoo
         TextFile::writeLines(data + u"/202612"_s, lines);
     }
 
-    ScriptedPrompt prompt;
-    RecordingLauncher launcher;
-    FixedClock clock(QDate(2026, 12, 13));
-    Form1 w(TavoServices{prompt, launcher, clock, folders});
-    w.startUp();
-    w.show();
-    auto *pane = w.findChild<QPlainTextEdit *>(u"Text1(0)"_s);
+    const auto window = calendar.start();
+    CalendarWindow &w = *window;
+    auto *pane = child<QPlainTextEdit>(w, u"Text1(0)"_s);
     pane->setFocus();
     if (fromAddressBook)
         w.handleKey(123, 1);
@@ -98,7 +92,7 @@ LongNoteTest::Typed LongNoteTest::typeInto(qsizetype length, bool fromAddressBoo
 
     Typed typed;
     typed.medianMs = times[times.size() / 2];
-    w.findChild<QWidget *>(u"PictureTavoVmain"_s)->setFocus();
+    child<QWidget>(w, u"PictureTavoVmain"_s)->setFocus();
     const auto lines = TextFile::readLines(data + u"/202612"_s);
     typed.fileLines = lines ? lines->size() : 0;
     typed.stored = lines && lines->size() > 25 ? lines->at(1 + 2 * 12) : QString();

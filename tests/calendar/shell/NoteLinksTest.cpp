@@ -74,7 +74,7 @@ void NoteLinksTest::findLinkAtCaret()
     QFETCH(int, caret);
     QFETCH(LinkKind, kind);
     QFETCH(QString, found);
-    const Link link = NoteLinks::FindLinkAtCaret(text, caret);
+    const Link link = NoteLinks::linkAtCaret(text, caret);
     QCOMPARE(link.text, found);
     if (!found.isEmpty())
         QCOMPARE(link.kind, kind);
@@ -95,7 +95,7 @@ void NoteLinksTest::isSingleByteText()
 {
     QFETCH(QString, text);
     QFETCH(bool, single);
-    QCOMPARE(NoteLinks::IsSingleByteText(text), single);
+    QCOMPARE(NoteLinks::isSingleByteText(text), single);
 }
 
 QTEST_GUILESS_MAIN(NoteLinksTest)

@@ -1,12 +1,11 @@
-#include "calendar/shell/MainWindow.h"
+#include "calendar/support/CalendarFixture.h"
 #include "common/TextFile.h"
-#include "support/TestDoubles.h"
+#include "support/ChildLookup.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -24,37 +23,26 @@ private Q_SLOTS:
     void pastedPaletteWordKeepsItsFirstLine();
 
 private:
-    std::unique_ptr<Form1> start();
-    void type(Form1 &w, const QString &text);
-    QString monthFile() const { return m_folders.home + u"/Mirelo_Data/202612"_s; }
+    std::unique_ptr<CalendarWindow> start();
+    void type(CalendarWindow &w, const QString &text);
+    QString monthFile() const { return m_calendar->folders().home + u"/Mirelo_Data/202612"_s; }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    SystemFolders m_folders;
-    ScriptedPrompt m_prompt;
-    RecordingLauncher m_launcher;
-    FixedClock m_clock{QDate(2026, 12, 13)};
+    std::unique_ptr<CalendarFixture> m_calendar;
 };
 
 void SavingTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_folders = {m_dir->path() + u"/Mirelo"_s, m_dir->path() + u"/home"_s, m_dir->path() + u"/config"_s,
-                 m_dir->path() + u"/desktop"_s};
-    QDir().mkpath(m_folders.home);
-    m_prompt = ScriptedPrompt();
+    m_calendar = std::make_unique<CalendarFixture>(QDate(2026, 12, 13));
 }
 
-std::unique_ptr<Form1> SavingTest::start()
+std::unique_ptr<CalendarWindow> SavingTest::start()
 {
-    auto window = std::make_unique<Form1>(TavoServices{m_prompt, m_launcher, m_clock, m_folders});
-    window->startUp();
-    window->show();
-    return window;
+    return m_calendar->start();
 }
 
-void SavingTest::type(Form1 &w, const QString &text)
+void SavingTest::type(CalendarWindow &w, const QString &text)
 {
-    auto *pane = w.findChild<QPlainTextEdit *>(u"Text1(0)"_s);
+    auto *pane = child<QPlainTextEdit>(w, u"Text1(0)"_s);
     pane->setFocus();
     ::type(pane, text);
 }
@@ -65,13 +53,13 @@ void SavingTest::userCloseWaitsForASuccessfulSave()
     type(*w, u"大事な予定"_s);
     // A folder where the month file belongs: the save fails.
     QVERIFY(QDir().mkpath(monthFile()));
-    m_prompt.shown.clear();
+    m_calendar->prompt.shown.clear();
 
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
-    QVERIFY(!m_prompt.shown.isEmpty());
-    QVERIFY(m_prompt.shown.last().text.startsWith(u"データファイルを保存できませんでした"_s));
-    QCOMPARE(w->findChild<QPlainTextEdit *>(u"Text1(0)"_s)->toPlainText(), u"大事な予定"_s);
+    QVERIFY(!m_calendar->prompt.shown.isEmpty());
+    QVERIFY(m_calendar->prompt.shown.last().text.startsWith(u"データファイルを保存できませんでした"_s));
+    QCOMPARE(child<QPlainTextEdit>(*w, u"Text1(0)"_s)->toPlainText(), u"大事な予定"_s);
 
     // Once there is room again, the next close saves and ends.
     QVERIFY(QDir(monthFile()).removeRecursively());
@@ -86,21 +74,21 @@ void SavingTest::userCloseCanKeepTheNotesInARescueFile()
     auto w = start();
     type(*w, u"大事な予定"_s);
     QVERIFY(QDir().mkpath(monthFile()));
-    m_prompt.shown.clear();
-    m_prompt.answers.enqueue(BoxAnswer::Yes);
+    m_calendar->prompt.shown.clear();
+    m_calendar->prompt.answers.enqueue(BoxAnswer::Yes);
 
     // One box says why the window would stay and offers the way out.
     QVERIFY(w->close());
     QVERIFY(!w->isVisible());
-    QCOMPARE(m_prompt.shown[0].buttons, BoxButtons::YesNo);
-    QCOMPARE(m_prompt.shown[0].defaultAnswer, BoxAnswer::No);
-    QVERIFY(m_prompt.shown[0].text.contains(u"同じ名前のフォルダーがあります"_s));
-    QVERIFY(m_prompt.shown[0].text.contains(u"ウィンドウを閉じずにおきます"_s));
-    const QString rescueFolder = m_folders.config + u"/Mirelo/rescue"_s;
+    QCOMPARE(m_calendar->prompt.shown[0].buttons, BoxButtons::YesNo);
+    QCOMPARE(m_calendar->prompt.shown[0].defaultAnswer, BoxAnswer::No);
+    QVERIFY(m_calendar->prompt.shown[0].text.contains(u"同じ名前のフォルダーがあります"_s));
+    QVERIFY(m_calendar->prompt.shown[0].text.contains(u"ウィンドウを閉じずにおきます"_s));
+    const QString rescueFolder = m_calendar->folders().config + u"/Mirelo/rescue"_s;
     const QStringList rescued = QDir(rescueFolder).entryList({u"202612_*.txt"_s}, QDir::Files);
     QCOMPARE(rescued.size(), 1);
     QCOMPARE(TextFile::readLines(rescueFolder + u'/' + rescued[0])->at(1 + 2 * 12), u"大事な予定"_s);
-    QVERIFY(m_prompt.shown.last().text.contains(QDir::toNativeSeparators(rescueFolder + u'/' + rescued[0])));
+    QVERIFY(m_calendar->prompt.shown.last().text.contains(QDir::toNativeSeparators(rescueFolder + u'/' + rescued[0])));
 }
 
 void SavingTest::systemCloseRescuesTheNotes()
@@ -109,9 +97,9 @@ void SavingTest::systemCloseRescuesTheNotes()
         auto w = start();
         type(*w, u"消えては困る"_s);
         QVERIFY(QDir().mkpath(monthFile()));
-        QVERIFY(w->shutDown(Form1::CloseCause::System));
+        QVERIFY(w->shutDown(CalendarWindow::CloseCause::System));
     }
-    const QString rescueFolder = m_folders.config + u"/Mirelo/rescue"_s;
+    const QString rescueFolder = m_calendar->folders().config + u"/Mirelo/rescue"_s;
     const QStringList rescued = QDir(rescueFolder).entryList({u"202612_*.txt"_s}, QDir::Files);
     QCOMPARE(rescued.size(), 1);
     const auto lines = TextFile::readLines(rescueFolder + u'/' + rescued[0]);
@@ -121,25 +109,25 @@ void SavingTest::systemCloseRescuesTheNotes()
 
     // The next start says where the notes are, once.
     QVERIFY(QDir(monthFile()).removeRecursively());
-    m_prompt.shown.clear();
+    m_calendar->prompt.shown.clear();
     {
         auto w = start();
-        QCOMPARE(m_prompt.shown.size(), 1);
-        QVERIFY(m_prompt.shown[0].text.contains(QDir::toNativeSeparators(rescueFolder + u'/' + rescued[0])));
+        QCOMPARE(m_calendar->prompt.shown.size(), 1);
+        QVERIFY(m_calendar->prompt.shown[0].text.contains(QDir::toNativeSeparators(rescueFolder + u'/' + rescued[0])));
         w->close();
     }
-    m_prompt.shown.clear();
+    m_calendar->prompt.shown.clear();
     auto again = start();
-    QVERIFY(m_prompt.shown.isEmpty());
+    QVERIFY(m_calendar->prompt.shown.isEmpty());
 }
 
 void SavingTest::pastedPaletteWordKeepsItsFirstLine()
 {
     auto w = start();
-    m_prompt.inputs.enqueue(u"第三会議室\n二行目の語"_s);
-    w->EditPaletteWord(3);
+    m_calendar->prompt.inputs.enqueue(u"第三会議室\n二行目の語"_s);
+    w->editPaletteWord(3);
     QVERIFY(w->close());
-    const auto words = TextFile::readLines(m_folders.home + u"/Mirelo_Data/Settings/tavoub.ini"_s);
+    const auto words = TextFile::readLines(m_calendar->folders().home + u"/Mirelo_Data/Settings/tavoub.ini"_s);
     QVERIFY(words);
     QCOMPARE(words->at(4), u"第三会議室"_s);
     QVERIFY(!words->join(u'|').contains(u"二行目の語"_s));

@@ -1,8 +1,8 @@
-#include "calendar/core/MonthTables.h"
+#include "calendar/model/MonthTables.h"
 #include "calendar/search/SearchWindow.h"
-#include "calendar/shell/MainWindow.h"
+#include "calendar/support/CalendarFixture.h"
 #include "common/TextFile.h"
-#include "support/TestDoubles.h"
+#include "support/ChildLookup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -27,49 +26,44 @@ private Q_SLOTS:
 
 void SearchFlowTest::hitShowsItsDayInTheCalendar()
 {
-    QTemporaryDir dir;
-    const SystemFolders folders{dir.path() + u"/Mirelo"_s, dir.path() + u"/home"_s, dir.path() + u"/config"_s,
-                                dir.path() + u"/desktop"_s};
+    CalendarFixture calendar(QDate(2026, 12, 12));
+    const SystemFolders &folders = calendar.folders();
     const QString data = folders.home + u"/Mirelo_Data"_s;
     QVERIFY(QDir().mkpath(data));
     MonthTables march;
-    march.DiaryText[15] = u"会議で資料を配った"_s;
+    march.diaryText[15] = u"会議で資料を配った"_s;
     QVERIFY(TextFile::writeLines(data + u"/202403"_s, MonthFile::toLines(march)));
 
-    ScriptedPrompt prompt;
-    RecordingLauncher launcher;
-    FixedClock clock(QDate(2026, 12, 12));
-    Form1 w(TavoServices{prompt, launcher, clock, folders});
-    w.startUp();
-    w.show();
+    const auto window = calendar.start();
+    CalendarWindow &w = *window;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
     // A note typed just now is found too: the month is written before the search.
-    auto *schedule = w.findChild<QPlainTextEdit *>(u"Text1(0)"_s);
+    auto *schedule = child<QPlainTextEdit>(w, u"Text1(0)"_s);
     schedule->setFocus();
     type(schedule, u"会議の準備"_s);
 
-    QTest::mouseClick(w.findChild<QLabel *>(u"CommandOption(0)"_s), Qt::LeftButton);
-    auto *form = w.findChild<Form4 *>(u"Form4"_s);
+    QTest::mouseClick(child<QLabel>(w, u"CommandOption(0)"_s), Qt::LeftButton);
+    auto *form = child<SearchWindow>(w, u"Form4"_s);
     QVERIFY(form);
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    auto *text1 = form->findChild<QLineEdit *>(u"Text1"_s);
+    auto *text1 = child<QLineEdit>(*form, u"Text1"_s);
     text1->setFocus();
     type(text1, u"会議"_s);
     QTest::keyClick(text1, Qt::Key_Return);
 
-    QCOMPARE(prompt.shown.size(), 1);
-    QCOMPARE(prompt.shown[0].text, u"2件見つかりました"_s);
-    auto *list = form->findChild<QListWidget *>(u"List1"_s);
+    QCOMPARE(calendar.prompt.shown.size(), 1);
+    QCOMPARE(calendar.prompt.shown[0].text, u"2件見つかりました"_s);
+    auto *list = child<QListWidget>(*form, u"List1"_s);
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(0)->text(), u"2026年12月12日"_s);
     QCOMPARE(list->item(1)->text(), u"2024年03月15日"_s);
 
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-    QCOMPARE(w.CurrentDate, QDate(2024, 3, 15));
-    QCOMPARE(w.findChild<QLabel *>(u"LabelTavoVdate"_s)->text(), u"2024/03/15(金) "_s);
-    QCOMPARE(w.findChild<QPlainTextEdit *>(u"Text1(1)"_s)->toPlainText(), u"会議で資料を配った"_s);
-    QCOMPARE(w.findChild<QLabel *>(u"Label1(1)"_s)->text(), u"日　記　3月15日(金)"_s);
+    QCOMPARE(w.currentDate(), QDate(2024, 3, 15));
+    QCOMPARE(child<QLabel>(w, u"LabelTavoVdate"_s)->text(), u"2024/03/15(金) "_s);
+    QCOMPARE(child<QPlainTextEdit>(w, u"Text1(1)"_s)->toPlainText(), u"会議で資料を配った"_s);
+    QCOMPARE(child<QLabel>(w, u"Label1(1)"_s)->text(), u"日　記　3月15日(金)"_s);
     // The day left behind kept its note.
     QCOMPARE(TextFile::readLines(data + u"/202612"_s)->at(1 + 2 * 11), u"会議の準備"_s);
 }

@@ -202,7 +202,7 @@ void SessionCheckpointTest::checkpointSavesAndSessionEndEnds()
     display.setVariable(u"SESSION_MANAGER"_s, address);
     QVERIFY(display.startProgram(program, arguments));
     QProcess &editor = display.program();
-    QTRY_VERIFY_WITH_TIMEOUT(WindowFinder::FindWindow(title, 500), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(WindowFinder::exists(title, 500), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(manager.client, 10000);
 
     const QByteArray typed = "Checkpoint 7";
@@ -217,7 +217,7 @@ void SessionCheckpointTest::checkpointSavesAndSessionEndEnds()
     QVERIFY(TypingDisplay::fileBytes(saved).contains(typed));
     QTest::qWait(1000);
     QCOMPARE(editor.state(), QProcess::Running);
-    QVERIFY(WindowFinder::FindWindow(title, 500));
+    QVERIFY(WindowFinder::exists(title, 500));
 
     // The end of the session: saved once more, and the program ends.
     SmsSaveYourself(manager.client, SmSaveBoth, True, SmInteractStyleAny, False);

@@ -75,11 +75,14 @@ void StartupShortcutTest::nameCarriesTheMajorVersionInFullWidthDigits()
 
 void StartupShortcutTest::tickedWritesAnAutostartEntry()
 {
-    QVERIFY(StartupShortcut::UpdateStartupShortcut(m_startup, m_tavo, true, 23));
+    QVERIFY(StartupShortcut::update(m_startup, m_tavo, true, 23));
     QCOMPARE(folderEntries(), QStringList{u"Mirelo２３.desktop"_s});
     const QByteArray expected = "[Desktop Entry]\n"
                                 "Type=Application\n"
                                 "Name=Mirelo\n"
+                                "TryExec=" +
+                                m_tavo.toUtf8() +
+                                "\n"
                                 "Exec=\"" +
                                 m_tavo.toUtf8() +
                                 "\"\n"
@@ -88,15 +91,15 @@ void StartupShortcutTest::tickedWritesAnAutostartEntry()
     QCOMPARE(readBytes(entryPath()), expected);
 
     // A second shutdown with the box ticked leaves one entry, not two.
-    QVERIFY(StartupShortcut::UpdateStartupShortcut(m_startup, m_tavo, true, 23));
+    QVERIFY(StartupShortcut::update(m_startup, m_tavo, true, 23));
     QCOMPARE(folderEntries(), QStringList{u"Mirelo２３.desktop"_s});
 }
 
 void StartupShortcutTest::clearedRemovesTheEntry()
 {
-    QVERIFY(StartupShortcut::UpdateStartupShortcut(m_startup, m_tavo, true, 23));
+    QVERIFY(StartupShortcut::update(m_startup, m_tavo, true, 23));
     QVERIFY(QFile::exists(entryPath()));
-    QVERIFY(StartupShortcut::UpdateStartupShortcut(m_startup, m_tavo, false, 23));
+    QVERIFY(StartupShortcut::update(m_startup, m_tavo, false, 23));
     QCOMPARE(folderEntries(), QStringList());
 }
 
@@ -119,7 +122,7 @@ void StartupShortcutTest::oldAndOwnNamesGoOthersStay()
     // A folder of that name is not a file of that name.
     QVERIFY(QDir(m_startup).mkdir(u"Mirelo.d"_s));
 
-    QVERIFY(StartupShortcut::UpdateStartupShortcut(m_startup, m_tavo, ticked, 23));
+    QVERIFY(StartupShortcut::update(m_startup, m_tavo, ticked, 23));
 
     QStringList expected = kept;
     expected << u"Mirelo.d"_s;
@@ -131,38 +134,47 @@ void StartupShortcutTest::oldAndOwnNamesGoOthersStay()
     QCOMPARE(entries, expected);
 }
 
-// "<dir>" stands for the test's folder. Each quoting backslash is itself escaped, as a string value needs.
+// "<dir>" stands for the test's folder. Each quoting backslash is itself escaped, as a string value needs; TryExec
+// holds the bare path, escaped the same way but never quoted.
 void StartupShortcutTest::execQuotesThePath_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QByteArray>("exec");
-    QTest::newRow("space") << u"My Programs"_s << QByteArray(R"("<dir>/My Programs/tavo")");
-    QTest::newRow("dollar") << u"$HOME"_s << QByteArray(R"("<dir>/\\$HOME/tavo")");
-    QTest::newRow("quote and backquote") << u"a\"b`c"_s << QByteArray(R"("<dir>/a\\"b\\`c/tavo")");
-    QTest::newRow("backslash") << u"a\\b"_s << QByteArray(R"("<dir>/a\\\\b/tavo")");
+    QTest::addColumn<QByteArray>("tryExec");
+    QTest::newRow("space") << u"My Programs"_s << QByteArray(R"("<dir>/My Programs/tavo")")
+                           << QByteArray("<dir>/My Programs/tavo");
+    QTest::newRow("dollar") << u"$HOME"_s << QByteArray(R"("<dir>/\\$HOME/tavo")") << QByteArray("<dir>/$HOME/tavo");
+    QTest::newRow("quote and backquote") << u"a\"b`c"_s << QByteArray(R"("<dir>/a\\"b\\`c/tavo")")
+                                         << QByteArray("<dir>/a\"b`c/tavo");
+    QTest::newRow("backslash") << u"a\\b"_s << QByteArray(R"("<dir>/a\\\\b/tavo")") << QByteArray(R"(<dir>/a\\b/tavo)");
     QTest::newRow("japanese and shell characters")
-        << u"予定 (1); &x*'"_s << QByteArray(R"("<dir>/予定 (1); &x*'/tavo")");
+        << u"予定 (1); &x*'"_s << QByteArray(R"("<dir>/予定 (1); &x*'/tavo")")
+        << QByteArray("<dir>/予定 (1); &x*'/tavo");
     // Launchers look the program up before they undo "%%", so a path with "%" is handed to sh as an argument.
-    QTest::newRow("percent") << u"100%u $x"_s << QByteArray(R"(sh -c "exec \\"\\$0\\"" "<dir>/100%%u \\$x/tavo")");
+    QTest::newRow("percent") << u"100%u $x"_s << QByteArray(R"(sh -c "exec \\"\\$0\\"" "<dir>/100%%u \\$x/tavo")")
+                             << QByteArray("<dir>/100%u $x/tavo");
 }
 
 void StartupShortcutTest::execQuotesThePath()
 {
     QFETCH(QString, folder);
     QFETCH(QByteArray, exec);
+    QFETCH(QByteArray, tryExec);
     const QString executable = m_dir->path() + u'/' + folder + u"/tavo"_s;
-    QVERIFY(StartupShortcut::UpdateStartupShortcut(m_startup, executable, true, 23));
-    const QByteArray line = "\nExec=" + exec.replace("<dir>", m_dir->path().toUtf8()) + "\n";
+    QVERIFY(StartupShortcut::update(m_startup, executable, true, 23));
+    const QByteArray dir = m_dir->path().toUtf8();
     const QByteArray entry = readBytes(entryPath());
-    QVERIFY2(entry.contains(line), (line + " not in:\n" + entry).constData());
+    for (const QByteArray &line :
+         {"\nExec=" + exec.replace("<dir>", dir) + "\n", "\nTryExec=" + tryExec.replace("<dir>", dir) + "\n"})
+        QVERIFY2(entry.contains(line), (line + " not in:\n" + entry).constData());
 }
 
 void StartupShortcutTest::missingFolderIsCreated()
 {
     m_startup = m_dir->filePath(u"config/autostart"_s);
-    QVERIFY(StartupShortcut::UpdateStartupShortcut(m_startup, m_tavo, false, 23));
+    QVERIFY(StartupShortcut::update(m_startup, m_tavo, false, 23));
     QVERIFY(!QFileInfo::exists(m_startup)); // nothing to keep, nothing made
-    QVERIFY(StartupShortcut::UpdateStartupShortcut(m_startup, m_tavo, true, 23));
+    QVERIFY(StartupShortcut::update(m_startup, m_tavo, true, 23));
     QVERIFY(QFile::exists(entryPath()));
 }
 
@@ -173,8 +185,8 @@ void StartupShortcutTest::unwritableFolderIsReported()
     QFile blocker(m_startup);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QVERIFY(!StartupShortcut::UpdateStartupShortcut(m_startup, m_tavo, true, 23));
-    QVERIFY(StartupShortcut::UpdateStartupShortcut(m_startup, m_tavo, false, 23));
+    QVERIFY(!StartupShortcut::update(m_startup, m_tavo, true, 23));
+    QVERIFY(StartupShortcut::update(m_startup, m_tavo, false, 23));
 }
 
 QTEST_GUILESS_MAIN(StartupShortcutTest)

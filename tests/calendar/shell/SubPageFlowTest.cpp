@@ -1,7 +1,8 @@
-#include "calendar/core/MonthGridWidget.h"
-#include "calendar/shell/MainWindow.h"
+#include "calendar/support/CalendarFixture.h"
+#include "calendar/widgets/MonthGridWidget.h"
 #include "common/TextFile.h"
 #include "subpage/SubPageWindow.h"
+#include "support/ChildLookup.h"
 #include "support/TestDoubles.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -53,7 +53,7 @@ private Q_SLOTS:
 private:
     void startTavo(Launcher &launcher);
     std::unique_ptr<SubPageWindow> openEditor(const QString &name);
-    QListWidget *list() { return m_tavo->findChild<QListWidget *>(u"FileSub"_s); }
+    QListWidget *list() { return child<QListWidget>(*m_tavo, u"FileSub"_s); }
     QStringList listed()
     {
         QStringList names;
@@ -62,20 +62,18 @@ private:
         return names;
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CalendarFixture> m_calendar;
     QString m_program, m_home, m_sub, m_album;
-    ScriptedPrompt m_prompt;
     RecordingLauncher m_recorder;
     ProcessLauncher m_processes;
-    FixedClock m_clock{QDate(2026, 12, 12)};
-    std::unique_ptr<Form1> m_tavo;
+    std::unique_ptr<CalendarWindow> m_tavo;
 };
 
 void SubPageFlowTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_program = m_dir->path() + u"/Mirelo"_s;
-    m_home = m_dir->path() + u"/home"_s;
+    m_calendar = std::make_unique<CalendarFixture>(QDate(2026, 12, 12));
+    m_program = m_calendar->folders().programFolder;
+    m_home = m_calendar->folders().home;
     m_sub = m_home + u"/Mirelo_Data/Sub"_s;
     m_album = m_home + u"/Ferrow_Data"_s;
     QDir().mkpath(m_program);
@@ -85,8 +83,7 @@ void SubPageFlowTest::init()
         QVERIFY(
             QFile::copy(qEnvironmentVariable("MIRELO_PROGRAM_FOLDER") + u'/' + program, m_program + u'/' + program));
     qputenv("HOME", QFile::encodeName(m_home));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->path() + u"/config"_s));
-    m_prompt = ScriptedPrompt();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_calendar->folders().config));
 }
 
 void SubPageFlowTest::cleanup()
@@ -99,16 +96,14 @@ void SubPageFlowTest::cleanup()
 
 void SubPageFlowTest::startTavo(Launcher &launcher)
 {
-    m_tavo = std::make_unique<Form1>(
-        TavoServices{m_prompt, launcher, m_clock, {m_program, m_home, m_dir->path() + u"/config"_s, m_dir->path()}});
-    m_tavo->startUp();
-    m_tavo->show();
+    m_calendar->launcherInUse = &launcher;
+    m_tavo = m_calendar->start();
 }
 
 std::unique_ptr<SubPageWindow> SubPageFlowTest::openEditor(const QString &name)
 {
-    auto editor = std::make_unique<SubPageWindow>(
-        SubPageServices{m_prompt, m_recorder, {m_program, m_home, m_dir->path() + u"/config"_s, m_dir->path()}});
+    auto editor =
+        std::make_unique<SubPageWindow>(SubPageServices{m_calendar->prompt, m_recorder, m_calendar->folders()});
     if (!editor->startUp(name))
         return nullptr;
     editor->show();
@@ -119,14 +114,14 @@ void SubPageFlowTest::addedPageIsListedAndItsEditorReused()
 {
     startTavo(m_processes);
 
-    QTest::mouseClick(m_tavo->findChild<QWidget *>(u"CommandOption(7)"_s), Qt::LeftButton);
+    QTest::mouseClick(child<QWidget>(*m_tavo, u"CommandOption(7)"_s), Qt::LeftButton);
     QCOMPARE(m_processes.pids.size(), 1);
     const QString name = u"2026年12月12日_--時--分_サブページ"_s;
     // The editor writes the page at once and sends "122_2"; the calendar lists it and marks the day.
     QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList{name}, 30000);
     QCOMPARE(TextFile::readLines(m_sub + u'/' + name)->size(), 22);
-    const auto &picture = m_tavo->findChild<MonthGridWidget *>()->picture();
-    QVERIFY(picture.cells[picture.SelectedRow * 7 + picture.SelectedColumn].subPageMark);
+    const auto &picture = child<MonthGridWidget>(*m_tavo)->picture();
+    QVERIFY(picture.cells[picture.selectedRow * 7 + picture.selectedColumn].subPageMark);
     QVERIFY(list()->hasFocus());
 
     // A second double click finds the open editor instead of starting another.
@@ -152,16 +147,16 @@ void SubPageFlowTest::renameToAnotherDayMovesTheEntry()
     QTimer::singleShot(0, this, [] {
         QWidget *dialog = QApplication::activeModalWidget();
         QVERIFY(dialog);
-        dialog->findChild<QComboBox *>(u"Combo1(2)"_s)->setCurrentText(u"20"_s);
-        QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command1(0)"_s), Qt::LeftButton);
+        child<QComboBox>(*dialog, u"Combo1(2)"_s)->setCurrentText(u"20"_s);
+        QTest::mouseClick(child<QPushButton>(*dialog, u"Command1(0)"_s), Qt::LeftButton);
     });
-    QTest::mouseClick(editor->findChild<QPushButton *>(u"CommandReName"_s), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*editor, u"CommandReName"_s), Qt::LeftButton);
     const QString renamed = u"2026年12月20日_--時--分_会議"_s;
     QCOMPARE(editor->windowTitle(), renamed);
     // "122_2" has reached the calendar: the entry left the 12th without a change of day.
     QCOMPARE(listed(), QStringList());
-    m_tavo->CurrentDate = QDate(2026, 12, 20);
-    m_tavo->DrawMonth();
+    m_tavo->setCurrentDate(QDate(2026, 12, 20));
+    m_tavo->drawMonth();
     QCOMPARE(listed(), QStringList{renamed});
 }
 
@@ -176,8 +171,8 @@ void SubPageFlowTest::deletedPageLeavesTheList()
         QVERIFY(TextFile::writeLines(m_album + u'/' + name + u".files/"_s + picture, {u"x"_s}));
     QCOMPARE(listed(), QStringList{name});
 
-    m_prompt.answers.enqueue(BoxAnswer::Yes);
-    editor->DeleteSubPage();
+    m_calendar->prompt.answers.enqueue(BoxAnswer::Yes);
+    editor->deletePage();
     QCOMPARE(listed(), QStringList());
     QVERIFY(QDir(m_sub).isEmpty());
     QVERIFY(QDir(m_album).isEmpty());

@@ -1,14 +1,13 @@
-#include "calendar/core/MonthGridWidget.h"
-#include "calendar/core/NotePane.h"
-#include "calendar/shell/MainWindow.h"
+#include "calendar/support/CalendarFixture.h"
+#include "calendar/widgets/MonthGridWidget.h"
+#include "calendar/widgets/NotePane.h"
 #include "common/TextFile.h"
 #include "platform/TitledWindow.h"
-#include "support/TestDoubles.h"
+#include "support/ChildLookup.h"
 
 #include <QDir>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -37,35 +36,24 @@ private Q_SLOTS:
 private:
     void makePage(const QString &name) { QVERIFY(TextFile::writeLines(m_sub + u'/' + name, QStringList(22))); }
     void makeEditor();
-    QListWidget *list() { return m_window->findChild<QListWidget *>(u"FileSub"_s); }
+    QListWidget *list() { return child<QListWidget>(*m_window, u"FileSub"_s); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CalendarFixture> m_calendar;
     QString m_sub;
     QString m_program;
-    ScriptedPrompt m_prompt;
-    RecordingLauncher m_launcher;
-    FixedClock m_clock{QDate(2026, 12, 12)};
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<CalendarWindow> m_window;
 };
 
 void SubPageListTest::init()
 {
     m_window.reset();
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_program = m_dir->path() + u"/Mirelo"_s;
-    m_sub = m_dir->path() + u"/home/Mirelo_Data/Sub"_s;
+    m_calendar = std::make_unique<CalendarFixture>(QDate(2026, 12, 12));
+    m_program = m_calendar->folders().programFolder;
+    m_sub = m_calendar->home(u"Mirelo_Data/Sub"_s);
     QDir().mkpath(m_sub);
     QDir().mkpath(m_program);
-    m_prompt = ScriptedPrompt();
-    m_launcher = RecordingLauncher();
     makePage(u"2026年12月11日_--時--分_サブページ"_s);
-    m_window = std::make_unique<Form1>(
-        TavoServices{m_prompt,
-                     m_launcher,
-                     m_clock,
-                     {m_program, m_dir->path() + u"/home"_s, m_dir->path() + u"/config"_s, m_dir->path()}});
-    m_window->startUp();
-    m_window->show();
+    m_window = m_calendar->start();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
@@ -96,34 +84,34 @@ void SubPageListTest::addSubPageTakesTheFirstFreeTitle()
     for (const QString &page : pages)
         makePage(page);
     makeEditor();
-    QTest::mouseClick(m_window->findChild<QWidget *>(u"CommandOption(7)"_s), Qt::LeftButton);
-    QCOMPARE(m_prompt.confirmations.size(), 1);
-    QCOMPARE(m_prompt.confirmations[0].kind, LinkKind::SubPage);
-    QCOMPARE(m_prompt.confirmations[0].message, u"サブページを追加しますか？"_s);
-    QCOMPARE(m_launcher.starts.size(), 1);
-    QCOMPARE(m_launcher.starts[0].program, m_program + u"/tavopage"_s);
-    QCOMPARE(m_launcher.starts[0].arguments, QStringList{u"2026年12月12日_--時--分_"_s + title});
+    QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(7)"_s), Qt::LeftButton);
+    QCOMPARE(m_calendar->prompt.confirmations.size(), 1);
+    QCOMPARE(m_calendar->prompt.confirmations[0].kind, LinkKind::SubPage);
+    QCOMPARE(m_calendar->prompt.confirmations[0].message, u"サブページを追加しますか？"_s);
+    QCOMPARE(m_calendar->launcher.starts.size(), 1);
+    QCOMPARE(m_calendar->launcher.starts[0].program, m_program + u"/tavopage"_s);
+    QCOMPARE(m_calendar->launcher.starts[0].arguments, QStringList{u"2026年12月12日_--時--分_"_s + title});
 }
 
 void SubPageListTest::declinedAddStartsNothing()
 {
     makeEditor();
-    m_prompt.confirmAnswers.enqueue(false);
-    QTest::mouseClick(m_window->findChild<QWidget *>(u"CommandOption(7)"_s), Qt::LeftButton);
-    QVERIFY(m_launcher.starts.isEmpty());
+    m_calendar->prompt.confirmAnswers.enqueue(false);
+    QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(7)"_s), Qt::LeftButton);
+    QVERIFY(m_calendar->launcher.starts.isEmpty());
 }
 
 void SubPageListTest::doubleClickOpensTheEntry()
 {
     makeEditor();
     makePage(u"2026年12月12日_10時00分_会議 メモ"_s);
-    m_window->DrawMonth();
+    m_window->drawMonth();
     QCOMPARE(list()->count(), 1);
     const QRect item = list()->visualItemRect(list()->item(0));
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, item.center());
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
-    QCOMPARE(m_launcher.starts.size(), 1);
-    QCOMPARE(m_launcher.starts[0].arguments, QStringList{u"2026年12月12日_10時00分_会議 メモ"_s});
+    QCOMPARE(m_calendar->launcher.starts.size(), 1);
+    QCOMPARE(m_calendar->launcher.starts[0].arguments, QStringList{u"2026年12月12日_10時00分_会議 メモ"_s});
 }
 
 void SubPageListTest::doubleClickWhileItsEditorEnds()
@@ -131,7 +119,7 @@ void SubPageListTest::doubleClickWhileItsEditorEnds()
     makeEditor();
     const QString name = u"2026年12月12日_10時00分_会議"_s;
     makePage(name);
-    m_window->DrawMonth();
+    m_window->drawMonth();
     // An editor that has just saved and is ending: its title is still found, but it no longer comes to the front.
     TitledWindow ending(nullptr, [](const QString &) { return 0u; });
     QVERIFY(ending.listen(name));
@@ -139,8 +127,8 @@ void SubPageListTest::doubleClickWhileItsEditorEnds()
     const QRect item = list()->visualItemRect(list()->item(0));
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, item.center());
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
-    QCOMPARE(m_launcher.starts.size(), 1);
-    QCOMPARE(m_launcher.starts[0].arguments, QStringList{name});
+    QCOMPARE(m_calendar->launcher.starts.size(), 1);
+    QCOMPARE(m_calendar->launcher.starts[0].arguments, QStringList{name});
     QCOMPARE(list()->count(), 1);
 }
 
@@ -150,50 +138,50 @@ void SubPageListTest::emptyListDoubleClickDoesNothing()
     QCOMPARE(list()->count(), 0);
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
-    QVERIFY(m_launcher.starts.isEmpty());
-    QVERIFY(m_prompt.shown.isEmpty());
+    QVERIFY(m_calendar->launcher.starts.isEmpty());
+    QVERIFY(m_calendar->prompt.shown.isEmpty());
 }
 
 void SubPageListTest::missingEditorIsReported()
 {
-    m_window->OpenSubPage(u"2026年12月12日_--時--分_サブページ"_s);
-    QVERIFY(m_launcher.starts.isEmpty());
-    QCOMPARE(m_prompt.shown.size(), 1);
-    QCOMPARE(m_prompt.shown[0].icon, BoxIcon::Error);
+    m_window->openSubPage(u"2026年12月12日_--時--分_サブページ"_s);
+    QVERIFY(m_calendar->launcher.starts.isEmpty());
+    QCOMPARE(m_calendar->prompt.shown.size(), 1);
+    QCOMPARE(m_calendar->prompt.shown[0].icon, BoxIcon::Error);
     QVERIFY(m_window->isVisible());
 }
 
 void SubPageListTest::listFollowsTheDay()
 {
     QCOMPARE(list()->count(), 0);
-    auto *grid = m_window->findChild<MonthGridWidget *>();
+    auto *grid = child<MonthGridWidget>(*m_window);
     QTest::keyClick(grid, Qt::Key_Left);
     QCOMPARE(list()->count(), 1);
     QCOMPARE(list()->item(0)->text(), u"2026年12月11日_--時--分_サブページ"_s);
-    QVERIFY(grid->picture().cells[grid->picture().SelectedRow * 7 + grid->picture().SelectedColumn].subPageMark);
+    QVERIFY(grid->picture().cells[grid->picture().selectedRow * 7 + grid->picture().selectedColumn].subPageMark);
     // Deleting the last page of the day drops the entry and the mark at the next drawing.
     QVERIFY(QFile::remove(m_sub + u"/2026年12月11日_--時--分_サブページ"_s));
-    m_window->DrawMonth();
+    m_window->drawMonth();
     QCOMPARE(list()->count(), 0);
-    QVERIFY(!grid->picture().cells[grid->picture().SelectedRow * 7 + grid->picture().SelectedColumn].subPageMark);
+    QVERIFY(!grid->picture().cells[grid->picture().selectedRow * 7 + grid->picture().selectedColumn].subPageMark);
 }
 
 void SubPageListTest::findSubPage()
 {
-    QCOMPARE(m_window->FindSubPage(u"2026年12月12日"_s, u"メモ"_s), QString()); // empty list
+    QCOMPARE(m_window->findSubPage(u"2026年12月12日"_s, u"メモ"_s), QString()); // empty list
     makePage(u"2026年12月12日_10時00分_会議メモ"_s);
-    m_window->DrawMonth();
-    QCOMPARE(m_window->FindSubPage(u"2026年12月12日"_s, u"メモ"_s), u"2026年12月12日_10時00分_会議メモ"_s);
-    QCOMPARE(m_window->FindSubPage(u"2026年12月12日"_s, u"議事録"_s), QString());
+    m_window->drawMonth();
+    QCOMPARE(m_window->findSubPage(u"2026年12月12日"_s, u"メモ"_s), u"2026年12月12日_10時00分_会議メモ"_s);
+    QCOMPARE(m_window->findSubPage(u"2026年12月12日"_s, u"議事録"_s), QString());
 }
 
 void SubPageListTest::focusLightsTheSubPagePane()
 {
     list()->setFocus();
-    auto *pane = m_window->findChild<NotePane *>(u"PictureB(2)"_s);
+    auto *pane = child<NotePane>(*m_window, u"PictureB(2)"_s);
     QCOMPARE(pane->palette().color(QPalette::Window), QColor(128, 255, 128));
     QCOMPARE(pane->caption()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
-    m_window->findChild<MonthGridWidget *>()->setFocus();
+    child<MonthGridWidget>(*m_window)->setFocus();
     QCOMPARE(pane->palette().color(QPalette::Window), QColor(192, 255, 192));
     QCOMPARE(pane->caption()->palette().color(QPalette::WindowText), QColor(255, 255, 255));
 }
@@ -232,22 +220,22 @@ void SubPageListTest::doubleClickInANoteActs()
     QFETCH(QString, started);
     makeEditor();
     makePage(u"2026年12月12日_10時00分_定例会議"_s);
-    m_window->DrawMonth();
-    m_prompt.confirmAnswers.enqueue(yes);
+    m_window->drawMonth();
+    m_calendar->prompt.confirmAnswers.enqueue(yes);
 
-    auto *pane = m_window->findChild<QPlainTextEdit *>(u"Text1(0)"_s);
+    auto *pane = child<QPlainTextEdit>(*m_window, u"Text1(0)"_s);
     pane->setPlainText(note);
     QTextCursor cursor = pane->textCursor();
     cursor.setPosition(int(note.indexOf(clickOn)) + 1);
     QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, pane->cursorRect(cursor).center());
 
-    QCOMPARE(m_prompt.confirmations.size(), asked.isEmpty() ? 0 : 1);
+    QCOMPARE(m_calendar->prompt.confirmations.size(), asked.isEmpty() ? 0 : 1);
     if (!asked.isEmpty())
-        QCOMPARE(m_prompt.confirmations[0].message, asked);
-    QCOMPARE(m_launcher.urls, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
-    QCOMPARE(m_launcher.starts.size(), started.isEmpty() ? 0 : 1);
+        QCOMPARE(m_calendar->prompt.confirmations[0].message, asked);
+    QCOMPARE(m_calendar->launcher.urls, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
+    QCOMPARE(m_calendar->launcher.starts.size(), started.isEmpty() ? 0 : 1);
     if (!started.isEmpty())
-        QCOMPARE(m_launcher.starts[0].arguments, QStringList{started});
+        QCOMPARE(m_calendar->launcher.starts[0].arguments, QStringList{started});
 }
 
 QTEST_MAIN(SubPageListTest)

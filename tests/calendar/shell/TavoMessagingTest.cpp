@@ -1,10 +1,11 @@
-#include "calendar/core/MonthGridWidget.h"
-#include "calendar/shell/MainWindow.h"
+#include "calendar/support/CalendarFixture.h"
+#include "calendar/widgets/MonthGridWidget.h"
 #include "common/Cp932.h"
 #include "common/DateText.h"
 #include "common/TextFile.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Launcher.h"
+#include "support/ChildLookup.h"
 #include "support/RemoteSender.h"
 #include "support/TestDoubles.h"
 
@@ -13,7 +14,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -39,49 +39,41 @@ private Q_SLOTS:
 
 private:
     void start(Launcher &launcher);
-    QPlainTextEdit *pane(int i) { return m_window->findChild<QPlainTextEdit *>(u"Text1(%1)"_s.arg(i)); }
+    QPlainTextEdit *pane(int i) { return child<QPlainTextEdit>(*m_window, u"Text1(%1)"_s.arg(i)); }
     QString appData() const { return m_config + u"/Mirelo"_s; }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CalendarFixture> m_calendar;
     QString m_programFolder;
     QString m_config;
-    ScriptedPrompt m_prompt;
     RecordingLauncher m_recorder;
     DesktopLauncher m_desktop;
     std::unique_ptr<ChildLauncher> m_children;
-    FixedClock m_clock{QDate::currentDate()};
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<CalendarWindow> m_window;
 };
 
 void TavoMessagingTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_programFolder = m_dir->path() + u"/Mirelo"_s;
+    m_calendar = std::make_unique<CalendarFixture>(QDate::currentDate());
+    m_programFolder = m_calendar->folders().programFolder;
     QDir().mkpath(m_programFolder);
-    QDir().mkpath(m_dir->path() + u"/home"_s);
     // The stand-in works out the same exchange folder from the environment it inherits.
-    m_config = m_dir->path() + u"/config"_s;
+    m_config = m_calendar->folders().config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config));
-    m_prompt = ScriptedPrompt();
     m_recorder = RecordingLauncher();
 }
 
 void TavoMessagingTest::cleanup()
 {
     if (QFile::exists(m_programFolder + u"/pelm"_s))
-        SendRemoteKey(u"Pellam[Ombrelアプリ]"_s, u"quit"_s, 500);
+        sendRemoteKey(u"Pellam[Ombrelアプリ]"_s, u"quit"_s, 500);
     m_window.reset();
     m_children.reset();
 }
 
 void TavoMessagingTest::start(Launcher &launcher)
 {
-    m_window = std::make_unique<Form1>(TavoServices{
-        m_prompt, launcher, m_clock, {m_programFolder, m_dir->path() + u"/home"_s, m_config, m_dir->path()}});
-    m_window->startUp();
-    m_window->show();
-    if (!QTest::qWaitForWindowActive(m_window.get()))
-        qWarning("window not active");
+    m_calendar->launcherInUse = &launcher;
+    m_window = m_calendar->start(CalendarFixture::Shown::Active);
 }
 
 void TavoMessagingTest::pickedPersonLandsInTheLastActivePane()
@@ -97,22 +89,23 @@ void TavoMessagingTest::pickedPersonLandsInTheLastActivePane()
     QTextCursor caret = pane(1)->textCursor();
     caret.setPosition(5);
     pane(1)->setTextCursor(caret);
-    m_window->findChild<MonthGridWidget *>()->setFocus();
+    child<MonthGridWidget>(*m_window)->setFocus();
 
-    QTest::mouseClick(m_window->findChild<QWidget *>(u"CommandOption(5)"_s), Qt::LeftButton);
-    QCOMPARE(m_prompt.confirmations.size(), 1);
-    QCOMPARE(m_prompt.confirmations[0].kind, LinkKind::Person);
-    QCOMPARE(m_prompt.confirmations[0].message,
+    QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(5)"_s), Qt::LeftButton);
+    QCOMPARE(m_calendar->prompt.confirmations.size(), 1);
+    QCOMPARE(m_calendar->prompt.confirmations[0].kind, LinkKind::Person);
+    QCOMPARE(m_calendar->prompt.confirmations[0].message,
              u"アドレス情報貼り付け\r\n\r\nPellamでアドレスデータを選び、Mireloに登録 をクリックして下さい"_s);
     QTRY_COMPARE_WITH_TIMEOUT(pane(1)->toPlainText(), u"call ＜"_s + person + u"＞ today"_s, 20000);
     QCOMPARE(pane(1)->textCursor().position(), 5 + int(person.size()) + 2);
     QCOMPARE(pane(0)->toPlainText(), QString());
 
     pane(1)->setFocus();
-    m_window->findChild<MonthGridWidget *>()->setFocus();
-    const QString month = m_dir->path() + u"/home/Mirelo_Data/"_s + DateText::monthKey(m_clock.date);
+    child<MonthGridWidget>(*m_window)->setFocus();
+    const QString month = m_calendar->root() + u"/home/Mirelo_Data/"_s + DateText::monthKey(m_calendar->clock.date);
     const auto lines = TextFile::readLines(month);
-    QCOMPARE(lines->at(2 + 2 * (m_clock.date.day() - 1)), u"call ＜山田 太郎   [株式会社ＡＢＣ:営業部]＞ today"_s);
+    QCOMPARE(lines->at(2 + 2 * (m_calendar->clock.date.day() - 1)),
+             u"call ＜山田 太郎   [株式会社ＡＢＣ:営業部]＞ today"_s);
 }
 
 void TavoMessagingTest::installPromptWithoutAddressBook_data()
@@ -132,14 +125,14 @@ void TavoMessagingTest::installPromptWithoutAddressBook()
     QFETCH(bool, browserWorks);
     start(m_recorder);
     m_recorder.succeed = browserWorks;
-    m_prompt.answers.enqueue(answer);
-    QTest::mouseClick(m_window->findChild<QWidget *>(u"CommandOption(5)"_s), Qt::LeftButton);
-    QCOMPARE(m_prompt.shown.size(), browserWorks ? 1 : 2);
+    m_calendar->prompt.answers.enqueue(answer);
+    QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(5)"_s), Qt::LeftButton);
+    QCOMPARE(m_calendar->prompt.shown.size(), browserWorks ? 1 : 2);
     if (!browserWorks) {
-        QCOMPARE(m_prompt.shown[1].icon, BoxIcon::Error);
-        QVERIFY(m_prompt.shown[1].text.endsWith(u"https://ombrel.example/"_s));
+        QCOMPARE(m_calendar->prompt.shown[1].icon, BoxIcon::Error);
+        QVERIFY(m_calendar->prompt.shown[1].text.endsWith(u"https://ombrel.example/"_s));
     }
-    const MessageBoxText &box = m_prompt.shown[0];
+    const MessageBoxText &box = m_calendar->prompt.shown[0];
     QCOMPARE(box.title, u"[Ombrelアプリ]"_s);
     QCOMPARE(box.text,
              u"PellamVer23 がインストールされていません\nPellamはOmbrelホームページからダウンロードしていただけます\n"
@@ -148,7 +141,7 @@ void TavoMessagingTest::installPromptWithoutAddressBook()
     QCOMPARE(box.buttons, BoxButtons::YesNo);
     QCOMPARE(m_recorder.urls.size(), opened);
     QVERIFY(m_recorder.starts.isEmpty());
-    QVERIFY(m_prompt.confirmations.isEmpty());
+    QVERIFY(m_calendar->prompt.confirmations.isEmpty());
 }
 
 void TavoMessagingTest::floodOfFailedDeliveriesShowsOneBox()
@@ -156,7 +149,7 @@ void TavoMessagingTest::floodOfFailedDeliveriesShowsOneBox()
     start(m_recorder);
     // No answer file: every "123_1" is a failed delivery. More arrive while the box is up.
     int nested = 0;
-    m_prompt.whileOpen = [&](const MessageBoxText &) {
+    m_calendar->prompt.whileOpen = [&](const MessageBoxText &) {
         for (; nested < 5;) {
             ++nested;
             m_window->handleKey(RemoteKey::kF12, RemoteKey::kShift);
@@ -164,20 +157,20 @@ void TavoMessagingTest::floodOfFailedDeliveriesShowsOneBox()
     };
     QVERIFY(m_window->handleKey(RemoteKey::kF12, RemoteKey::kShift));
     QCOMPARE(nested, 5);
-    QCOMPARE(m_prompt.shown.size(), 1);
-    QCOMPARE(m_prompt.shown[0].text, u"データ受け取り障害"_s);
+    QCOMPARE(m_calendar->prompt.shown.size(), 1);
+    QCOMPARE(m_calendar->prompt.shown[0].text, u"データ受け取り障害"_s);
     // Once it is closed, the next failure is shown again.
-    m_prompt.whileOpen = nullptr;
+    m_calendar->prompt.whileOpen = nullptr;
     m_window->handleKey(RemoteKey::kF12, RemoteKey::kShift);
-    QCOMPARE(m_prompt.shown.size(), 2);
+    QCOMPARE(m_calendar->prompt.shown.size(), 2);
 }
 
 void TavoMessagingTest::refreshFromAnotherProcess()
 {
     start(m_recorder);
-    const QString name = DateText::dayPattern(m_clock.date) + u"_--時--分_サブページ"_s;
-    QVERIFY(TextFile::writeLines(m_dir->path() + u"/home/Mirelo_Data/Sub/"_s + name, QStringList(22)));
-    QVERIFY(m_window->findChild<QListWidget *>(u"FileSub"_s)->findItems(name, Qt::MatchExactly).isEmpty());
+    const QString name = DateText::dayPattern(m_calendar->clock.date) + u"_--時--分_サブページ"_s;
+    QVERIFY(TextFile::writeLines(m_calendar->root() + u"/home/Mirelo_Data/Sub/"_s + name, QStringList(22)));
+    QVERIFY(child<QListWidget>(*m_window, u"FileSub"_s)->findItems(name, Qt::MatchExactly).isEmpty());
 
     QProcess sender;
     sender.start(qEnvironmentVariable("MIRELO_STAND_INS") + u"/send_remote_key"_s,
@@ -185,12 +178,12 @@ void TavoMessagingTest::refreshFromAnotherProcess()
     // Our own window must keep answering while the other process waits for it.
     QTRY_COMPARE_WITH_TIMEOUT(sender.state(), QProcess::NotRunning, 20000);
     QCOMPARE(sender.exitCode(), 0);
-    auto *list = m_window->findChild<QListWidget *>(u"FileSub"_s);
+    auto *list = child<QListWidget>(*m_window, u"FileSub"_s);
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(), name);
     QVERIFY(list->hasFocus());
-    const auto &picture = m_window->findChild<MonthGridWidget *>()->picture();
-    QVERIFY(picture.cells[picture.SelectedRow * 7 + picture.SelectedColumn].subPageMark);
+    const auto &picture = child<MonthGridWidget>(*m_window)->picture();
+    QVERIFY(picture.cells[picture.selectedRow * 7 + picture.selectedColumn].subPageMark);
 }
 
 void TavoMessagingTest::pastingFromTheExchangeFile_data()
@@ -219,13 +212,13 @@ void TavoMessagingTest::pastingFromTheExchangeFile()
     QTextCursor cursor = pane(0)->textCursor();
     cursor.setPosition(caret);
     pane(0)->setTextCursor(cursor);
-    m_window->findChild<MonthGridWidget *>()->setFocus();
+    child<MonthGridWidget>(*m_window)->setFocus();
     if (how == u"key"_s)
-        QTest::keyClick(m_window->findChild<MonthGridWidget *>(), Qt::Key_F12, Qt::ShiftModifier);
+        QTest::keyClick(child<MonthGridWidget>(*m_window), Qt::Key_F12, Qt::ShiftModifier);
     else
         m_window->receiver()->receive(how == u"message"_s ? u"123_1"_s : how);
     QCOMPARE(pane(0)->toPlainText(), text);
-    QVERIFY(m_prompt.shown.isEmpty());
+    QVERIFY(m_calendar->prompt.shown.isEmpty());
     QVERIFY(QFile::exists(appData() + u"/pSelect.sys"_s));
 }
 
@@ -237,10 +230,10 @@ void TavoMessagingTest::missingExchangeFileIsReported()
     m_window->receiver()->receive(u"123_1"_s);
     // The boxes show once each sender has its answer, when the event loop next runs.
     QCoreApplication::processEvents();
-    QCOMPARE(m_prompt.shown.size(), 2);
-    QCOMPARE(m_prompt.shown[0].text, u"データ受け取り障害"_s);
-    QCOMPARE(m_prompt.shown[0].icon, BoxIcon::None);
-    QCOMPARE(m_prompt.shown[0].title, u"Mirelo[Ombrelアプリ]"_s);
+    QCOMPARE(m_calendar->prompt.shown.size(), 2);
+    QCOMPARE(m_calendar->prompt.shown[0].text, u"データ受け取り障害"_s);
+    QCOMPARE(m_calendar->prompt.shown[0].icon, BoxIcon::None);
+    QCOMPARE(m_calendar->prompt.shown[0].title, u"Mirelo[Ombrelアプリ]"_s);
     QCOMPARE(pane(0)->toPlainText(), QString());
 }
 
@@ -250,10 +243,10 @@ void TavoMessagingTest::senderHasItsAnswerBeforeTheBox()
     RemoteSender sender;
     bool answered = false;
     // The box stays up until the sender is through: the sender must not wait for the user.
-    m_prompt.whileOpen = [&](const MessageBoxText &) { answered = sender.answeredWithin(10000); };
+    m_calendar->prompt.whileOpen = [&](const MessageBoxText &) { answered = sender.answeredWithin(10000); };
     sender.start(u"Mirelo[Ombrelアプリ]"_s, u"123_1"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(m_prompt.shown.size(), 1, 20000);
-    QCOMPARE(m_prompt.shown[0].text, u"データ受け取り障害"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(m_calendar->prompt.shown.size(), 1, 20000);
+    QCOMPARE(m_calendar->prompt.shown[0].text, u"データ受け取り障害"_s);
     QVERIFY(answered);
 }
 
@@ -272,8 +265,8 @@ void TavoMessagingTest::doubleClickOnAPastedPersonOpensIt()
     QTextCursor cursor = pane(0)->textCursor();
     cursor.setPosition(8);
     QTest::mouseDClick(pane(0)->viewport(), Qt::LeftButton, {}, pane(0)->cursorRect(cursor).center());
-    QCOMPARE(m_prompt.confirmations.size(), 1);
-    QCOMPARE(m_prompt.confirmations[0].message, u"Pellamで\r\n"_s + person + u"を開きます"_s);
+    QCOMPARE(m_calendar->prompt.confirmations.size(), 1);
+    QCOMPARE(m_calendar->prompt.confirmations[0].message, u"Pellamで\r\n"_s + person + u"を開きます"_s);
     QFile request(appData() + u"/pSelectTPreq.sys"_s);
     QVERIFY(request.open(QIODevice::ReadOnly));
     QCOMPARE(request.readAll(), Cp932::encode(person) + "\r\n");

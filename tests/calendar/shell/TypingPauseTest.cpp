@@ -1,12 +1,12 @@
-#include "calendar/shell/MainWindow.h"
+#include "calendar/support/CalendarFixture.h"
 #include "platform/TypingSaver.h"
 #include "subpage/SubPageWindow.h"
+#include "support/ChildLookup.h"
 #include "support/TestDoubles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -46,22 +46,17 @@ void TypingPauseTest::pauseSavesWhatWasTyped()
 {
     QFETCH(bool, calendar);
     QFETCH(bool, typing);
-    QTemporaryDir dir;
-    const SystemFolders folders{dir.path() + u"/Mirelo"_s, dir.path() + u"/home"_s, dir.path() + u"/config"_s,
-                                dir.path() + u"/desktop"_s};
+    CalendarFixture fixture(QDate(2026, 12, 13));
+    const SystemFolders &folders = fixture.folders();
     QVERIFY(QDir().mkpath(folders.home + u"/Mirelo_Data/Sub"_s));
-    ScriptedPrompt prompt;
-    RecordingLauncher launcher;
-    FixedClock clock(QDate(2026, 12, 13));
     std::unique_ptr<QWidget> window;
     QString saved;
     if (calendar) {
-        auto tavo = std::make_unique<Form1>(TavoServices{prompt, launcher, clock, folders});
-        tavo->startUp();
+        auto tavo = fixture.start(CalendarFixture::Shown::No);
         saved = folders.home + u"/Mirelo_Data/202612"_s;
         window = std::move(tavo);
     } else {
-        auto editor = std::make_unique<SubPageWindow>(SubPageServices{prompt, launcher, folders});
+        auto editor = std::make_unique<SubPageWindow>(SubPageServices{fixture.prompt, fixture.launcher, folders});
         QVERIFY(editor->startUp(u"会議"_s));
         saved = folders.home + u"/Mirelo_Data/Sub/会議"_s;
         window = std::move(editor);
@@ -69,7 +64,7 @@ void TypingPauseTest::pauseSavesWhatWasTyped()
     window->show();
     const QByteArray before = fileBytes(saved);
     const QDateTime beforeTime = QFileInfo(saved).lastModified();
-    auto *text = window->findChild<QPlainTextEdit *>(calendar ? u"Text1(0)"_s : u"Text1"_s);
+    auto *text = child<QPlainTextEdit>(*window, calendar ? u"Text1(0)"_s : u"Text1"_s);
     QVERIFY(text);
     text->setFocus();
     if (typing) {

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "calendar/model/MonthTables.h"
+#include "common/FileIo.h"
+#include "platform/Prompt.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The loaded month with its file, its backup and the recovery from a damaged file.
+class MonthStore
+{
+public:
+    MonthStore(const QString &dataFolder, Prompt &prompt, const QString &messageTitle);
+
+    QString monthKey;   // yyyymm of the loaded month; empty before the first load
+    MonthTables tables; // the month tables
+    int shownDay = 1;   // the day whose notes the panes show
+
+    QString monthFile(const QString &key) const;
+    QString monthBackup(const QString &key) const;
+
+    // Brings the tables in line with a newly selected date. The panes still hold the notes of
+    // shownDay; they go into the tables first, the month being left is written, a new month is loaded.
+    // False when the month being left could not be written: it stays loaded (and shownDate() with it), so its
+    // notes are not dropped.
+    bool selectDay(const QDate &date, const QString &schedulePane, const QString &diaryPane);
+    // The day the panes show, in the loaded month.
+    QDate shownDate() const;
+    // The notes of shownDay as the panes show them.
+    QString schedulePane() const;
+    QString diaryPane() const;
+    void storePanes(const QString &schedulePane, const QString &diaryPane);
+
+    // False while the loaded month's file could not be read: nothing of it is shown, nothing may be typed for it,
+    // and its file is never written. Visiting the month again reads it again.
+    bool isEditable() const { return !m_unreadable; }
+
+    bool loadMonth();
+    // Writes the tables into the month file of monthKey; a failure is reported and returns false. A month that
+    // holds only what it had when it was loaded is never held back by a failed write: nothing typed is lost.
+    bool writeMonth();
+    // The same without a box: *why says what went wrong.
+    bool writeQuietly(QString *why);
+
+    // While a hold lives, the boxes of the store wait; they open when the last hold ends. A month step holds them
+    // until the panes show the new day, so events served while a box is open see a finished step.
+    class NoticeHold
+    {
+    public:
+        explicit NoticeHold(MonthStore &store) : m_store(store) { ++m_store.m_holds; }
+        ~NoticeHold();
+        NoticeHold(const NoticeHold &) = delete;
+        NoticeHold &operator=(const NoticeHold &) = delete;
+
+    private:
+        MonthStore &m_store;
+    };
+
+private:
+    enum class Read { Loaded, Missing, Damaged, Unreadable };
+
+    void loadWithRecovery();
+    void recover();
+    // Reads the month file into the tables; on Damaged they keep what was read, on Unreadable they are empty.
+    Read readMonth(QByteArray *bytes, QStringList *lines, QString *error);
+    void refreshBackup(const QByteArray &bytes);
+    // Moves a damaged month file into Bak before anything may overwrite it; false when that failed.
+    bool keepDamagedAside(QString *error);
+    // Fills the tables from the file; *bytes and *lines get what was read.
+    bool loadFrom(const QString &path, QByteArray *bytes = nullptr, QStringList *lines = nullptr,
+                  QString *error = nullptr, FileIo::ReadFailure *failure = nullptr);
+    bool write(QString *why);
+    void tell(const QString &text, BoxIcon icon);
+    void showHeld();
+
+    QString m_dataFolder;
+    Prompt &m_prompt;
+    QString m_title;
+    // The file on disk failed to load: it is moved aside before anything overwrites it.
+    bool m_damagedOnDisk = false;
+    // Where the last damaged file was kept.
+    QString m_asidePath;
+    bool m_unreadable = false;
+    // The month file's lines as last read or written; a month left unchanged is not written again.
+    QStringList m_linesOnDisk;
+    // The month's lines as they were when it was loaded: what the user has not changed is not lost by leaving.
+    QStringList m_linesLoaded;
+    // The last failed write, so a second attempt right after its box does not open another for the same failure.
+    QStringList m_failedLines;
+    QString m_failedWhy;
+    QElapsedTimer m_failureTold;
+    bool m_backupFailureTold = false;
+    int m_holds = 0;
+    QList<MessageBoxText> m_held;
+};

@@ -1,0 +1,143 @@
+// The calendar window's start and end: start-up, saving, the shutdown's steps, settings and the autostart entry.
+#include "calendar/shell/CalendarWindow.h"
+
+#include "calendar/shell/StartupShortcut.h"
+#include "calendar/shell/WordPalette.h"
+#include "calendar/widgets/NoteEdit.h"
+#include "calendar/widgets/NotePane.h"
+#include "messaging/AddressBook.h"
+#include "messaging/RemoteKeyReceiver.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
+#include "platform/TypingSaver.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString versionCaption()
+{
+    return u"Ver. %1.%2     "_s.arg(MIRELO_VERSION_MAJOR).arg(MIRELO_VERSION_MINOR, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void CalendarWindow::startUp()
+{
+    m_shutdown.startUpBegins();
+    attachRemoteKeys();
+    m_locations =
+        DataLocations::resolve(m_services.folders.programFolder, m_services.folders.home, m_services.folders.config);
+    m_weekStart = 1;
+    m_locations.createAppDataFolder();
+    m_locations.createDataFolders();
+    CalendarShutdown::prepareRescue(m_locations.appDataFolder, m_locations.dataFolder);
+    m_locations.removeSaveLeftovers();
+    m_band->setText(versionCaption());
+    m_store = std::make_unique<MonthStore>(m_locations.dataFolder, m_services.prompt, kCaption);
+    m_subPages = SubPageFolder(m_locations.subFolder());
+    m_addressBook = std::make_unique<AddressBook>(
+        AddressBook::Setup{m_services.prompt, m_services.launcher, m_locations.programFolder, m_locations.appDataFolder,
+                           QString::fromUtf8(MIRELO_HOME_PAGE), MIRELO_VERSION_MAJOR, kCaption});
+    loadSettings();
+    m_currentDate = m_services.clock.today();
+    m_shutdown.started(*m_store, m_locations.appDataFolder);
+    drawMonth();
+    m_refillTimer->start();
+    m_shutdown.tellRescued();
+    m_shutdown.startUpEnds();
+}
+
+void CalendarWindow::requestShutdown()
+{
+    if (m_shutdown.request())
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+bool CalendarWindow::shutDown(CloseCause cause)
+{
+    return m_shutdown.shutDown(cause);
+}
+
+void CalendarWindow::closeEvent(QCloseEvent *event)
+{
+    if (!shutDown(CalendarShutdown::causeNow())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Every window of the program ends with the main window.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void CalendarWindow::saveTyped()
+{
+    if (!m_store || !m_shutdown.takesTyping())
+        return;
+    m_typingSaver->cancel();
+    m_store->storePanes(m_notes[0]->noteText(), m_notes[1]->noteText());
+    m_store->writeMonth();
+}
+
+void CalendarWindow::checkpoint()
+{
+    saveSettings();
+    saveTyped();
+}
+
+void CalendarWindow::attachRemoteKeys()
+{
+    QString error;
+    if (!m_receiver->attach(kCaption, &error))
+        m_services.prompt.tell(kCaption, error, BoxIcon::Error);
+}
+
+void CalendarWindow::detachRemoteKeys()
+{
+    m_receiver->detach();
+}
+
+void CalendarWindow::loadSettings()
+{
+    const ShownSettings shown = m_settings.load(m_locations.appDataFolder, m_locations.settingsFolder());
+    m_startAtLogin->setChecked(shown.startAtLogin);
+    if (!shown.schedulePaneOpen)
+        closeNotePane(0);
+    if (!shown.diaryPaneOpen)
+        closeNotePane(1);
+    m_weekStart = shown.weekStart;
+    if (!shown.subPaneOpen)
+        closeSubPageList();
+    m_palette->setWords(shown.words);
+}
+
+ShownSettings CalendarWindow::shownSettings() const
+{
+    ShownSettings shown;
+    shown.startAtLogin = m_startAtLogin->isChecked();
+    shown.schedulePaneOpen = m_pane[0]->isOpen();
+    shown.diaryPaneOpen = m_pane[1]->isOpen();
+    shown.subPaneOpen = m_pane[2]->isOpen();
+    shown.weekStart = m_weekStart;
+    shown.words = m_palette->words();
+    return shown;
+}
+
+void CalendarWindow::saveSettings()
+{
+    m_settings.save(shownSettings(), m_printPanel);
+}
+
+void CalendarWindow::updateStartAtLogin()
+{
+    QString error;
+    if (!StartupShortcut::update(m_locations.startupFolder, m_locations.programFolder + u"/tavo"_s,
+                                 m_startAtLogin->isChecked(), MIRELO_VERSION_MAJOR, &error))
+        m_services.prompt.tell(kCaption, error, BoxIcon::Error);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Fonts.h"
+#include "platform/Look.h"
+
+#include <QColor>
+
+// The calendar window's colour scheme.
+namespace Colours {
+inline const QColor &kBackground = Look::kGround;
+inline const QColor &kFocus = Look::kFocus;
+inline const QColor kSchedule{255, 128, 128};
+inline const QColor kDiary{128, 255, 255};
+inline const QColor kSubPage{255, 255, 128};
+inline const QColor &kBand = Look::kBand;
+inline const QColor kBandText{192, 255, 192};
+inline const QColor kGridLine{192, 255, 192};
+inline const QColor kToday{255, 128, 128};
+inline const QColor kOtherMonth{192, 192, 192};
+} // namespace Colours

@@ -1,0 +1,160 @@
+#include "calendar/widgets/MonthGridWidget.h"
+
+#include "calendar/widgets/Colours.h"
+#include "calendar/widgets/MonthGridAccessible.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kWidth = 225;
+constexpr int kHeight = 145;
+
+void drawMark(QPainter &painter, int x, int y, const QColor &colour)
+{
+    // A dot drawn with a 5-pixel pen, centred on its point.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QPointF(x + 0.5, y + 0.5), 2.5, 2.5);
+    painter.restore();
+}
+
+} // namespace
+
+MonthGridWidget::MonthGridWidget(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"PictureTavoVmain"_s);
+    setFixedSize(kWidth, kHeight);
+    setFocusPolicy(Qt::StrongFocus);
+    QFont gridFont(QString::fromLatin1(Fonts::kGothic));
+    gridFont.setPointSizeF(9);
+    gridFont.setBold(true);
+    setFont(gridFont);
+    setAccessibleName(u"月のカレンダー"_s);
+    setAccessibleDescription(u"矢印キーで日を選びます"_s);
+    static const bool factoryInstalled = (QAccessible::installFactory(MonthGridAccessible::create), true);
+    Q_UNUSED(factoryInstalled);
+}
+
+void MonthGridWidget::setPicture(const MonthPicture &picture)
+{
+    m_picture = picture;
+    m_typing = false;
+    render();
+    update();
+    MonthGridAccessible::selectedDayChanged(this);
+}
+
+void MonthGridWidget::setTypingMarks(bool schedule, bool diary)
+{
+    m_typing = true;
+    m_typingSchedule = schedule;
+    m_typingDiary = diary;
+    update();
+}
+
+void MonthGridWidget::render()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = QSize(kWidth, kHeight) * ratio;
+    // One pixmap for every month: a switch need not allocate a new one.
+    if (m_image.size() != pixels)
+        m_image = QPixmap(pixels);
+    m_image.setDevicePixelRatio(ratio);
+    m_image.fill(Qt::white);
+    QPainter painter(&m_image);
+    painter.setFont(font());
+    const int right = MonthGrid::kColumns * MonthGrid::kCellWidth;
+    const int bottom = MonthGrid::kRows * MonthGrid::kCellHeight;
+    painter.setPen(Colours::kGridLine);
+    painter.drawRect(0, 0, right, bottom);
+
+    // A row's line where the row holds a day, a column's full line where any row has a day in it; each once.
+    bool rowUsed[MonthGrid::kRows] = {};
+    bool columnUsed[MonthGrid::kColumns] = {};
+    for (int r = 0; r < MonthGrid::kRows; ++r) {
+        for (int c = 0; c < MonthGrid::kColumns; ++c) {
+            if (m_picture.cells[r * MonthGrid::kColumns + c].date.isValid())
+                rowUsed[r] = columnUsed[c] = true;
+        }
+    }
+    for (int r = 0; r < MonthGrid::kRows; ++r) {
+        if (rowUsed[r])
+            painter.drawLine(0, r * MonthGrid::kCellHeight, right, r * MonthGrid::kCellHeight);
+    }
+    for (int c = 0; c < MonthGrid::kColumns; ++c) {
+        if (columnUsed[c])
+            painter.drawLine(c * MonthGrid::kCellWidth, 0, c * MonthGrid::kCellWidth, bottom);
+    }
+
+    // The lines lie between the cells' insides, so what a cell draws never touches them.
+    for (int r = 0; r < MonthGrid::kRows; ++r) {
+        for (int c = 0; c < MonthGrid::kColumns; ++c) {
+            const auto &cell = m_picture.cells[r * MonthGrid::kColumns + c];
+            if (!cell.date.isValid())
+                continue;
+            const int x = c * MonthGrid::kCellWidth;
+            const int y = r * MonthGrid::kCellHeight;
+            const QRect inner(x + 1, y + 1, 31, 23);
+            if (cell.selected)
+                painter.fillRect(inner, Colours::kFocus);
+            if (cell.today) {
+                painter.setPen(Colours::kToday);
+                painter.drawRect(inner.adjusted(0, 0, -1, -1));
+            }
+            if (cell.scheduleMark)
+                drawMark(painter, x + 22, y + 10, Colours::kSchedule);
+            if (cell.diaryMark)
+                drawMark(painter, x + 28, y + 10, Colours::kDiary);
+            if (cell.subPageMark)
+                drawMark(painter, x + 28, y + 4, Colours::kSubPage);
+            painter.setPen(cell.numberColour);
+            painter.drawText(QRect(x + 5, y + 4, 27, 20), Qt::AlignLeft | Qt::AlignTop,
+                             QString::number(cell.date.day()));
+        }
+    }
+}
+
+void MonthGridWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_image);
+    if (!m_typing)
+        return;
+    const int x = m_picture.selectedColumn * MonthGrid::kCellWidth;
+    const int y = m_picture.selectedRow * MonthGrid::kCellHeight;
+    // Wiping paints the selected-day fill over the marks' whole area, their smoothed edges included, inside the
+    // today outline; the sub-page mark, which the wipe touches, is drawn again.
+    const auto &cell = m_picture.cells[m_picture.selectedRow * MonthGrid::kColumns + m_picture.selectedColumn];
+    const QRect inside = QRect(x + 2, y + 2, 29, 21);
+    painter.fillRect(QRect(x + 18, y + 5, 14, 10).intersected(inside), Colours::kFocus);
+    if (m_typingSchedule)
+        drawMark(painter, x + 22, y + 10, Colours::kSchedule);
+    if (m_typingDiary)
+        drawMark(painter, x + 28, y + 10, Colours::kDiary);
+    if (cell.subPageMark)
+        drawMark(painter, x + 28, y + 4, Colours::kSubPage);
+}
+
+void MonthGridWidget::keyPressEvent(QKeyEvent *event)
+{
+    Q_EMIT keyDown(event->key());
+}
+
+void MonthGridWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    Q_EMIT released(pos.x(), pos.y(), event->button());
+}
+
+void MonthGridWidget::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    Q_EMIT gotFocus();
+}

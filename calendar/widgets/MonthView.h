@@ -1,0 +1,44 @@
+#pragma once
+
+#include "calendar/model/MonthGrid.h"
+
+#include <QFrame>
+
+class QLabel;
+class QPushButton;
+class MonthGridWidget;
+
+// The month view frame: year and month with their step buttons, weekday captions,
+// the day grid, the selected date and today's date.
+class MonthView : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit MonthView(QWidget *parent = nullptr);
+
+    MonthGridWidget *grid() const { return m_grid; }
+    void showMonth(const MonthPicture &picture, const QDate &current, const QDate &today, int weekStart);
+    void setLit(bool lit);
+
+Q_SIGNALS:
+    void yearStep(int years);
+    void monthStep(int months);
+    void todayClicked();
+    void weekStartAsked(int index); // right-button press on a weekday caption
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QPushButton *makeStep(const QString &name, const QString &caption, const QRect &geometry);
+    QLabel *makeLabel(const QString &name, const QRect &geometry);
+
+    MonthGridWidget *m_grid = nullptr;
+    QLabel *m_year = nullptr;
+    QLabel *m_month = nullptr;
+    QLabel *m_week[7] = {};
+    QLabel *m_date = nullptr;
+    QLabel *m_today = nullptr;
+    QLabel *m_todaySign = nullptr;
+};

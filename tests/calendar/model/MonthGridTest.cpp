@@ -1,0 +1,187 @@
+#include "calendar/model/MonthGrid.h"
+#include "calendar/model/DayMark.h"
+#include "calendar/model/Holidays.h"
+#include "calendar/model/MonthTables.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class MonthGridTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void gridStart_data();
+    void gridStart();
+    void dateAtPoint_data();
+    void dateAtPoint();
+    void stepsClipAndBound_data();
+    void stepsClipAndBound();
+    void dayMark_data();
+    void dayMark();
+    void pictureOfMonth();
+    void selectedDateLabel_data();
+    void selectedDateLabel();
+};
+
+void MonthGridTest::gridStart_data()
+{
+    QTest::addColumn<QDate>("current");
+    QTest::addColumn<int>("weekStart");
+    QTest::addColumn<QDate>("start");
+    // November 2009 begins on a Sunday: with Sunday first it starts in row 1.
+    QTest::newRow("month begins on first weekday") << QDate(2009, 11, 20) << 1 << QDate(2009, 10, 25);
+    QTest::newRow("sunday first") << QDate(2026, 12, 12) << 1 << QDate(2026, 11, 29);
+    QTest::newRow("monday first") << QDate(2026, 12, 12) << 2 << QDate(2026, 11, 30);
+    QTest::newRow("monday first, month on sunday") << QDate(2009, 11, 1) << 2 << QDate(2009, 10, 26);
+    QTest::newRow("saturday first") << QDate(2026, 12, 1) << 7 << QDate(2026, 11, 28);
+    QTest::newRow("first month") << QDate(2000, 1, 1) << 1 << QDate(1999, 12, 26);
+}
+
+void MonthGridTest::gridStart()
+{
+    QFETCH(QDate, current);
+    QFETCH(int, weekStart);
+    QFETCH(QDate, start);
+    QCOMPARE(MonthGrid::gridStart(current, weekStart), start);
+    QCOMPARE(MonthGrid::columnOf(start.dayOfWeek() % 7 + 1, weekStart), 0);
+}
+
+void MonthGridTest::dateAtPoint_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("first cell") << 0 << 0 << 0;
+    QTest::newRow("inside cell (2, 1)") << 70 << 30 << 9;
+    QTest::newRow("cell edge belongs right") << 32 << 24 << 8;
+    QTest::newRow("last cell") << 223 << 143 << 41;
+    QTest::newRow("closing line below the grid") << 10 << 144 << 42;
+    QTest::newRow("left of the grid") << -1 << 0 << -1;
+    QTest::newRow("above the grid") << 0 << -1 << -7;
+}
+
+void MonthGridTest::dateAtPoint()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, offset);
+    const QDate start(2026, 11, 29);
+    QCOMPARE(MonthGrid::dateAt(start, x, y), start.addDays(offset));
+}
+
+void MonthGridTest::stepsClipAndBound_data()
+{
+    QTest::addColumn<QDate>("result");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("31 March, month back, leap")
+        << MonthGrid::bounded(QDate(2024, 3, 31).addMonths(-1)) << QDate(2024, 2, 29);
+    QTest::newRow("31 January, month on") << MonthGrid::bounded(QDate(2023, 1, 31).addMonths(1)) << QDate(2023, 2, 28);
+    QTest::newRow("29 February, year on") << MonthGrid::bounded(QDate(2024, 2, 29).addYears(1)) << QDate(2025, 2, 28);
+    QTest::newRow("below the first date") << MonthGrid::bounded(QDate(2000, 3, 15).addYears(-1)) << QDate(2000, 1, 1);
+    QTest::newRow("past the last date") << MonthGrid::bounded(QDate(2100, 12, 31).addDays(1)) << QDate(2100, 12, 31);
+}
+
+void MonthGridTest::stepsClipAndBound()
+{
+    QFETCH(QDate, result);
+    QFETCH(QDate, expected);
+    QCOMPARE(result, expected);
+}
+
+void MonthGridTest::dayMark_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("red text") << u"結婚記念日《4《"_s << u"結婚記念日"_s << QColor(255, 0, 0);
+    QTest::newRow("colour only") << u"《4《"_s << QString() << QColor(255, 0, 0);
+    QTest::newRow("yellow") << u"x《6《"_s << u"x"_s << QColor(255, 255, 0);
+    QTest::newRow("black") << u"x《0《"_s << u"x"_s << QColor(0, 0, 0);
+    QTest::newRow("no digit reads as black") << u"abcdef"_s << u"abc"_s << QColor(0, 0, 0);
+    // Hand-edited entries keep all their text, in black.
+    QTest::newRow("too short") << u"ab"_s << u"ab"_s << QColor(0, 0, 0);
+    QTest::newRow("colour out of range") << u"x《9《"_s << u"x《9《"_s << QColor(0, 0, 0);
+}
+
+void MonthGridTest::dayMark()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, text);
+    QFETCH(QColor, colour);
+    const DayMark mark = DayMark::parse(entry);
+    QCOMPARE(mark.text, text);
+    QCOMPARE(mark.colour(), colour);
+    // What the program writes reads back to the same entry.
+    if (mark.wellFormed && entry.endsWith(u'《'))
+        QCOMPARE(DayMark::compose(mark.text, mark.colourNumber), entry);
+}
+
+void MonthGridTest::pictureOfMonth()
+{
+    MonthTables tables;
+    tables.scheduleText[23] = u"s"_s;
+    tables.diaryText[23] = u"d"_s;
+    tables.dayMarkText[29] = u"黒《0《"_s; // a Sunday painted black
+    tables.holidayText[31] = u"stale"_s;
+    const QDate current(2009, 11, 23);
+    const QDate today(2009, 12, 1); // lies in a grey cell of the next month
+    const auto picture =
+        MonthPicture::compose(current, today, 1, tables, [](const QDate &d) { return d == QDate(2009, 11, 23); });
+
+    const auto &first = picture.cells[0];
+    QCOMPARE(first.date, QDate(2009, 10, 25));
+    QVERIFY(!first.inMonth);
+    QCOMPARE(first.numberColour, QColor(192, 192, 192));
+
+    QCOMPARE(picture.selectedRow, 4);
+    QCOMPARE(picture.selectedColumn, 1);
+    const auto &selected = picture.cells[4 * 7 + 1];
+    QVERIFY(selected.selected && selected.scheduleMark && selected.diaryMark && selected.subPageMark);
+    QCOMPARE(selected.numberColour, kHolidayColour);
+    QCOMPARE(tables.holidayText[23], u"勤労感謝"_s);
+    QCOMPARE(selected.holidayName, u"勤労感謝"_s);
+    QCOMPARE(tables.holidayText[3], u"文化"_s);
+
+    const auto &sunday = picture.cells[5 * 7 + 0];
+    QCOMPARE(sunday.date, QDate(2009, 11, 29));
+    QCOMPARE(sunday.numberColour, QColor(0, 0, 0));
+    QCOMPARE(sunday.dayMark, u"黒"_s);
+
+    const auto &todayCell = picture.cells[5 * 7 + 2];
+    QCOMPARE(todayCell.date, today);
+    QVERIFY(todayCell.today && !todayCell.inMonth);
+    QVERIFY(!todayCell.scheduleMark);
+}
+
+void MonthGridTest::selectedDateLabel_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("dayMark");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("holiday") << QDate(2009, 12, 23) << QString() << u"2009/12/23(水) 天皇誕生日"_s << QColor(255, 0, 0);
+    QTest::newRow("saturday") << QDate(2009, 12, 26) << QString() << u"2009/12/26(土) "_s << QColor(0, 0, 255);
+    QTest::newRow("weekday") << QDate(2009, 12, 22) << QString() << u"2009/12/22(火) "_s << QColor(0, 0, 0);
+    QTest::newRow("day setting") << QDate(2009, 12, 23) << u"記念日《2《"_s << u"2009/12/23(水) 天皇誕生日\n記念日"_s
+                                 << QColor(0, 255, 0);
+    QTest::newRow("colour only setting") << QDate(2009, 12, 22) << u"《4《"_s << u"2009/12/22(火) \n"_s
+                                         << QColor(255, 0, 0);
+}
+
+void MonthGridTest::selectedDateLabel()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, dayMark);
+    QFETCH(QString, label);
+    QFETCH(QColor, colour);
+    MonthTables tables;
+    tables.dayMarkText[date.day()] = dayMark;
+    const auto picture = MonthPicture::compose(date, date, 1, tables, {});
+    QCOMPARE(picture.dateLabel, label);
+    QCOMPARE(picture.dateLabelColour, colour);
+}
+
+QTEST_GUILESS_MAIN(MonthGridTest)
+#include "MonthGridTest.moc"
