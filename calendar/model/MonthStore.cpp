@@ -1,10 +1,12 @@
 #include "calendar/model/MonthStore.h"
 
 #include "calendar/model/FieldEscape.h"
+#include "calendar/model/MonthMerge.h"
 #include "common/Cp932.h"
 #include "common/DateText.h"
 #include "common/FileIo.h"
 #include "common/TextFile.h"
+#include "common/TextMerge.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -31,6 +33,10 @@ const QString kUnreadable = u"データファイルを読み込めませんで�
 const QString kNotShown = u"ファイルはそのままにして、この月の予定と日記は表示も保存もしません。"
                           u"\n別の月へ移ってから戻ると、もう一度読み込みます。"_s;
 const QString kUnreadableNotSaved = u"読み込めなかった月には保存しません"_s;
+const QString kMerged =
+    u"%1年%2月のデータファイルは、別の場所（同期しているほかのパソコンなど）でも変更されていました。"
+    u"\n両方の内容を残して保存しました: %3"
+    u"\n\n両方で書き換えられた欄では、次の行の後が別の場所で書かれた内容です:\n%4"_s;
 // A second attempt this soon after the box of the same failure is that failure, not a new one.
 constexpr qint64 kSameFailureMs = 2000;
 
@@ -41,6 +47,19 @@ bool holdsNothing(const MonthTables &tables)
             return false;
     }
     return true;
+}
+
+// Which file a path names and how it was last changed; empty when there is none. A sync engine or a second
+// calendar replaces the file by a rename, which gives it another inode even when size and time are kept.
+QByteArray stampOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return QByteArray::number(quint64(info.st_ino)) + ':' + QByteArray::number(qint64(info.st_size)) + ':' +
+           QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(info.st_mtim.tv_nsec));
 }
 
 } // namespace
@@ -124,6 +143,14 @@ void MonthStore::loadWithRecovery()
 {
     recover();
     m_linesLoaded = MonthFile::toLines(tables);
+    m_linesSynced = m_linesLoaded;
+    m_notesChanged = false;
+}
+
+void MonthStore::remember(const QByteArray &stamp)
+{
+    m_stampOnDisk = stamp;
+    m_linesSynced = MonthFile::toLines(tables);
 }
 
 void MonthStore::recover()
@@ -179,12 +206,14 @@ void MonthStore::recover()
         return;
     }
     m_linesOnDisk = backupLines;
+    m_stampOnDisk = stampOf(monthFile(monthKey));
 }
 
 MonthStore::Read MonthStore::readMonth(QByteArray *bytes, QStringList *lines, QString *error)
 {
     const QString file = monthFile(monthKey);
     m_linesOnDisk.clear();
+    m_stampOnDisk.clear();
     // Only a file that is surely not there is missing; a failing look-up is a failing read.
     struct stat info
     {
@@ -198,8 +227,10 @@ MonthStore::Read MonthStore::readMonth(QByteArray *bytes, QStringList *lines, QS
         return Read::Unreadable;
     }
     FileIo::ReadFailure failure = FileIo::ReadFailure::None;
+    const QByteArray stamp = stampOf(file);
     if (loadFrom(file, bytes, lines, error, &failure)) {
         m_linesOnDisk = *lines;
+        m_stampOnDisk = stamp;
         return Read::Loaded;
     }
     // A file that was read but does not hold a month is damaged; one that could not be read is not.
@@ -289,6 +320,7 @@ bool MonthStore::loadMonth()
         refreshBackup(bytes);
     m_unreadable = read == Read::Unreadable;
     m_linesLoaded = MonthFile::toLines(tables);
+    m_linesSynced = m_linesLoaded;
     return read == Read::Loaded || read == Read::Missing;
 }
 
@@ -322,6 +354,8 @@ bool MonthStore::write(QString *why)
     }
     const QString file = monthFile(monthKey);
     QStringList lines = MonthFile::toLines(tables);
+    if (meetDisk(&lines) == DiskCheck::Taken)
+        return true;
     const bool exists = QFileInfo::exists(file);
     if (lines == m_linesOnDisk && !m_damagedOnDisk && exists)
         return true;
@@ -331,10 +365,12 @@ bool MonthStore::write(QString *why)
         error = kAsideFailed + u'\n' + error;
     } else if (TextFile::writeLines(file, lines, &error)) {
         m_linesOnDisk = std::move(lines);
+        remember(stampOf(file));
         m_failedLines.clear();
         return true;
     }
     m_linesOnDisk.clear();
+    m_stampOnDisk.clear();
     // A month that never had a file nor a note needs none: a read-only folder must not hold the user in it.
     if (untouched && !exists && holdsNothing(tables))
         return true;
@@ -349,4 +385,73 @@ bool MonthStore::write(QString *why)
     }
     // What was loaded and not changed is still where it came from: leaving loses nothing.
     return untouched;
+}
+
+MonthStore::DiskCheck MonthStore::meetDisk(QStringList *lines)
+{
+    const QString file = monthFile(monthKey);
+    const QByteArray stamp = stampOf(file);
+    // A file that is gone or was moved aside keeps the notes shown here: the write puts them back.
+    if (m_damagedOnDisk || stamp.isEmpty() || stamp == m_stampOnDisk)
+        return DiskCheck::Same;
+    const std::optional<QByteArray> bytes = FileIo::readAll(file, MonthFile::kMaxBytes);
+    if (!bytes)
+        return DiskCheck::Same;
+    QStringList diskLines = MonthFile::linesOf(*bytes);
+    if (diskLines == m_linesOnDisk) {
+        m_stampOnDisk = stamp;
+        return DiskCheck::Same;
+    }
+    MonthTables theirs;
+    if (!MonthFile::fromLines(diskLines, theirs)) {
+        // Whatever replaced the month is no month: it goes into Bak before the notes shown here are written.
+        m_damagedOnDisk = true;
+        return DiskCheck::Same;
+    }
+    theirs.holidayText = tables.holidayText;
+    m_notesChanged = true;
+    if (*lines == m_linesSynced) {
+        tables = std::move(theirs);
+        m_linesOnDisk = std::move(diskLines);
+        m_linesLoaded = MonthFile::toLines(tables);
+        remember(stamp);
+        refreshBackup(*bytes);
+        return DiskCheck::Taken;
+    }
+    MonthTables base;
+    if (!m_linesOnDisk.isEmpty())
+        MonthFile::fromLines(m_linesOnDisk, base);
+    const MonthMerge::Result merged = MonthMerge::merge(base, tables, theirs);
+    tables = merged.tables;
+    // The file as it is now is what the merged lines replace; a failed write merges against it again.
+    m_linesOnDisk = std::move(diskLines);
+    m_stampOnDisk = stamp;
+    *lines = MonthFile::toLines(tables);
+    if (!merged.bothDays.isEmpty()) {
+        tell(kMerged.arg(monthKey.left(4), QString::number(monthKey.mid(4, 2).toInt()),
+                         MonthMerge::dayNames(merged.bothDays), TextMerge::kSeparator),
+             BoxIcon::Information);
+    }
+    return DiskCheck::Merged;
+}
+
+bool MonthStore::takeChangesFromDisk()
+{
+    if (monthKey.isEmpty() || m_unreadable)
+        return false;
+    QStringList lines = MonthFile::toLines(tables);
+    // Typed here since: the next write merges, so the typing is not disturbed now.
+    if (lines != m_linesSynced)
+        return false;
+    return meetDisk(&lines) == DiskCheck::Taken;
+}
+
+QList<int> MonthStore::mergeIn(const MonthTables &other)
+{
+    MonthTables theirs = other;
+    theirs.holidayText = tables.holidayText;
+    const MonthMerge::Result merged = MonthMerge::merge(MonthTables{}, tables, theirs);
+    tables = merged.tables;
+    m_notesChanged = true;
+    return merged.bothDays;
 }

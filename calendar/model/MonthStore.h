@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // The loaded month with its file, its backup and the recovery from a damaged file.
 class MonthStore
 {
@@ -46,6 +48,19 @@ public:
     // The same without a box: *why says what went wrong.
     bool writeQuietly(QString *why);
 
+    // The month file may change on disk while the month is shown: a sync engine brings another computer's notes,
+    // or a second calendar on the same folder writes it. Every write first looks at the file: a change there is
+    // taken as it is when nothing was typed here since, and merged with what was typed otherwise.
+
+    // Takes the month file's new contents when it changed on disk and nothing was typed here since it was read or
+    // written; true when the notes changed. When something was typed, the next write merges.
+    bool takeChangesFromDisk();
+    // Merges another version of this month (a sync engine's conflict copy) into the tables; nothing is written.
+    // Returns the days where both held different notes.
+    QList<int> mergeIn(const MonthTables &other);
+    // True once after the tables took notes from disk or a merge, so the window shows them.
+    bool takeNotesChanged() { return std::exchange(m_notesChanged, false); }
+
     // While a hold lives, the boxes of the store wait; they open when the last hold ends. A month step holds them
     // until the panes show the new day, so events served while a box is open see a finished step.
     class NoticeHold
@@ -74,6 +89,10 @@ private:
     bool loadFrom(const QString &path, QByteArray *bytes = nullptr, QStringList *lines = nullptr,
                   QString *error = nullptr, FileIo::ReadFailure *failure = nullptr);
     bool write(QString *why);
+    enum class DiskCheck { Same, Taken, Merged };
+    // Compares the month file with what was last read or written before lines (the tables' lines) are written.
+    DiskCheck meetDisk(QStringList *lines);
+    void remember(const QByteArray &stamp);
     void tell(const QString &text, BoxIcon icon);
     void showHeld();
 
@@ -89,6 +108,11 @@ private:
     QStringList m_linesOnDisk;
     // The month's lines as they were when it was loaded: what the user has not changed is not lost by leaving.
     QStringList m_linesLoaded;
+    // The tables' lines as last read, written or taken from disk: different lines mean something was typed.
+    QStringList m_linesSynced;
+    // Which file (inode, size, time) the month file was when last read or written: another is a change on disk.
+    QByteArray m_stampOnDisk;
+    bool m_notesChanged = false;
     // The last failed write, so a second attempt right after its box does not open another for the same failure.
     QStringList m_failedLines;
     QString m_failedWhy;

@@ -1,5 +1,6 @@
 #include "calendar/shell/CalendarWindow.h"
 
+#include "calendar/model/MonthConflictCopies.h"
 #include "calendar/print/PositionPanel.h"
 #include "calendar/print/PrintPanel.h"
 #include "calendar/search/SearchWindow.h"

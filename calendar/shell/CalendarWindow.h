@@ -24,7 +24,9 @@ class QUrl;
 class AddressBook;
 class DaySettingDialog;
 class RemoteKeyReceiver;
+class MonthConflictCopies;
 class MonthView;
+class MonthWatch;
 class NoteEdit;
 class NotePane;
 class PositionPanel;
@@ -125,6 +127,12 @@ private:
     void paneLostFocus(int pane);
     void updateTypingMarks();
     void refreshSubPageList();
+    // Paints the month of the current date from the tables, without moving the focus.
+    void paintMonth();
+    // The notes, day marks and sub-pages as the store and the folder hold them now, after a change on disk.
+    void showStoredNotes();
+    // The data folder changed on disk: takes another computer's notes when nothing is typed, offers conflict copies.
+    void followDisk();
 
     void attachRemoteKeys();
     void detachRemoteKeys();
@@ -145,6 +153,8 @@ private:
     std::unique_ptr<AddressBook> m_addressBook;
     DataLocations m_locations;
     std::unique_ptr<MonthStore> m_store;
+    std::unique_ptr<MonthConflictCopies> m_conflictCopies;
+    MonthWatch *m_monthWatch = nullptr;
     bool m_receiveFailureShown = false;
     SubPageFolder m_subPages; // read once per drawing
 

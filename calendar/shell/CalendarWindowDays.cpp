@@ -2,6 +2,9 @@
 // the word palette.
 #include "calendar/shell/CalendarWindow.h"
 
+#include "calendar/model/MonthConflictCopies.h"
+#include "calendar/shell/MonthWatch.h"
+
 #include "calendar/shell/NoteLinks.h"
 #include "calendar/shell/WordPalette.h"
 #include "calendar/widgets/DaySettingDialog.h"
@@ -19,6 +22,7 @@
 #include "platform/WindowFinder.h"
 #include "subpagefiles/SubPageName.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QTextCursor>
@@ -132,6 +136,8 @@ void CalendarWindow::selectDay()
     // A month that cannot be written is not left: its notes exist nowhere else.
     if (!m_store->selectDay(m_currentDate, m_notes[0]->noteText(), m_notes[1]->noteText()))
         m_currentDate = m_store->shownDate();
+    // The panes are filled from the tables below, whatever the step merged into them.
+    m_store->takeNotesChanged();
     const QString texts[2] = {m_store->schedulePane(), m_store->diaryPane()};
     for (int i = 0; i < 2; ++i) {
         // Refilling an unchanged pane would only throw away its caret and undo history.
@@ -151,6 +157,8 @@ void CalendarWindow::selectDay()
     m_pane[2]->caption()->setText(u"サブページ　"_s + date);
     m_dayPattern = DateText::dayPattern(m_currentDate);
     refreshSubPageList();
+    if (m_monthWatch)
+        m_monthWatch->watchMonth(m_store->monthFile(m_store->monthKey));
 }
 
 void CalendarWindow::drawMonth()
@@ -160,12 +168,45 @@ void CalendarWindow::drawMonth()
     m_currentDate = MonthGrid::bounded(m_currentDate);
     // selectDay has just read the sub-page folder; the marks use that reading.
     selectDay();
+    paintMonth();
+    if (m_monthView->grid()->isVisible())
+        m_monthView->grid()->setFocus(Qt::OtherFocusReason);
+}
+
+void CalendarWindow::paintMonth()
+{
     const QDate today = m_services.clock.today();
     const MonthPicture picture = MonthPicture::compose(m_currentDate, today, m_weekStart, m_store->tables,
                                                        [this](const QDate &d) { return m_subPages.hasPageOn(d); });
     m_monthView->showMonth(picture, m_currentDate, today, m_weekStart);
-    if (m_monthView->grid()->isVisible())
-        m_monthView->grid()->setFocus(Qt::OtherFocusReason);
+}
+
+void CalendarWindow::showStoredNotes()
+{
+    const QString texts[2] = {m_store->schedulePane(), m_store->diaryPane()};
+    for (int i = 0; i < 2; ++i) {
+        if (m_notes[i]->noteText() != texts[i])
+            m_notes[i]->setNoteText(texts[i]);
+    }
+    refreshSubPageList();
+    paintMonth();
+}
+
+void CalendarWindow::followDisk()
+{
+    if (!m_store || !m_shutdown.takesTyping())
+        return;
+    // An open box may step the month or end the program when answered; look once it is closed.
+    if (QApplication::activeModalWidget()) {
+        m_monthWatch->later();
+        return;
+    }
+    m_store->storePanes(m_notes[0]->noteText(), m_notes[1]->noteText());
+    m_store->takeChangesFromDisk();
+    m_conflictCopies->offer();
+    m_store->takeNotesChanged();
+    if (m_shutdown.takesTyping())
+        showStoredNotes();
 }
 
 void CalendarWindow::refreshSubPageList()

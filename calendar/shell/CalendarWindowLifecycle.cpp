@@ -1,6 +1,8 @@
 // The calendar window's start and end: start-up, saving, the shutdown's steps, settings and the autostart entry.
 #include "calendar/shell/CalendarWindow.h"
 
+#include "calendar/model/MonthConflictCopies.h"
+#include "calendar/shell/MonthWatch.h"
 #include "calendar/shell/StartupShortcut.h"
 #include "calendar/shell/WordPalette.h"
 #include "calendar/widgets/NoteEdit.h"
@@ -42,6 +44,10 @@ void CalendarWindow::startUp()
     m_band->setText(versionCaption());
     m_store = std::make_unique<MonthStore>(m_locations.dataFolder, m_services.prompt, kCaption);
     m_subPages = SubPageFolder(m_locations.subFolder());
+    m_conflictCopies =
+        std::make_unique<MonthConflictCopies>(*m_store, m_services.prompt, kCaption, m_locations.dataFolder);
+    m_monthWatch = new MonthWatch(m_locations.dataFolder, m_locations.subFolder(), this);
+    connect(m_monthWatch, &MonthWatch::changed, this, &CalendarWindow::followDisk);
     m_addressBook = std::make_unique<AddressBook>(
         AddressBook::Setup{m_services.prompt, m_services.launcher, m_locations.programFolder, m_locations.appDataFolder,
                            QString::fromUtf8(MIRELO_HOME_PAGE), MIRELO_VERSION_MAJOR, kCaption});
@@ -83,6 +89,9 @@ void CalendarWindow::saveTyped()
     m_typingSaver->cancel();
     m_store->storePanes(m_notes[0]->noteText(), m_notes[1]->noteText());
     m_store->writeMonth();
+    // The write met another computer's notes on disk and took or merged them.
+    if (m_store->takeNotesChanged())
+        showStoredNotes();
 }
 
 void CalendarWindow::checkpoint()

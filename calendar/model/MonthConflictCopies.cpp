@@ -1,0 +1,89 @@
+#include "calendar/model/MonthConflictCopies.h"
+
+#include "calendar/model/MonthMerge.h"
+#include "calendar/model/MonthStore.h"
+#include "common/ConflictCopy.h"
+#include "common/FileIo.h"
+#include "common/TextMerge.h"
+#include "platform/Prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kOffer = u"%1年%2月のデータファイルの競合コピーが見つかりました:\n%3\n\n"
+                       u"ファイル同期で、別のパソコンでも同じ月が変更されたときに作られるファイルです。"
+                       u"\nこの内容をこの月に取り込みますか？（取り込んだコピーはBakフォルダーに移します）"_s;
+const QString kNoMonth = u"競合コピー %1 は月のデータとして読めないため、そのままにします。"_s;
+const QString kMerged = u"競合コピーを取り込みました。"_s;
+const QString kBothDays = u"\n両方の内容を残した日: %1\n（次の行の後がコピーの内容です: %2）"_s;
+const QString kKept = u"\nコピーは次の場所に移しました:\n%1"_s;
+const QString kNotMoved = u"\nコピーをBakフォルダーに移せなかったため、元の場所に残しました: %1"_s;
+
+QString freeName(const QString &folder, const QString &name)
+{
+    QString path = folder + u'/' + name;
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = folder + u'/' + name + u'-' + QString::number(n);
+    return path;
+}
+
+} // namespace
+
+MonthConflictCopies::MonthConflictCopies(MonthStore &store, Prompt &prompt, QString messageTitle, QString dataFolder)
+    : m_store(store), m_prompt(prompt), m_title(std::move(messageTitle)), m_dataFolder(std::move(dataFolder))
+{}
+
+bool MonthConflictCopies::offer()
+{
+    if (m_store.monthKey.isEmpty() || !m_store.isEditable())
+        return false;
+    bool merged = false;
+    for (const QString &path : ConflictCopy::copiesOf(m_dataFolder, m_store.monthKey)) {
+        if (m_asked.contains(path))
+            continue;
+        m_asked.insert(path);
+        const QString key = m_store.monthKey;
+        const QString text =
+            kOffer.arg(key.left(4), QString::number(key.mid(4, 2).toInt()), QFileInfo(path).fileName());
+        if (m_prompt.ask({m_title, text, BoxIcon::Question, BoxButtons::YesNo, BoxAnswer::Yes}) != BoxAnswer::Yes)
+            continue;
+        // The box let events through: the month shown may have changed meanwhile.
+        if (m_store.monthKey != key)
+            break;
+        merged = mergeCopy(path) || merged;
+    }
+    return merged;
+}
+
+bool MonthConflictCopies::mergeCopy(const QString &path)
+{
+    QString error;
+    const std::optional<QByteArray> bytes = FileIo::readAll(path, MonthFile::kMaxBytes, &error);
+    MonthTables copy;
+    if (!bytes || !MonthFile::fromLines(MonthFile::linesOf(*bytes), copy)) {
+        m_prompt.tell(m_title,
+                      kNoMonth.arg(QDir::toNativeSeparators(path)) + (error.isEmpty() ? QString() : u'\n' + error),
+                      BoxIcon::Warning);
+        return false;
+    }
+    const QList<int> days = m_store.mergeIn(copy);
+    // The copy is moved only once its notes are in the month file; a failed write has said why.
+    if (!m_store.writeMonth())
+        return true;
+    QString text = kMerged;
+    if (!days.isEmpty()) {
+        text += kBothDays.arg(MonthMerge::dayNames(days), TextMerge::kSeparator);
+    }
+    const QString bak = m_dataFolder + u"/Bak"_s;
+    QDir().mkpath(bak);
+    const QString kept = freeName(bak, QFileInfo(path).fileName());
+    text += QFile::rename(path, kept) ? kKept.arg(QDir::toNativeSeparators(kept))
+                                      : kNotMoved.arg(QDir::toNativeSeparators(path));
+    m_prompt.tell(m_title, text, BoxIcon::Information);
+    return true;
+}

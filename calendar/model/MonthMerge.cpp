@@ -1,0 +1,52 @@
+#include "calendar/model/MonthMerge.h"
+
+#include "calendar/model/DayMark.h"
+#include "calendar/model/FieldEscape.h"
+#include "common/TextMerge.h"
+
+using namespace Qt::StringLiterals;
+
+namespace MonthMerge {
+
+QString dayNames(const QList<int> &days)
+{
+    QStringList names;
+    for (const int day : days)
+        names.append(u"%1日"_s.arg(day));
+    return names.join(u'、');
+}
+
+QString joinDayMarks(const QString &ours, const QString &theirs)
+{
+    const DayMark mine = DayMark::parse(ours);
+    const DayMark other = DayMark::parse(theirs);
+    if (mine.text == other.text)
+        return ours;
+    if (!mine.wellFormed)
+        return ours + u'／' + other.text;
+    return DayMark::compose(mine.text + u'／' + other.text, mine.colourNumber);
+}
+
+Result merge(const MonthTables &base, const MonthTables &ours, const MonthTables &theirs)
+{
+    Result result{ours, {}};
+    for (int d = 1; d < MonthTables::kSlots; ++d) {
+        // The stored form keeps a field on its line: the separator goes in between stored line breaks.
+        const TextMerge::Result schedule = TextMerge::merge(base.scheduleText[d], ours.scheduleText[d],
+                                                            theirs.scheduleText[d], FieldEscape::kStoredLineBreak);
+        const TextMerge::Result diary =
+            TextMerge::merge(base.diaryText[d], ours.diaryText[d], theirs.diaryText[d], FieldEscape::kStoredLineBreak);
+        TextMerge::Result mark = TextMerge::merge(base.dayMarkText[d], ours.dayMarkText[d], theirs.dayMarkText[d]);
+        // A day setting is one short line: both texts share it rather than a separator line.
+        if (mark.text.contains(TextMerge::kSeparator))
+            mark.text = joinDayMarks(ours.dayMarkText[d], theirs.dayMarkText[d]);
+        result.tables.scheduleText[d] = schedule.text;
+        result.tables.diaryText[d] = diary.text;
+        result.tables.dayMarkText[d] = mark.text;
+        if (schedule.bothChanged || diary.bothChanged || mark.bothChanged)
+            result.bothDays.append(d);
+    }
+    return result;
+}
+
+} // namespace MonthMerge
