@@ -1,0 +1,122 @@
+#include "calendar/model/MonthTables.h"
+#include "calendar/support/CalendarFixture.h"
+#include "common/TextFile.h"
+#include "common/TextMerge.h"
+#include "support/ChildLookup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The calendar window while a sync engine or a second calendar changes the data folder under it.
+class FollowDiskTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void arrivingMonthIsShownAndNotWrittenBack();
+    void typedNoteWaitsAndIsMergedOnSave();
+    void conflictCopyArrivingIsOffered();
+    void subPageListFollowsTheFolder();
+
+private:
+    QString data(const QString &relative) const { return m_calendar->home(u"Mirelo_Data/"_s + relative); }
+    // The other computer's month arrives as the sync engine brings it: written beside, renamed over.
+    bool arrive(const QString &name, const MonthTables &tables) const
+    {
+        const QString temporary = data(u".arriving"_s);
+        return TextFile::writeLines(temporary, MonthFile::toLines(tables)) &&
+               ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(data(name)).constData()) == 0;
+    }
+    MonthTables onDisk() const
+    {
+        MonthTables tables;
+        const auto lines = TextFile::readLines(data(u"202612"_s));
+        if (!lines || !MonthFile::fromLines(*lines, tables))
+            qFatal("the month file is no month");
+        return tables;
+    }
+
+    std::unique_ptr<CalendarFixture> m_calendar;
+};
+
+void FollowDiskTest::init()
+{
+    m_calendar = std::make_unique<CalendarFixture>(QDate(2026, 12, 12));
+}
+
+void FollowDiskTest::arrivingMonthIsShownAndNotWrittenBack()
+{
+    auto w = m_calendar->start();
+    auto *schedule = child<QPlainTextEdit>(*w, u"Text1(0)"_s);
+    MonthTables other;
+    other.scheduleText[12] = u"あちらの予定"_s;
+    other.dayMarkText[20] = u"旅行《3《"_s;
+    QVERIFY(arrive(u"202612"_s, other));
+
+    QTRY_COMPARE_WITH_TIMEOUT(schedule->toPlainText(), u"あちらの予定"_s, 1500);
+    QCOMPARE(w->store().tables.dayMarkText[20], u"旅行《3《"_s);
+    QVERIFY(w->close());
+    QCOMPARE(onDisk().scheduleText[12], u"あちらの予定"_s);
+    QVERIFY(m_calendar->prompt.shown.isEmpty());
+}
+
+void FollowDiskTest::typedNoteWaitsAndIsMergedOnSave()
+{
+    auto w = m_calendar->start();
+    auto *schedule = child<QPlainTextEdit>(*w, u"Text1(0)"_s);
+    schedule->setFocus();
+    type(schedule, u"会議"_s);
+    MonthTables other;
+    other.scheduleText[12] = u"歯医者"_s;
+    other.diaryText[3] = u"三日の日記"_s;
+    QVERIFY(arrive(u"202612"_s, other));
+    // Typing is not disturbed while it goes on.
+    QTest::qWait(800);
+    QCOMPARE(schedule->toPlainText(), u"会議"_s);
+
+    w->saveTyped();
+    const QString both = u"会議\n"_s + TextMerge::kSeparator + u"\n歯医者"_s;
+    QCOMPARE(schedule->toPlainText(), both);
+    QCOMPARE(onDisk().diaryText[3], u"三日の日記"_s);
+    QCOMPARE(m_calendar->prompt.shown.size(), 1);
+    QVERIFY(m_calendar->prompt.shown.first().text.contains(u"12日"_s));
+    QVERIFY(w->close());
+    QCOMPARE(onDisk().scheduleText[12], u"会議&%$#"_s + TextMerge::kSeparator + u"&%$#歯医者"_s);
+}
+
+void FollowDiskTest::conflictCopyArrivingIsOffered()
+{
+    auto w = m_calendar->start();
+    auto *diary = child<QPlainTextEdit>(*w, u"Text1(1)"_s);
+    MonthTables copy;
+    copy.diaryText[12] = u"コピーの日記"_s;
+    const QString name = u"202612 (conflicted copy 2026-12-13 101010)"_s;
+    m_calendar->prompt.answers.enqueue(BoxAnswer::Yes);
+    QVERIFY(arrive(name, copy));
+
+    QTRY_COMPARE_WITH_TIMEOUT(diary->toPlainText(), u"コピーの日記"_s, 1500);
+    QVERIFY(QFileInfo::exists(data(u"Bak/"_s + name)));
+    QVERIFY(!QFileInfo::exists(data(name)));
+    QCOMPARE(onDisk().diaryText[12], u"コピーの日記"_s);
+}
+
+void FollowDiskTest::subPageListFollowsTheFolder()
+{
+    auto w = m_calendar->start();
+    auto *list = child<QListWidget>(*w, u"FileSub"_s);
+    QCOMPARE(list->count(), 0);
+    QVERIFY(TextFile::writeLines(data(u"Sub/2026年12月12日_会議"_s), {u"x"_s, u"y"_s}));
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, 1500);
+    QVERIFY(QFile::remove(data(u"Sub/2026年12月12日_会議"_s)));
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 0, 1500);
+}
+
+QTEST_MAIN(FollowDiskTest)
+#include "FollowDiskTest.moc"
