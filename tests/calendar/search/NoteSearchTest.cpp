@@ -104,7 +104,8 @@ void NoteSearchTest::initTestCase()
 
     // Not searched, and counted as skipped, although each holds the keyword.
     const QStringList noteOnEveryDay = monthLines({{1, u"会議"_s, {}, {}}});
-    for (const QString &name : {u"199912"_s, u"210101"_s, u"202313"_s, u"20230"_s, u"notes.txt"_s})
+    for (const QString &name : {u"199912"_s, u"210101"_s, u"202313"_s, u"20230"_s, u"notes.txt"_s,
+                                u"202301.sync-conflict-20261213-101010-ABCDEFG"_s})
         writeFile(folder + u'/' + name, noteOnEveryDay);
     writeFile(folder + u"/202303"_s, noteOnEveryDay.mid(0, 62));
     // Backups are not searched and not counted.
@@ -175,7 +176,7 @@ void NoteSearchTest::skipsWhatIsNoMonthFile()
     NoteSearch search(m_dir.path(), u"会議"_s);
     // A file that went away after the folder was listed cannot be read.
     const SearchResult result = search.search(files + QStringList{u"202412"_s});
-    QCOMPARE(result.skipped, 8);
+    QCOMPARE(result.skipped, 9);
     for (const SearchHit &hit : result.hits)
         QVERIFY2(hit.date.year() >= 2021 && hit.date.year() <= 2023, qPrintable(hit.entry));
 }
