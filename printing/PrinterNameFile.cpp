@@ -53,7 +53,7 @@ std::optional<QString> read(const QString &path)
 
 std::optional<QString> readListed(const QString &path, const QStringList &names)
 {
-    const std::optional<QString> remembered = read(path);
+    std::optional<QString> remembered = read(path);
     if (!remembered || !names.contains(*remembered))
         return std::nullopt;
     return remembered;

@@ -41,7 +41,7 @@ std::unique_ptr<PrintCanvas> SystemPrinters::startJob(const QString &printer, co
             *error = PrintFailure::printerGoneText();
         return nullptr;
     }
-    const std::shared_ptr<QPrinter> device = deviceFor(info);
+    std::shared_ptr<QPrinter> device = deviceFor(info);
     device->setOutputFormat(QPrinter::NativeFormat);
     device->setDocName(documentName);
     // Every sheet is laid out on portrait A4, whatever paper was set up.
@@ -58,7 +58,7 @@ std::optional<QString> SystemPrinters::showProperties(const QString &printer, QW
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
     if (info.isNull())
         return std::nullopt;
-    const std::shared_ptr<QPrinter> device = deviceFor(info);
+    std::shared_ptr<QPrinter> device = deviceFor(info);
 
     // Only the printer's own settings: the pages and the output are the program's.
     QPrintDialog dialog(device.get(), parent);
