@@ -58,7 +58,12 @@ SubPageWindow::SubPageWindow(const SubPageServices &services, QWidget *parent) :
     resize(SubPageLayout::kOpeningClient);
     m_receiver = new RemoteKeyReceiver(this, [this](int keyCode, int shiftMask) { handleKey(keyCode, shiftMask); });
     m_sync = new PageSync(m_services.readFile, this);
-    connect(m_sync, &PageSync::changed, this, &SubPageWindow::takeChangesFromDisk);
+    connect(m_sync, &PageSync::changed, this, [this] {
+        takeChangesFromDisk();
+        // A question never opens over another box or dialog; the next change or the next start asks it.
+        if (!QApplication::activeModalWidget())
+            offerConflictCopies();
+    });
     // Built for each request: the window's title, which the address book answers, changes with a rename.
     m_related = new RelatedPersons(m_persons, m_services.prompt, [this] {
         return AddressBook({m_services.prompt, m_services.launcher, m_locations.programFolder,

@@ -5,6 +5,7 @@
 #include "platform/SystemFolders.h"
 #include "subpage/SubPageFile.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -106,7 +107,8 @@ private:
     void showPage(const SubPage &page);
     // The file changed on disk: taken when nothing was typed since it was last read or written.
     void takeChangesFromDisk();
-    // The conflict copies a sync engine left beside the page: each offered once, merged in and put aside on Yes.
+    // The conflict copies a sync engine left beside the page, at the start and when the folder changes: each offered
+    // once, merged in and put aside on Yes.
     void offerConflictCopies();
 
     SubPageServices m_services;
@@ -122,6 +124,7 @@ private:
     // The page as loaded or last saved: what closing can do without, and what the file held then.
     SubPage m_lastSaved;
     PageSync *m_sync = nullptr;
+    QSet<QString> m_offeredCopies;
 
     QLabel *m_band = nullptr;
     QLabel *m_title = nullptr;

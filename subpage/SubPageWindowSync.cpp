@@ -45,11 +45,17 @@ void SubPageWindow::takeChangesFromDisk()
 
 void SubPageWindow::offerConflictCopies()
 {
+    if (!m_started || m_ended || m_pageDeleted)
+        return;
     const Busy busy(m_shutdown);
     const QStringList copies = ConflictCopy::copiesOf(m_locations.subFolder(), m_name);
     for (const QString &copy : copies) {
         if (m_shutdown.requested() || m_ended)
             return;
+        // Asked once in a run: a copy the user kept stays where it is without asking again.
+        if (m_offeredCopies.contains(copy))
+            continue;
+        m_offeredCopies.insert(copy);
         const QString copyName = QFileInfo(copy).fileName();
         MessageBoxText box;
         box.title = m_name;

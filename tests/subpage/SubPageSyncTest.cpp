@@ -63,6 +63,7 @@ private Q_SLOTS:
     void vanishedFileIsWrittenAgain();
     void conflictCopyIsOffered_data();
     void conflictCopyIsOffered();
+    void conflictCopiesArrivingWhileOpenAreAskedOnce();
 
 private:
     // As another computer's engine writes the page: a temporary file renamed over it, or the file rewritten in place.
@@ -251,6 +252,37 @@ void SubPageSyncTest::conflictCopyIsOffered()
     m_window->close();
     QCOMPARE(m_prompt.shown.size(), 1);
     QCOMPARE(*SubPageFile::load(sub(kName)), answer == BoxAnswer::Yes ? merged : ours);
+}
+
+void SubPageSyncTest::conflictCopiesArrivingWhileOpenAreAskedOnce()
+{
+    QVERIFY(SubPageFile::save(sub(kName), page(u"こちらの内容"_s)));
+    m_window = open(kName);
+    QVERIFY(m_window);
+    QVERIFY(m_prompt.shown.isEmpty());
+
+    // Both computers saved at once, and the engine kept the other one's version as a copy.
+    const QString kept = kName + u".sync-conflict-20261213-101010-ABCDEFG"_s;
+    m_prompt.answers.enqueue(BoxAnswer::No);
+    QVERIFY(SubPageFile::save(sub(kept), page(u"あちらの内容"_s)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompt.shown.size(), 1, 1000);
+    QVERIFY(m_prompt.shown[0].text.contains(kept));
+    // Another change in the folder does not ask about the kept copy again.
+    QVERIFY(SubPageFile::save(sub(u"2026年12月13日_--時--分_サブページ"_s), page(QString())));
+    QTest::qWait(PageSync::kSettleMs * 3);
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QCOMPARE(SubPageFile::load(sub(kName))->text, u"こちらの内容"_s);
+    QVERIFY(QFile::exists(sub(kept)));
+
+    const QString taken = kName + u" (conflicted copy 2026-12-13 111111)"_s;
+    m_prompt.answers.enqueue(BoxAnswer::Yes);
+    QVERIFY(SubPageFile::save(sub(taken), page(u"三台目の内容"_s)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompt.shown.size(), 2, 1000);
+    QVERIFY(m_prompt.shown[1].text.contains(taken));
+    QCOMPARE(SubPageFile::load(sub(kName))->text, joined(u"こちらの内容"_s, u"三台目の内容"_s));
+    QCOMPARE(text()->toPlainText(), joined(u"こちらの内容"_s, u"三台目の内容"_s));
+    QCOMPARE(SubPageFile::load(bak(taken))->text, u"三台目の内容"_s);
+    QVERIFY(!QFile::exists(sub(taken)));
 }
 
 QTEST_MAIN(SubPageSyncTest)
