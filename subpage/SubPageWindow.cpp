@@ -13,6 +13,7 @@
 #include "platform/TypingSaver.h"
 #include "platform/WindowFinder.h"
 #include "subpage/CsvExport.h"
+#include "subpage/PageSync.h"
 #include "subpage/PageTitle.h"
 #include "subpage/RelatedPersons.h"
 #include "subpage/SubPageLayout.h"
@@ -56,6 +57,13 @@ SubPageWindow::SubPageWindow(const SubPageServices &services, QWidget *parent) :
     AccessibleNames::apply(AccessibleNames::Window::SubPage, this);
     resize(SubPageLayout::kOpeningClient);
     m_receiver = new RemoteKeyReceiver(this, [this](int keyCode, int shiftMask) { handleKey(keyCode, shiftMask); });
+    m_sync = new PageSync(m_services.readFile, this);
+    connect(m_sync, &PageSync::changed, this, [this] {
+        takeChangesFromDisk();
+        // A question never opens over another box or dialog; the next change or the next start asks it.
+        if (!QApplication::activeModalWidget())
+            offerConflictCopies();
+    });
     // Built for each request: the window's title, which the address book answers, changes with a rename.
     m_related = new RelatedPersons(m_persons, m_services.prompt, [this] {
         return AddressBook({m_services.prompt, m_services.launcher, m_locations.programFolder,
@@ -325,6 +333,7 @@ void SubPageWindow::renamePage()
         return;
     }
     m_name = newName;
+    m_sync->watch(pageFile());
     setWindowTitle(m_name);
     m_title->setText(m_name);
     notifyCalendar();

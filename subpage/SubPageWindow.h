@@ -5,6 +5,7 @@
 #include "platform/SystemFolders.h"
 #include "subpage/SubPageFile.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -17,6 +18,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class HoverMask;
+class PageSync;
 class RelatedPersons;
 class RemoteKeyReceiver;
 class SubPagePrinter;
@@ -57,6 +59,8 @@ public:
 
     // False when the page's file is there but cannot be read: the editor must end without writing it.
     bool loadPage();
+    // Writes the page after a look at the file: a file changed elsewhere is taken or merged (see PageSync), and a
+    // merge is told in a box.
     bool savePage();
     void clearPage();
     void notifyCalendar();
@@ -99,6 +103,13 @@ private:
     void showHoverMask(int index);
     bool handleKey(int keyCode, int shiftMask);
     void fill(const SubPage &page);
+    // Replaces the shown page (one taken from the file or merged), keeping the caret where it was.
+    void showPage(const SubPage &page);
+    // The file changed on disk: taken when nothing was typed since it was last read or written.
+    void takeChangesFromDisk();
+    // The conflict copies a sync engine left beside the page, at the start and when the folder changes: each offered
+    // once, merged in and put aside on Yes.
+    void offerConflictCopies();
 
     SubPageServices m_services;
     DataLocations m_locations;
@@ -110,8 +121,10 @@ private:
     // The file on disk could not be read as a page: it is kept unless the user changes the page.
     bool m_keepUnreadFile = false;
     std::array<QString, 5> m_reserved;
-    // The page as loaded or last saved: what closing can do without.
+    // The page as loaded or last saved: what closing can do without, and what the file held then.
     SubPage m_lastSaved;
+    PageSync *m_sync = nullptr;
+    QSet<QString> m_offeredCopies;
 
     QLabel *m_band = nullptr;
     QLabel *m_title = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/RuntimeFolder.h"
 #include "platform/TypingSaver.h"
 #include "platform/WindowFinder.h"
+#include "subpage/PageSync.h"
 #include "subpage/PageTitle.h"
 #include "subpage/RelatedPersons.h"
 #include "subpage/SubPageStore.h"
@@ -66,6 +67,8 @@ bool SubPageWindow::startUp(const QString &commandLine)
     }
     m_lastSaved = page();
     m_started = true;
+    m_sync->watch(pageFile());
+    offerConflictCopies();
     return true;
 }
 
@@ -124,14 +127,30 @@ bool SubPageWindow::loadPage()
 
 bool SubPageWindow::savePage()
 {
-    QString error;
-    const SubPage current = page();
-    if (SubPageFile::save(pageFile(), current, &error)) {
-        m_lastSaved = current;
+    const PageSync::Plan plan = PageSync::plan(m_lastSaved, page(), m_sync->onDisk());
+    if (plan.action == PageSync::Action::TakeTheirs) {
+        showPage(plan.page);
+        m_lastSaved = plan.page;
+        m_keepUnreadFile = false;
         return true;
     }
-    m_services.prompt.tell(m_name, u"サブページファイルを保存できませんでした\n"_s + error, BoxIcon::Error);
-    return false;
+    // Shown before the write: a merge that cannot be written stays in the window to be saved again.
+    if (plan.action == PageSync::Action::WriteMerged)
+        showPage(plan.page);
+    QString error;
+    const Busy busy(m_shutdown);
+    if (!SubPageFile::save(pageFile(), plan.page, &error)) {
+        m_services.prompt.tell(m_name, u"サブページファイルを保存できませんでした\n"_s + error, BoxIcon::Error);
+        return false;
+    }
+    m_lastSaved = plan.page;
+    m_keepUnreadFile = false;
+    if (plan.action == PageSync::Action::WriteMerged) {
+        m_services.prompt.tell(m_name,
+                               u"このページは別の場所でも変更されていたため、両方の内容を残して保存しました。"_s,
+                               BoxIcon::Information);
+    }
+    return true;
 }
 
 void SubPageWindow::notifyCalendar()
@@ -154,6 +173,7 @@ bool SubPageWindow::mustSave() const
 void SubPageWindow::finish()
 {
     m_ended = true;
+    m_sync->watch(QString());
     // Only now, with the file written: until here, a calendar that opens this page finds this window, and a second
     // editor could not read the page before this one has saved it.
     m_receiver->detach();
@@ -176,10 +196,12 @@ void SubPageWindow::saveBeforeExit()
     if (m_ended)
         return;
     if (mustSave()) {
-        const SubPage current = page();
-        if (!SubPageFile::save(pageFile(), current) && current != m_lastSaved) {
-            // Nobody is left to answer a message box: the calendar tells the user at its next start.
-            RescueFile::saveOrLog(m_locations.appDataFolder, m_name, SubPageFile::toLines(current));
+        // As a save does, without a box: nobody is left to answer one.
+        const PageSync::Plan plan = PageSync::plan(m_lastSaved, page(), m_sync->onDisk());
+        if (plan.action != PageSync::Action::TakeTheirs && !SubPageFile::save(pageFile(), plan.page) &&
+            plan.page != m_lastSaved) {
+            // The calendar tells the user at its next start.
+            RescueFile::saveOrLog(m_locations.appDataFolder, m_name, SubPageFile::toLines(plan.page));
         }
     }
     finish();

@@ -1,16 +1,26 @@
 #include "subpagefiles/SubPageFolder.h"
 
+#include "common/ConflictCopy.h"
 #include "common/DateText.h"
 
 #include <QDir>
 
 using namespace Qt::StringLiterals;
 
+bool SubPageFolder::isSyncLeftover(const QString &name)
+{
+    // Hidden names (the engines' own temporary files, ours too) are never listed; Syncthing on Windows names its
+    // temporary files "~syncthing~<name>.tmp".
+    return ConflictCopy::isCopy(name) || (name.startsWith(u"~syncthing~"_s) && name.endsWith(u".tmp"_s));
+}
+
 QStringList SubPageFolder::list(Entries entries) const
 {
     const QDir::Filters filters =
         entries == Entries::Files ? QDir::Filters(QDir::Files) : QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot;
-    return QDir(m_folder).entryList(filters, QDir::Name);
+    QStringList names = QDir(m_folder).entryList(filters, QDir::Name);
+    names.removeIf(isSyncLeftover);
+    return names;
 }
 
 void SubPageFolder::reread()

@@ -26,7 +26,9 @@ private:
     // What a listing counts as a page: a link in a note finds folders too, the list and a new title see only files.
     enum class Entries { Files, FilesAndFolders };
 
-    // The folder's entries by name: the one way the folder is read.
+    // A conflict copy or a temporary file a file-sync engine left in the folder: no page of its own.
+    static bool isSyncLeftover(const QString &name);
+    // The folder's entries by name, without sync leftovers: the one way the folder is read.
     QStringList list(Entries entries) const;
     static bool isPageOf(const QString &name, const QString &dayPattern, const QString &title);
 

@@ -171,7 +171,7 @@ void CalendarWindow::buildNotePanes()
     m_subPageList->setFont(noteFont);
     connect(m_subPageList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         if (item && !item->text().isEmpty())
-            openSubPage(item->text());
+            openListedSubPage(item->text());
     });
     m_subPageList->installEventFilter(this);
     m_subPageList->viewport()->setMouseTracking(true);

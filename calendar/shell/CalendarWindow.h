@@ -90,6 +90,9 @@ public:
     void insertPaletteWord(int index);
     void editPaletteWord(int index);
     void openSubPage(const QString &name);
+    // An entry of the day's list: its file may have been renamed or removed on another computer since the list was
+    // read; such an entry is not opened as a new page.
+    void openListedSubPage(const QString &name);
     QString findSubPage(const QString &dayPattern, const QString &title) const;
     void addSubPage();
     // The window's key handler: real key presses and remote keys alike.

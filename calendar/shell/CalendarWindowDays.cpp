@@ -45,6 +45,22 @@ void CalendarWindow::openSubPage(const QString &name)
         m_services.prompt.tell(kCaption, u"サブページエディタを起動できませんでした\n"_s + program, BoxIcon::Error);
 }
 
+void CalendarWindow::openListedSubPage(const QString &name)
+{
+    const QFileInfo file(m_locations.subFolder() + u'/' + name);
+    // An editor still open on it keeps the page and is brought forward.
+    if (!file.exists() && !file.isSymLink() && !WindowFinder::exists(name, 1000)) {
+        // The list and the grid's marks as the folder is now.
+        drawMonth();
+        m_services.prompt.tell(
+            kCaption,
+            u"サブページ「%1」は見つかりません。\n別の場所で名前が変わったか、削除された可能性があります。"_s.arg(name),
+            BoxIcon::Warning);
+        return;
+    }
+    openSubPage(name);
+}
+
 QString CalendarWindow::findSubPage(const QString &dayPattern, const QString &title) const
 {
     if (m_subPageList->count() == 0)

@@ -1,5 +1,6 @@
 #include "common/TextFile.h"
 #include "platform/WindowFinder.h"
+#include "subpage/SubPageFile.h"
 
 #include <QDir>
 #include <QProcess>
@@ -7,6 +8,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,7 @@ private Q_SLOTS:
     void nameIsTheWholeCommandLineAndSigtermSaves_data();
     void nameIsTheWholeCommandLineAndSigtermSaves();
     void pageStartedManyTimesAtOnceHasOneEditor();
+    void pageReplacedByASyncEngineIsNotWrittenBack();
     void optionAloneAnswersWithoutDisplay_data();
     void optionAloneAnswersWithoutDisplay();
 
@@ -113,6 +116,37 @@ void TavopageProgramTest::pageStartedManyTimesAtOnceHasOneEditor()
     QVERIFY(running->waitForFinished(30000));
     QCOMPARE(running->exitCode(), 0);
     QCOMPARE(TextFile::readLines(m_sub + u'/' + name)->size(), 22);
+}
+
+void TavopageProgramTest::pageReplacedByASyncEngineIsNotWrittenBack()
+{
+    const QString name = u"2026年12月12日_--時--分_共有"_s;
+    const QString path = m_sub + u'/' + name;
+    SubPage old;
+    old.text = u"このパソコンで書いた内容"_s;
+    QVERIFY(SubPageFile::save(path, old));
+    const auto editor = start({name});
+    QVERIFY(editor->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(WindowFinder::exists(name, 500), 30000);
+
+    // As a sync engine brings another computer's version: a temporary file renamed over the page.
+    SubPage theirs;
+    theirs.text = u"別のパソコンで書いた内容"_s;
+    theirs.persons = {u"佐藤"_s};
+    const QString temporary = m_sub + u"/.syncthing."_s + name + u".tmp"_s;
+    QVERIFY(SubPageFile::save(temporary, theirs));
+    QCOMPARE(std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()), 0);
+    QTest::qWait(1000);
+
+    editor->terminate();
+    QVERIFY(editor->waitForFinished(30000));
+    QCOMPARE(editor->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor->exitCode(), 0);
+    const auto now = SubPageFile::load(path);
+    QVERIFY(now);
+    QCOMPARE(now->text, theirs.text);
+    QCOMPARE(now->persons, theirs.persons);
+    QCOMPARE(QDir(m_sub).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 }
 
 void TavopageProgramTest::optionAloneAnswersWithoutDisplay_data()

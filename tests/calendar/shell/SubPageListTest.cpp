@@ -25,6 +25,7 @@ private Q_SLOTS:
     void declinedAddStartsNothing();
     void doubleClickOpensTheEntry();
     void doubleClickWhileItsEditorEnds();
+    void doubleClickOnAnEntryGoneElsewhere();
     void emptyListDoubleClickDoesNothing();
     void missingEditorIsReported();
     void listFollowsTheDay();
@@ -130,6 +131,29 @@ void SubPageListTest::doubleClickWhileItsEditorEnds()
     QCOMPARE(m_calendar->launcher.starts.size(), 1);
     QCOMPARE(m_calendar->launcher.starts[0].arguments, QStringList{name});
     QCOMPARE(list()->count(), 1);
+}
+
+void SubPageListTest::doubleClickOnAnEntryGoneElsewhere()
+{
+    makeEditor();
+    const QString gone = u"2026年12月12日_10時00分_会議"_s;
+    makePage(gone);
+    makePage(u"2026年12月12日_11時00分_打合せ"_s);
+    m_window->drawMonth();
+    QCOMPARE(list()->count(), 2);
+    // Renamed on another computer, and the sync engine has carried the rename here.
+    QVERIFY(QFile::rename(m_sub + u'/' + gone, m_sub + u"/2026年12月12日_10時00分_会議（変更）"_s));
+    const QRect item = list()->visualItemRect(list()->item(0));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+    QVERIFY(m_calendar->launcher.starts.isEmpty());
+    QVERIFY(!QFile::exists(m_sub + u'/' + gone));
+    QCOMPARE(m_calendar->prompt.shown.size(), 1);
+    QCOMPARE(
+        m_calendar->prompt.shown[0].text,
+        u"サブページ「%1」は見つかりません。\n別の場所で名前が変わったか、削除された可能性があります。"_s.arg(gone));
+    QCOMPARE(list()->count(), 2);
+    QCOMPARE(list()->item(0)->text(), u"2026年12月12日_10時00分_会議（変更）"_s);
 }
 
 void SubPageListTest::emptyListDoubleClickDoesNothing()

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "subpage/SubPageFile.h"
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QTimer>
+
+#include <optional>
+
+// The editor's page file as a file-sync engine shares it with another computer: the file may change under the
+// editor at any time, and the engine may leave conflict copies beside it. Watches the file, reads what it holds
+// now and says what a save must do with it.
+class PageSync : public QObject
+{
+    Q_OBJECT
+public:
+    // Engines write a file in steps (a temporary file, then a rename): a change is taken once they are quiet.
+    static constexpr int kSettleMs = 300;
+
+    enum class Action {
+        WriteOurs,   // the file holds what the editor last read or wrote (or is gone, or no page): ours is written
+        TakeTheirs,  // only the file changed: the editor shows it and writes nothing
+        WriteMerged, // both changed: the merged page is written, and the user is told
+    };
+    struct Plan
+    {
+        Action action = Action::WriteOurs;
+        SubPage page; // what to write or to show
+    };
+    // base: the page as the file held it when last read or written; ours: the editor's page now; onDisk: the file's
+    // page now, nothing when it is missing or cannot be read as a page.
+    static Plan plan(const SubPage &base, const SubPage &ours, const std::optional<SubPage> &onDisk);
+
+    // Moves a conflict copy into the backup folder (made when missing), under a free name: a name already there gets
+    // "-2", "-3" … Never deletes the copy. On failure *error says why.
+    static bool putAside(const QString &copy, const QString &bakFolder, QString *error = nullptr);
+
+    explicit PageSync(SubPageFile::Reader read = {}, QObject *parent = nullptr);
+
+    // Watches the file at path and its folder (engines replace a file by renaming another over it); an empty path
+    // stops watching.
+    void watch(const QString &path);
+    // The page the file holds now; nothing when it is missing or cannot be read as a page.
+    std::optional<SubPage> onDisk() const;
+
+Q_SIGNALS:
+    // The file or its folder changed and has been quiet since; our own writes come here too.
+    void changed();
+
+private:
+    void touched();
+
+    SubPageFile::Reader m_read;
+    QString m_path;
+    QFileSystemWatcher m_watcher;
+    QTimer m_settle;
+};
