@@ -1,7 +1,15 @@
 #include "common/ConflictCopy.h"
 
+#include "common/FileIo.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +46,34 @@ QStringList copiesOf(const QString &folder, const QString &fileName)
             copies.append(folder + u'/' + name);
     }
     return copies;
+}
+
+bool putAside(const QString &copy, const QString &bakFolder, qint64 maxBytes, QString *error)
+{
+    const auto fail = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (!QDir().mkpath(bakFolder))
+        return fail(u"フォルダ %1 を作成できません"_s.arg(QDir::toNativeSeparators(bakFolder)));
+    const QString name = QFileInfo(copy).fileName();
+    QString target = bakFolder + u'/' + name;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = bakFolder + u'/' + name + u'-' + QString::number(n);
+    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+    const int why = errno;
+    // Another file system: a whole copy first, and the original goes only once the copy is on the disk.
+    if (why == EXDEV) {
+        if (!FileIo::copy(copy, target, maxBytes, error))
+            return false;
+        if (::unlink(QFile::encodeName(copy).constData()) == 0)
+            return true;
+        return fail(u"ファイル %1 を削除できません: %2"_s.arg(QDir::toNativeSeparators(copy), FileIo::reason(errno)));
+    }
+    return fail(u"ファイル %1 を %2 に移動できません: %3"_s.arg(QDir::toNativeSeparators(copy),
+                                                                QDir::toNativeSeparators(target), FileIo::reason(why)));
 }
 
 } // namespace ConflictCopy

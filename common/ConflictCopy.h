@@ -18,4 +18,8 @@ inline bool isCopy(const QString &fileName)
 // The paths of the conflict copies of fileName in folder, in name order.
 QStringList copiesOf(const QString &folder, const QString &fileName);
 
+// Moves a conflict copy into the backup folder (made when missing) under a free name: a name already there gets
+// "-2", "-3" and so on. A copy is never deleted before it is whole in its new place. On failure *error says why.
+bool putAside(const QString &copy, const QString &bakFolder, qint64 maxBytes, QString *error = nullptr);
+
 } // namespace ConflictCopy

@@ -3,13 +3,7 @@
 #include "common/FileIo.h"
 #include "subpage/PageMerge.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -21,34 +15,6 @@ PageSync::Plan PageSync::plan(const SubPage &base, const SubPage &ours, const st
     if (ours == base || ours == *onDisk)
         return {Action::TakeTheirs, *onDisk};
     return {Action::WriteMerged, PageMerge::merge(base, ours, *onDisk).page};
-}
-
-bool PageSync::putAside(const QString &copy, const QString &bakFolder, QString *error)
-{
-    const auto fail = [error](const QString &message) {
-        if (error)
-            *error = message;
-        return false;
-    };
-    if (!QDir().mkpath(bakFolder))
-        return fail(u"フォルダ %1 を作成できません"_s.arg(QDir::toNativeSeparators(bakFolder)));
-    const QString name = QFileInfo(copy).fileName();
-    QString target = bakFolder + u'/' + name;
-    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
-        target = bakFolder + u'/' + name + u'-' + QString::number(n);
-    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) == 0)
-        return true;
-    const int why = errno;
-    // Another file system: a whole copy first, and the original goes only once the copy is on the disk.
-    if (why == EXDEV) {
-        if (!FileIo::copy(copy, target, SubPageFile::kMaxBytes, error))
-            return false;
-        if (::unlink(QFile::encodeName(copy).constData()) == 0)
-            return true;
-        return fail(u"ファイル %1 を削除できません: %2"_s.arg(QDir::toNativeSeparators(copy), FileIo::reason(errno)));
-    }
-    return fail(u"ファイル %1 を %2 に移動できません: %3"_s.arg(QDir::toNativeSeparators(copy),
-                                                                QDir::toNativeSeparators(target), FileIo::reason(why)));
 }
 
 PageSync::PageSync(SubPageFile::Reader read, QObject *parent) : QObject(parent), m_read(std::move(read))

@@ -32,10 +32,6 @@ public:
     // page now, nothing when it is missing or cannot be read as a page.
     static Plan plan(const SubPage &base, const SubPage &ours, const std::optional<SubPage> &onDisk);
 
-    // Moves a conflict copy into the backup folder (made when missing), under a free name: a name already there gets
-    // "-2", "-3" … Never deletes the copy. On failure *error says why.
-    static bool putAside(const QString &copy, const QString &bakFolder, QString *error = nullptr);
-
     explicit PageSync(SubPageFile::Reader read = {}, QObject *parent = nullptr);
 
     // Watches the file at path and its folder (engines replace a file by renaming another over it); an empty path

@@ -78,7 +78,7 @@ void SubPageWindow::offerConflictCopies()
         // The copy stays where it is until its content is on the disk.
         if (!savePage())
             return;
-        if (!PageSync::putAside(copy, m_locations.bakFolder(), &error)) {
+        if (!ConflictCopy::putAside(copy, m_locations.bakFolder(), SubPageFile::kMaxBytes, &error)) {
             m_services.prompt.tell(m_name, u"コピー「%1」を Bak フォルダに移せませんでした\n"_s.arg(copyName) + error,
                                    BoxIcon::Warning);
         }

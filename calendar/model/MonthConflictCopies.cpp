@@ -21,16 +21,8 @@ const QString kOffer = u"%1年%2月のデータファイルの競合コピーが
 const QString kNoMonth = u"競合コピー %1 は月のデータとして読めないため、そのままにします。"_s;
 const QString kMerged = u"競合コピーを取り込みました。"_s;
 const QString kBothDays = u"\n両方の内容を残した日: %1\n（次の行の後がコピーの内容です: %2）"_s;
-const QString kKept = u"\nコピーは次の場所に移しました:\n%1"_s;
+const QString kKept = u"\nコピーはBakフォルダーに移しました。"_s;
 const QString kNotMoved = u"\nコピーをBakフォルダーに移せなかったため、元の場所に残しました: %1"_s;
-
-QString freeName(const QString &folder, const QString &name)
-{
-    QString path = folder + u'/' + name;
-    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-        path = folder + u'/' + name + u'-' + QString::number(n);
-    return path;
-}
 
 } // namespace
 
@@ -79,11 +71,10 @@ bool MonthConflictCopies::mergeCopy(const QString &path)
     if (!days.isEmpty()) {
         text += kBothDays.arg(MonthMerge::dayNames(days), TextMerge::kSeparator);
     }
-    const QString bak = m_dataFolder + u"/Bak"_s;
-    QDir().mkpath(bak);
-    const QString kept = freeName(bak, QFileInfo(path).fileName());
-    text += QFile::rename(path, kept) ? kKept.arg(QDir::toNativeSeparators(kept))
-                                      : kNotMoved.arg(QDir::toNativeSeparators(path));
+    QString why;
+    text += ConflictCopy::putAside(path, m_dataFolder + u"/Bak"_s, MonthFile::kMaxBytes, &why)
+                ? kKept
+                : kNotMoved.arg(QDir::toNativeSeparators(path)) + u'\n' + why;
     m_prompt.tell(m_title, text, BoxIcon::Information);
     return true;
 }
