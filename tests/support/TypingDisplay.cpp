@@ -70,6 +70,14 @@ QString TypingDisplay::windowId() const
     return QString::fromLatin1(windows.split('\n').first());
 }
 
+int TypingDisplay::shownWindows() const
+{
+    QByteArray windows;
+    if (!xdotool({u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(m_program.processId())}, &windows))
+        return 0;
+    return int(windows.split('\n').size());
+}
+
 bool TypingDisplay::click(const QPoint &at)
 {
     const QString id = windowId();

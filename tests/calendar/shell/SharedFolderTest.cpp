@@ -128,15 +128,20 @@ void SharedFolderTest::everyNoteOfBothCalendarsIsKept_data()
 {
     QTest::addColumn<int>("firstToEnd");
     QTest::addColumn<bool>("endsWhileOtherTypes");
-    QTest::newRow("first ends first") << 0 << false;
-    QTest::newRow("second ends first") << 1 << false;
-    QTest::newRow("first ends while second types") << 0 << true;
+    QTest::addColumn<QString>("mergeBox"); // what becomes of the box of a merge before the end: none came
+    QTest::newRow("first ends first") << 0 << false << QString();
+    QTest::newRow("second ends first") << 1 << false << QString();
+    QTest::newRow("first ends while second types") << 0 << true << QString();
+    // A pause in typing merges with what the other wrote and tells of it in a box.
+    QTest::newRow("merge box answered") << 0 << false << u"answered"_s;
+    QTest::newRow("end while merge box open") << 0 << false << u"open"_s;
 }
 
 void SharedFolderTest::everyNoteOfBothCalendarsIsKept()
 {
     QFETCH(int, firstToEnd);
     QFETCH(bool, endsWhileOtherTypes);
+    QFETCH(QString, mergeBox);
     // A day for each calendar, a day both type into, and a day that held notes before either started.
     const int dayOf[2] = {3, 10};
     const int bothDay = 17;
@@ -175,6 +180,12 @@ void SharedFolderTest::everyNoteOfBothCalendarsIsKept()
     if (endsWhileOtherTypes)
         QVERIFY2(second.display.isTyping(), "the typing ended before the first calendar did");
     QVERIFY(second.display.finishTyping());
+    if (!mergeBox.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(second.display.shownWindows(), 2, 15000);
+    if (mergeBox == u"answered"_s) {
+        QVERIFY(second.display.pressKey(u"Return"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(second.display.shownWindows(), 1, 10000);
+    }
     QVERIFY(endBySignal(second));
 
     const auto lines = TextFile::readLines(monthFile());
@@ -186,11 +197,11 @@ void SharedFolderTest::everyNoteOfBothCalendarsIsKept()
     QCOMPARE(lines->at(scheduleLine(earlierDay)), before[scheduleLine(earlierDay)]);
     QCOMPARE(lines->at(diaryLine(earlierDay)), before[diaryLine(earlierDay)]);
     // Both texts of the shared day, each whole, with the separator line between them (either may come first).
-    QStringList both = lines->at(scheduleLine(bothDay)).split(kStoredBreak);
-    QCOMPARE(both.size(), 3);
-    QCOMPARE(both.takeAt(1), kSeparator);
-    both.sort();
-    QCOMPARE(both, (QStringList{QString::fromLatin1(same[0]), QString::fromLatin1(same[1])}));
+    const QString a = QString::fromLatin1(same[0]);
+    const QString b = QString::fromLatin1(same[1]);
+    const QString both = lines->at(scheduleLine(bothDay));
+    const QString separator = kStoredBreak + kSeparator + kStoredBreak;
+    QVERIFY2(both == a + separator + b || both == b + separator + a, qPrintable(both));
     // Saves leave no temporary files behind.
     QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden),
              QStringList{DateText::monthKey(QDate::currentDate())});
@@ -205,8 +216,7 @@ void SharedFolderTest::everyNoteOfBothCalendarsIsKept()
     QCOMPARE(backup->at(diaryLine(earlierDay)), before[diaryLine(earlierDay)]);
     for (int i = 0; i < 2; ++i)
         QVERIFY(QStringList({QString(), QString::fromLatin1(own[i])}).contains(backup->at(scheduleLine(dayOf[i]))));
-    QVERIFY(QStringList({QString(), QString::fromLatin1(same[0]), QString::fromLatin1(same[1]),
-                         lines->at(scheduleLine(bothDay))})
+    QVERIFY(QStringList({QString(), QString::fromLatin1(same[0]), QString::fromLatin1(same[1]), both})
                 .contains(backup->at(scheduleLine(bothDay))));
 }
 
