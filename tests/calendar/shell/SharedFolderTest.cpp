@@ -71,6 +71,7 @@ private Q_SLOTS:
     void everyNoteOfBothCalendarsIsKept();
     void monthFileReplacedWhileShown_data();
     void monthFileReplacedWhileShown();
+    void conflictCopyTakenIn();
 
 private:
     // A calendar with home, settings and runtime folders of its own, so that the single-instance rule lets a second
@@ -279,6 +280,43 @@ void SharedFolderTest::monthFileReplacedWhileShown()
     QCOMPARE(lines->at(kMarkerLine), u"Ver.14"_s);
     QCOMPARE(lines->at(scheduleLine(today.day())), expected);
     QCOMPARE(lines->at(scheduleLine(otherDay)), before[scheduleLine(otherDay)]);
+}
+
+void SharedFolderTest::conflictCopyTakenIn()
+{
+    const QDate today = QDate::currentDate();
+    const int otherDay = today.day() == 1 ? 2 : 1;
+    QStringList before = emptyMonth();
+    before[scheduleLine(otherDay)] = u"前からある予定"_s;
+    QVERIFY(TextFile::writeLines(monthFile(), before));
+
+    Calendar calendar;
+    QVERIFY(start(calendar, u"one"_s, 1000));
+    // Typed and not yet written: the pane has the focus when the copy comes.
+    QVERIFY(calendar.display.clickAndType(kSchedulePane, "Typed here"));
+
+    // A sync engine could not join the other computer's version with ours and left it beside the month file.
+    QStringList theirs = before;
+    theirs[scheduleLine(today.day())] = u"別のパソコンで書いた予定"_s;
+    const QString copy = monthFile() + u".sync-conflict-20261213-101010-ABCDEFG"_s;
+    QVERIFY(TextFile::writeLines(copy, theirs));
+    // Offered in a box whose default answer takes it in; then a box tells where the copy went.
+    QTRY_COMPARE_WITH_TIMEOUT(calendar.display.shownWindows(), 2, 10000);
+    QVERIFY(calendar.display.pressKey(u"Return"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(copy), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(calendar.display.shownWindows(), 2, 10000);
+    QVERIFY(calendar.display.pressKey(u"Return"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(calendar.display.shownWindows(), 1, 10000);
+    QVERIFY(endBySignal(calendar));
+
+    const auto lines = TextFile::readLines(monthFile());
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), kMonthLines);
+    QCOMPARE(lines->at(scheduleLine(today.day())),
+             u"Typed here"_s + kStoredBreak + kSeparator + kStoredBreak + theirs[scheduleLine(today.day())]);
+    QCOMPARE(lines->at(scheduleLine(otherDay)), before[scheduleLine(otherDay)]);
+    // The copy is kept in Bak, whole.
+    QCOMPARE(TextFile::readLines(dataFolder() + u"/Bak/"_s + QFileInfo(copy).fileName()), theirs);
 }
 
 QTEST_GUILESS_MAIN(SharedFolderTest)
