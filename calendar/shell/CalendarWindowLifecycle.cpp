@@ -87,6 +87,9 @@ void CalendarWindow::saveTyped()
     if (!m_store || !m_shutdown.takesTyping())
         return;
     m_typingSaver->cancel();
+    // A box of the write (the merge's) opens once the panes show what it merged: it takes the focus from a pane,
+    // and that saves the panes again over the tables.
+    MonthStore::NoticeHold hold(*m_store);
     m_store->storePanes(m_notes[0]->noteText(), m_notes[1]->noteText());
     m_store->writeMonth();
     // The write met another computer's notes on disk and took or merged them.

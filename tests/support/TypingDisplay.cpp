@@ -61,18 +61,54 @@ bool TypingDisplay::xdotool(const QStringList &arguments, QByteArray *output) co
     return true;
 }
 
-bool TypingDisplay::clickAndType(const QPoint &at, const QByteArray &text)
+QString TypingDisplay::windowId() const
 {
     QByteArray windows;
     if (!xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(m_program.processId())},
                  &windows))
+        return QString();
+    return QString::fromLatin1(windows.split('\n').first());
+}
+
+int TypingDisplay::shownWindows() const
+{
+    QByteArray windows;
+    if (!xdotool({u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(m_program.processId())}, &windows))
+        return 0;
+    return int(windows.split('\n').size());
+}
+
+bool TypingDisplay::click(const QPoint &at)
+{
+    const QString id = windowId();
+    if (id.isEmpty())
         return false;
-    const QString id = QString::fromLatin1(windows.split('\n').first());
     if (!xdotool(
             {u"mousemove"_s, u"--window"_s, id, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s}))
         return false;
     QTest::qWait(300);
-    return xdotool({u"type"_s, u"--delay"_s, u"20"_s, QString::fromLatin1(text)});
+    return true;
+}
+
+bool TypingDisplay::clickAndType(const QPoint &at, const QByteArray &text)
+{
+    return click(at) && xdotool({u"type"_s, u"--delay"_s, u"20"_s, QString::fromLatin1(text)});
+}
+
+bool TypingDisplay::startTyping(const QByteArray &text, int delayMs)
+{
+    m_typing.setProcessEnvironment(m_environment);
+    m_typing.start(QStandardPaths::findExecutable(u"xdotool"_s),
+                   {u"type"_s, u"--delay"_s, QString::number(delayMs), QString::fromLatin1(text)});
+    return m_typing.waitForStarted();
+}
+
+bool TypingDisplay::finishTyping()
+{
+    // A typing that has ended already is not waited for again.
+    if (m_typing.state() != QProcess::NotRunning && !m_typing.waitForFinished(60000))
+        return false;
+    return m_typing.exitStatus() == QProcess::NormalExit && m_typing.exitCode() == 0;
 }
 
 bool TypingDisplay::stopServer()

@@ -31,15 +31,30 @@ public:
     QProcess &program() { return m_program; }
     // Clicks at a point of the program's window and types the text.
     bool clickAndType(const QPoint &at, const QByteArray &text);
+    // Waits until the program's window is shown.
+    bool waitForWindow() { return !windowId().isEmpty(); }
+    // How many windows of the program are shown: the main window and any box open over it.
+    int shownWindows() const;
+    // Clicks at a point of the program's window, once it is shown.
+    bool click(const QPoint &at);
+    // Types into the focused control without waiting for the last key, so that two programs can be typed into at
+    // the same time; finishTyping waits for the last key.
+    bool startTyping(const QByteArray &text, int delayMs = 20);
+    // Presses a key (in xdotool's names: "Return") where the focus is.
+    bool pressKey(const QString &key) { return xdotool({QStringLiteral("key"), key}); }
+    bool isTyping() const { return m_typing.state() != QProcess::NotRunning; }
+    bool finishTyping();
     // Ends the server: the program loses its display.
     bool stopServer();
 
     static QByteArray fileBytes(const QString &path);
 
 private:
+    QString windowId() const;
     bool xdotool(const QStringList &arguments, QByteArray *output = nullptr) const;
 
     QProcess m_server;
     QProcess m_program;
+    QProcess m_typing;
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
 };

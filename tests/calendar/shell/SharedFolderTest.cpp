@@ -1,0 +1,323 @@
+#include "TypedPrograms.h"
+#include "calendar/model/MonthGrid.h"
+#include "common/DateText.h"
+#include "common/TextFile.h"
+#include "support/TypingDisplay.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The month file's layout, written out here by hand: line 0 is empty, then schedule and diary of days 1 to 31,
+// the marker, and a day setting with an empty line for each day.
+constexpr int kMonthLines = 126;
+constexpr int kMarkerLine = 63;
+int scheduleLine(int day)
+{
+    return 1 + 2 * (day - 1);
+}
+int diaryLine(int day)
+{
+    return 2 + 2 * (day - 1);
+}
+QStringList emptyMonth()
+{
+    QStringList lines(kMonthLines);
+    lines[kMarkerLine] = u"Ver.14"_s;
+    return lines;
+}
+
+const QString kStoredBreak = u"&%$#"_s;
+const QString kSeparator = u"＝＝＝＝ 別の場所で書かれた内容 ＝＝＝＝"_s;
+
+// The window as it opens at 737 × 595: the schedule pane, and the month view's grid of 32 × 24 cells whose weeks
+// start on Sunday.
+const QPoint kSchedulePane = MainLayout::notePane(0, QSize(737, 595), true).center() + QPoint(0, 10);
+const QPoint kGridTopLeft(8 + 4, 8 + 39);
+
+QPoint cellOf(const QDate &date)
+{
+    const qint64 n = MonthGrid::gridStart(date, 1).daysTo(date);
+    return kGridTopLeft + QPoint(MonthGrid::kCellWidth * int(n % 7) + MonthGrid::kCellWidth / 2,
+                                 MonthGrid::kCellHeight * int(n / 7) + MonthGrid::kCellHeight / 2);
+}
+
+QDate dayOfThisMonth(int day)
+{
+    const QDate today = QDate::currentDate();
+    return QDate(today.year(), today.month(), day);
+}
+
+} // namespace
+
+// One data folder used by two calendars, as on two computers whose folders a sync engine keeps alike or that share
+// a network folder, and a month file replaced from outside while it is shown: every note typed on either side ends
+// up in the month file.
+class SharedFolderTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void everyNoteOfBothCalendarsIsKept_data();
+    void everyNoteOfBothCalendarsIsKept();
+    void monthFileReplacedWhileShown_data();
+    void monthFileReplacedWhileShown();
+    void conflictCopyTakenIn();
+
+private:
+    // A calendar with home, settings and runtime folders of its own, so that the single-instance rule lets a second
+    // one run; its home's ompath.txt names the shared folder.
+    struct Calendar
+    {
+        std::unique_ptr<QTemporaryDir> runtime;
+        TypingDisplay display;
+    };
+    bool start(Calendar &calendar, const QString &name, int firstDisplay);
+    static bool endBySignal(Calendar &calendar);
+    QString dataFolder() const { return m_root->path() + u"/shared/Mirelo_Data"_s; }
+    QString monthFile() const { return dataFolder() + u'/' + DateText::monthKey(QDate::currentDate()); }
+    QString backupFile() const { return dataFolder() + u"/Bak/"_s + DateText::monthKey(QDate::currentDate()); }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+};
+
+void SharedFolderTest::init()
+{
+    if (!TypingDisplay::available())
+        QSKIP("needs Xvfb and xdotool");
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir().mkpath(dataFolder()));
+}
+
+bool SharedFolderTest::start(Calendar &calendar, const QString &name, int firstDisplay)
+{
+    const QString home = m_root->path() + u'/' + name + u"/home"_s;
+    const QString config = m_root->path() + u'/' + name + u"/config"_s;
+    if (!QDir().mkpath(home) || !QDir().mkpath(config))
+        return false;
+    // The folder that holds Mirelo_Data, with its closing slash.
+    if (!TextFile::writeLines(home + u"/ompath.txt"_s, {m_root->path() + u"/shared/"_s}))
+        return false;
+    // Socket paths must stay short: the runtime folder lives directly in /tmp.
+    calendar.runtime = std::make_unique<QTemporaryDir>(u"/tmp/mr-XXXXXX"_s);
+    if (!calendar.runtime->isValid() || !calendar.display.startServer(firstDisplay))
+        return false;
+    calendar.display.setVariable(u"HOME"_s, home);
+    calendar.display.setVariable(u"XDG_CONFIG_HOME"_s, config);
+    calendar.display.setVariable(u"XDG_RUNTIME_DIR"_s, calendar.runtime->path());
+    return calendar.display.startProgram(u"tavo"_s, {});
+}
+
+// SIGTERM takes the ordinary way out, which writes the month.
+bool SharedFolderTest::endBySignal(Calendar &calendar)
+{
+    QProcess &program = calendar.display.program();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    return program.waitForFinished(30000) && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+}
+
+void SharedFolderTest::everyNoteOfBothCalendarsIsKept_data()
+{
+    QTest::addColumn<int>("firstToEnd");
+    QTest::addColumn<bool>("endsWhileOtherTypes");
+    QTest::addColumn<QString>("mergeBox"); // what becomes of the box of a merge before the end: none came
+    QTest::newRow("first ends first") << 0 << false << QString();
+    QTest::newRow("second ends first") << 1 << false << QString();
+    QTest::newRow("first ends while second types") << 0 << true << QString();
+    // A pause in typing merges with what the other wrote and tells of it in a box.
+    QTest::newRow("merge box answered") << 0 << false << u"answered"_s;
+    QTest::newRow("end while merge box open") << 0 << false << u"open"_s;
+}
+
+void SharedFolderTest::everyNoteOfBothCalendarsIsKept()
+{
+    QFETCH(int, firstToEnd);
+    QFETCH(bool, endsWhileOtherTypes);
+    QFETCH(QString, mergeBox);
+    // A day for each calendar, a day both type into, and a day that held notes before either started.
+    const int dayOf[2] = {3, 10};
+    const int bothDay = 17;
+    const int earlierDay = 24;
+    QStringList before = emptyMonth();
+    before[scheduleLine(earlierDay)] = u"前からある予定"_s;
+    before[diaryLine(earlierDay)] = u"前からある日記"_s;
+    QVERIFY(TextFile::writeLines(monthFile(), before));
+
+    Calendar calendars[2];
+    QVERIFY(start(calendars[0], u"one"_s, 1000));
+    QVERIFY(start(calendars[1], u"two"_s, 1300));
+    const QByteArray own[2] = {"Typed on one alone", "Typed on two alone"};
+    for (int i = 0; i < 2; ++i) {
+        TypingDisplay &display = calendars[i].display;
+        QVERIFY(display.click(cellOf(dayOfThisMonth(dayOf[i]))));
+        QVERIFY(display.clickAndType(kSchedulePane, own[i]));
+        // Leaving the pane writes the month; the other calendar meets it on disk.
+        QVERIFY(display.click(cellOf(dayOfThisMonth(bothDay))));
+    }
+
+    // Both type into the same day before either writes it (a pause in typing writes after three seconds).
+    const QByteArray same[2] = {"Day both on one",
+                                endsWhileOtherTypes ? "Day both on two typed while one ends" : "Day both on two"};
+    for (Calendar &calendar : calendars)
+        QVERIFY(calendar.display.click(kSchedulePane));
+    QVERIFY(calendars[0].display.startTyping(same[0]));
+    QVERIFY(calendars[1].display.startTyping(same[1], endsWhileOtherTypes ? 120 : 20));
+    Calendar &first = calendars[firstToEnd];
+    Calendar &second = calendars[1 - firstToEnd];
+    QVERIFY(first.display.finishTyping());
+    if (!endsWhileOtherTypes)
+        QVERIFY(second.display.finishTyping());
+    QVERIFY(endBySignal(first));
+    // The write of the calendar that ended reached the other one while keys still came in.
+    if (endsWhileOtherTypes)
+        QVERIFY2(second.display.isTyping(), "the typing ended before the first calendar did");
+    QVERIFY(second.display.finishTyping());
+    if (!mergeBox.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(second.display.shownWindows(), 2, 15000);
+    if (mergeBox == u"answered"_s) {
+        QVERIFY(second.display.pressKey(u"Return"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(second.display.shownWindows(), 1, 10000);
+    }
+    QVERIFY(endBySignal(second));
+
+    const auto lines = TextFile::readLines(monthFile());
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), kMonthLines);
+    QCOMPARE(lines->at(kMarkerLine), u"Ver.14"_s);
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(lines->at(scheduleLine(dayOf[i])), QString::fromLatin1(own[i]));
+    QCOMPARE(lines->at(scheduleLine(earlierDay)), before[scheduleLine(earlierDay)]);
+    QCOMPARE(lines->at(diaryLine(earlierDay)), before[diaryLine(earlierDay)]);
+    // Both texts of the shared day, each whole, with the separator line between them (either may come first).
+    const QString a = QString::fromLatin1(same[0]);
+    const QString b = QString::fromLatin1(same[1]);
+    const QString both = lines->at(scheduleLine(bothDay));
+    const QString separator = kStoredBreak + kSeparator + kStoredBreak;
+    QVERIFY2(both == a + separator + b || both == b + separator + a, qPrintable(both));
+    // Saves leave no temporary files behind.
+    QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{DateText::monthKey(QDate::currentDate())});
+
+    // The one backup both calendars keep is a whole month file as the month file was at some moment: each day
+    // holds nothing or all of what was typed there.
+    const auto backup = TextFile::readLines(backupFile());
+    QVERIFY(backup);
+    QCOMPARE(backup->size(), kMonthLines);
+    QCOMPARE(backup->at(kMarkerLine), u"Ver.14"_s);
+    QCOMPARE(backup->at(scheduleLine(earlierDay)), before[scheduleLine(earlierDay)]);
+    QCOMPARE(backup->at(diaryLine(earlierDay)), before[diaryLine(earlierDay)]);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(QStringList({QString(), QString::fromLatin1(own[i])}).contains(backup->at(scheduleLine(dayOf[i]))));
+    QVERIFY(QStringList({QString(), QString::fromLatin1(same[0]), QString::fromLatin1(same[1]), both})
+                .contains(backup->at(scheduleLine(bothDay))));
+}
+
+void SharedFolderTest::monthFileReplacedWhileShown_data()
+{
+    QTest::addColumn<QByteArray>("typedBefore");
+    QTest::addColumn<QByteArray>("typedAfter");
+    QTest::addColumn<QString>("expected");
+    const QString incoming = u"別のパソコンで書いた予定"_s;
+    // The window shows the new note: what is typed after it goes on after it.
+    QTest::newRow("nothing typed here") << QByteArray() << QByteArray(" and typed here")
+                                        << incoming + u" and typed here"_s;
+    // Typed here before the file came: both are kept, ours first.
+    QTest::newRow("typed here before") << QByteArray("Typed here first") << QByteArray()
+                                       << u"Typed here first"_s + kStoredBreak + kSeparator + kStoredBreak + incoming;
+}
+
+void SharedFolderTest::monthFileReplacedWhileShown()
+{
+    QFETCH(QByteArray, typedBefore);
+    QFETCH(QByteArray, typedAfter);
+    QFETCH(QString, expected);
+    const QDate today = QDate::currentDate();
+    const int otherDay = today.day() == 1 ? 2 : 1;
+    QStringList before = emptyMonth();
+    before[scheduleLine(otherDay)] = u"前からある予定"_s;
+    QVERIFY(TextFile::writeLines(monthFile(), before));
+    const QByteArray beforeBytes = TypingDisplay::fileBytes(monthFile());
+
+    Calendar calendar;
+    QVERIFY(start(calendar, u"one"_s, 1000));
+    QVERIFY(calendar.display.waitForWindow());
+    if (!typedBefore.isEmpty())
+        QVERIFY(calendar.display.clickAndType(kSchedulePane, typedBefore));
+
+    // As a sync engine brings it: written under another name in the folder, then renamed over the month file.
+    QStringList arrived = before;
+    arrived[scheduleLine(today.day())] = u"別のパソコンで書いた予定"_s;
+    const QString incoming = dataFolder() + u"/.incoming.tmp"_s;
+    QVERIFY(TextFile::writeLines(incoming, arrived));
+    const QByteArray arrivedBytes = TypingDisplay::fileBytes(incoming);
+    QCOMPARE(std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(monthFile()).constData()), 0);
+
+    if (typedBefore.isEmpty()) {
+        // Taken as it is within a moment; the backup follows what the window now shows.
+        QTRY_COMPARE_WITH_TIMEOUT(TypingDisplay::fileBytes(backupFile()), arrivedBytes, 1500);
+    } else {
+        // Left on disk for the next write to merge; the typed text stays in the pane, not on disk.
+        QTest::qWait(1200);
+        QCOMPARE(TypingDisplay::fileBytes(monthFile()), arrivedBytes);
+        QCOMPARE(TypingDisplay::fileBytes(backupFile()), beforeBytes);
+    }
+    if (!typedAfter.isEmpty())
+        QVERIFY(calendar.display.clickAndType(kSchedulePane, typedAfter));
+    QVERIFY(endBySignal(calendar));
+
+    const auto lines = TextFile::readLines(monthFile());
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), kMonthLines);
+    QCOMPARE(lines->at(kMarkerLine), u"Ver.14"_s);
+    QCOMPARE(lines->at(scheduleLine(today.day())), expected);
+    QCOMPARE(lines->at(scheduleLine(otherDay)), before[scheduleLine(otherDay)]);
+}
+
+void SharedFolderTest::conflictCopyTakenIn()
+{
+    const QDate today = QDate::currentDate();
+    const int otherDay = today.day() == 1 ? 2 : 1;
+    QStringList before = emptyMonth();
+    before[scheduleLine(otherDay)] = u"前からある予定"_s;
+    QVERIFY(TextFile::writeLines(monthFile(), before));
+
+    Calendar calendar;
+    QVERIFY(start(calendar, u"one"_s, 1000));
+    // Typed and not yet written: the pane has the focus when the copy comes.
+    QVERIFY(calendar.display.clickAndType(kSchedulePane, "Typed here"));
+
+    // A sync engine could not join the other computer's version with ours and left it beside the month file.
+    QStringList theirs = before;
+    theirs[scheduleLine(today.day())] = u"別のパソコンで書いた予定"_s;
+    const QString copy = monthFile() + u".sync-conflict-20261213-101010-ABCDEFG"_s;
+    QVERIFY(TextFile::writeLines(copy, theirs));
+    // Offered in a box whose default answer takes it in; then a box tells where the copy went.
+    QTRY_COMPARE_WITH_TIMEOUT(calendar.display.shownWindows(), 2, 10000);
+    QVERIFY(calendar.display.pressKey(u"Return"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(copy), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(calendar.display.shownWindows(), 2, 10000);
+    QVERIFY(calendar.display.pressKey(u"Return"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(calendar.display.shownWindows(), 1, 10000);
+    QVERIFY(endBySignal(calendar));
+
+    const auto lines = TextFile::readLines(monthFile());
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), kMonthLines);
+    QCOMPARE(lines->at(scheduleLine(today.day())),
+             u"Typed here"_s + kStoredBreak + kSeparator + kStoredBreak + theirs[scheduleLine(today.day())]);
+    QCOMPARE(lines->at(scheduleLine(otherDay)), before[scheduleLine(otherDay)]);
+    // The copy is kept in Bak, whole.
+    QCOMPARE(TextFile::readLines(dataFolder() + u"/Bak/"_s + QFileInfo(copy).fileName()), theirs);
+}
+
+QTEST_GUILESS_MAIN(SharedFolderTest)
+#include "SharedFolderTest.moc"
