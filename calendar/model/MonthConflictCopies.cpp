@@ -30,7 +30,7 @@ MonthConflictCopies::MonthConflictCopies(MonthStore &store, Prompt &prompt, QStr
     : m_store(store), m_prompt(prompt), m_title(std::move(messageTitle)), m_dataFolder(std::move(dataFolder))
 {}
 
-bool MonthConflictCopies::offer()
+bool MonthConflictCopies::offer(const std::function<void()> &showMerged)
 {
     if (m_store.monthKey.isEmpty() || !m_store.isEditable())
         return false;
@@ -47,12 +47,12 @@ bool MonthConflictCopies::offer()
         // The box let events through: the month shown may have changed meanwhile.
         if (m_store.monthKey != key)
             break;
-        merged = mergeCopy(path) || merged;
+        merged = mergeCopy(path, showMerged) || merged;
     }
     return merged;
 }
 
-bool MonthConflictCopies::mergeCopy(const QString &path)
+bool MonthConflictCopies::mergeCopy(const QString &path, const std::function<void()> &showMerged)
 {
     QString error;
     const std::optional<QByteArray> bytes = FileIo::readAll(path, MonthFile::kMaxBytes, &error);
@@ -63,9 +63,17 @@ bool MonthConflictCopies::mergeCopy(const QString &path)
                       BoxIcon::Warning);
         return false;
     }
-    const QList<int> days = m_store.mergeIn(copy);
+    QList<int> days;
+    bool written = false;
+    {
+        MonthStore::NoticeHold hold(m_store);
+        days = m_store.mergeIn(copy);
+        written = m_store.writeMonth();
+        if (showMerged)
+            showMerged();
+    }
     // The copy is moved only once its notes are in the month file; a failed write has said why.
-    if (!m_store.writeMonth())
+    if (!written)
         return true;
     QString text = kMerged;
     if (!days.isEmpty()) {

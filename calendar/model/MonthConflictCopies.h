@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 class MonthStore;
 class Prompt;
 
@@ -13,11 +15,12 @@ class MonthConflictCopies
 public:
     MonthConflictCopies(MonthStore &store, Prompt &prompt, QString messageTitle, QString dataFolder);
 
-    // Asks once per copy and run about each copy of the loaded month; true when notes were merged in.
-    bool offer();
+    // Asks once per copy and run about each copy of the loaded month; true when notes were merged in. showMerged
+    // puts the merged notes on screen before any box opens: a box takes the focus from a pane, which saves the pane.
+    bool offer(const std::function<void()> &showMerged = {});
 
 private:
-    bool mergeCopy(const QString &path);
+    bool mergeCopy(const QString &path, const std::function<void()> &showMerged);
 
     MonthStore &m_store;
     Prompt &m_prompt;

@@ -278,8 +278,9 @@ void CalendarWindow::togglePrintPanel()
 
 void CalendarWindow::openSearch()
 {
-    m_store->writeMonth();
-    SearchWindow::open({m_services.prompt, m_locations.dataFolder, kCaption, [this] { m_store->writeMonth(); },
+    // The search reads the month files: what the panes hold goes there first, merged as any save is.
+    saveTyped();
+    SearchWindow::open({m_services.prompt, m_locations.dataFolder, kCaption, [this] { saveTyped(); },
                         [this](const QDate &date) { showDay(date); }},
                        this);
 }

@@ -217,12 +217,17 @@ void CalendarWindow::followDisk()
         m_monthWatch->later();
         return;
     }
-    m_store->storePanes(m_notes[0]->noteText(), m_notes[1]->noteText());
-    m_store->takeChangesFromDisk();
-    m_conflictCopies->offer();
-    m_store->takeNotesChanged();
-    if (m_shutdown.takesTyping())
+    {
+        MonthStore::NoticeHold hold(*m_store);
+        m_store->storePanes(m_notes[0]->noteText(), m_notes[1]->noteText());
+        m_store->takeChangesFromDisk();
+        m_store->takeNotesChanged();
         showStoredNotes();
+    }
+    m_conflictCopies->offer([this] {
+        m_store->takeNotesChanged();
+        showStoredNotes();
+    });
 }
 
 void CalendarWindow::refreshSubPageList()

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void typedNoteWaitsAndIsMergedOnSave();
     void conflictCopyArrivingIsOffered();
     void subPageListFollowsTheFolder();
+    void boxesOfAMergeDoNotUndoIt();
 
 private:
     QString data(const QString &relative) const { return m_calendar->home(u"Mirelo_Data/"_s + relative); }
@@ -116,6 +117,34 @@ void FollowDiskTest::subPageListFollowsTheFolder()
     QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, 1500);
     QVERIFY(QFile::remove(data(u"Sub/2026年12月12日_会議"_s)));
     QTRY_COMPARE_WITH_TIMEOUT(list->count(), 0, 1500);
+}
+
+void FollowDiskTest::boxesOfAMergeDoNotUndoIt()
+{
+    auto w = m_calendar->start(CalendarFixture::Shown::Active);
+    auto *schedule = child<QPlainTextEdit>(*w, u"Text1(0)"_s);
+    auto *list = child<QListWidget>(*w, u"FileSub"_s);
+    schedule->setFocus();
+    type(schedule, u"会議"_s);
+    // A real box takes the focus from the pane while it is open and gives it back when it closes; the pane saves
+    // itself on the way out.
+    m_calendar->prompt.whileOpen = [&](const MessageBoxText &) {
+        list->setFocus();
+        QCoreApplication::processEvents();
+        schedule->setFocus();
+        QCoreApplication::processEvents();
+    };
+    MonthTables copy;
+    copy.scheduleText[12] = u"歯医者"_s;
+    m_calendar->prompt.answers.enqueue(BoxAnswer::Yes);
+    QVERIFY(arrive(u"202612.sync-conflict-20261213-101010-ABCDEFG"_s, copy));
+
+    const QString both = u"会議\n"_s + TextMerge::kSeparator + u"\n歯医者"_s;
+    QTRY_COMPARE_WITH_TIMEOUT(schedule->toPlainText(), both, 1500);
+    QTRY_COMPARE(m_calendar->prompt.shown.size(), 2);
+    m_calendar->prompt.whileOpen = {};
+    QVERIFY(w->close());
+    QCOMPARE(onDisk().scheduleText[12], u"会議&%$#"_s + TextMerge::kSeparator + u"&%$#歯医者"_s);
 }
 
 QTEST_MAIN(FollowDiskTest)
