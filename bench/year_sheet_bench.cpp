@@ -5,11 +5,11 @@
 
 #include "bench/BenchSupport.h"
 #include "calendar/model/MonthStore.h"
-#include "printing/PdfPrinter.h"
 #include "calendar/print/PrintDispatch.h"
-#include "support/RecordingCanvas.h"
 #include "calendar/print/YearSheet.h"
 #include "platform/Fonts.h"
+#include "printing/PdfPrinter.h"
+#include "support/RecordingCanvas.h"
 
 #include <QApplication>
 #include <QDir>

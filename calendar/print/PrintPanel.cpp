@@ -203,7 +203,7 @@ void PrintPanel::applySettings(const TavoSettings &settings)
     selectColour(settings.printColourIndex);
     m_withDayHeads->setCheckState(settings.printDayHeads == 2   ? Qt::PartiallyChecked
                                   : settings.printDayHeads == 1 ? Qt::Checked
-                                                               : Qt::Unchecked);
+                                                                : Qt::Unchecked);
     for (int paper = 0; paper < PrintDispatch::kPapers; ++paper)
         m_positions->setOffsets(paper, settings.paperTopOffsets[paper], settings.paperLeftOffsets[paper]);
 }
@@ -214,8 +214,8 @@ void PrintPanel::storeSettings(TavoSettings &settings) const
     settings.printOffsetHorizontal = m_printOffsets.horizontal;
     settings.printColourIndex = m_colourIndex;
     settings.printDayHeads = m_withDayHeads->checkState() == Qt::PartiallyChecked ? 2
-                            : m_withDayHeads->isChecked()                        ? 1
-                                                                                 : 0;
+                             : m_withDayHeads->isChecked()                        ? 1
+                                                                                  : 0;
     for (int paper = 0; paper < PrintDispatch::kPapers; ++paper) {
         settings.paperTopOffsets[paper] = m_positions->verticalOffset(paper);
         settings.paperLeftOffsets[paper] = m_positions->horizontalOffset(paper);

@@ -1,8 +1,8 @@
 #include "FuzzSupport.h"
-#include "printing/PrinterNameFile.h"
 #include "messaging/AddressBook.h"
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"
+#include "printing/PrinterNameFile.h"
 
 using namespace FuzzSupport;
 
