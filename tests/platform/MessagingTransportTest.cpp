@@ -270,7 +270,8 @@ void MessagingTransportTest::nestedSendAcrossProcesses()
     QCOMPARE(here.texts, (QStringList{text, u"again"_s}));
 
     QCOMPARE(sendText(u"echo window"_s, u"quit"_s), 1u);
-    QVERIFY(echo.waitForFinished(5000));
+    // It may have ended while we waited for its answer; waitForFinished says false for a process already seen ended.
+    QVERIFY(echo.state() == QProcess::NotRunning || echo.waitForFinished(5000));
     QCOMPARE(echo.exitStatus(), QProcess::NormalExit);
     QCOMPARE(echo.exitCode(), 0);
 }
