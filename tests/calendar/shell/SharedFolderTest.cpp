@@ -262,8 +262,9 @@ void SharedFolderTest::monthFileReplacedWhileShown()
     QCOMPARE(std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(monthFile()).constData()), 0);
 
     if (typedBefore.isEmpty()) {
-        // Taken as it is within a moment; the backup follows what the window now shows.
-        QTRY_COMPARE_WITH_TIMEOUT(TypingDisplay::fileBytes(backupFile()), arrivedBytes, 1500);
+        // Taken as it is within a moment (the window test holds it to a second and a half; a real program on a
+        // loaded machine gets more); the backup follows what the window now shows.
+        QTRY_COMPARE_WITH_TIMEOUT(TypingDisplay::fileBytes(backupFile()), arrivedBytes, 5000);
     } else {
         // Left on disk for the next write to merge; the typed text stays in the pane, not on disk.
         QTest::qWait(1200);
