@@ -9,13 +9,17 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIRELO_SANITIZE=ON 
 cmake --build build-test -j "$(nproc)"
 (cd build-test && ctest --output-on-failure -j "$(nproc)" -E 'CrashConsistencyTest|PackageTest' "$@")
 # The kill test mostly waits for the programs it kills: the fuzz targets and the package's release tree build
-# and run beside it.
+# and run beside it and beside each other.
 (cd build-test && ctest --output-on-failure -V -R CrashConsistencyTest | grep -E "kills|FAILED|SKIP|Passed|Failed") &
 crash=$!
-fuzz_status=0
-nice -n 10 bash tools/fuzz.sh || fuzz_status=$?
+# Each fuzz target runs on one core: the package's release build takes the other.
+MIRELO_FUZZ_SECONDS="${MIRELO_FUZZ_SECONDS:-15}" nice -n 10 bash tools/fuzz.sh > build-test/fuzz.log 2>&1 &
+fuzz=$!
 package_status=0
 (cd build-test && nice -n 10 ctest --output-on-failure -R PackageTest) || package_status=$?
+fuzz_status=0
+wait "$fuzz" || fuzz_status=$?
+cat build-test/fuzz.log
 crash_status=0
 wait "$crash" || crash_status=$?
 [ "$fuzz_status" -eq 0 ] && [ "$package_status" -eq 0 ] && [ "$crash_status" -eq 0 ]
