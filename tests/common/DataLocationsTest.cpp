@@ -2,6 +2,7 @@
 #include "common/TextFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +45,9 @@ void DataLocationsTest::dataRoot_data()
     QTest::newRow("missing folder") << u"%T/gone/"_s << u"%T/home/Mirelo_Data"_s;
     QTest::newRow("empty pointer file") << QString() << u"%T/home/Mirelo_Data"_s;
     QTest::newRow("relative to home") << u"../notes/"_s << u"%T/home/../notes/Mirelo_Data"_s;
+    // Written as is, as `echo` or a Linux editor leaves it: the line ends at its LF.
+    QTest::newRow("LF line end") << u"%T/notes/\n"_s << u"%T/notes/Mirelo_Data"_s;
+    QTest::newRow("LF lines") << u"%T/notes/\nsecond line\n"_s << u"%T/notes/Mirelo_Data"_s;
 }
 
 void DataLocationsTest::dataRoot()
@@ -51,9 +55,15 @@ void DataLocationsTest::dataRoot()
     QFETCH(QString, pointer);
     QFETCH(QString, dataFolder);
     const QString root = m_dir->path();
-    if (pointer != u"-"_s)
-        QVERIFY(TextFile::writeLines(m_home + u"/ompath.txt"_s,
-                                     pointer.isEmpty() ? QStringList() : QStringList{pointer.replace(u"%T"_s, root)}));
+    pointer.replace(u"%T"_s, root);
+    if (pointer.contains(u'\n')) {
+        QFile file(m_home + u"/ompath.txt"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(pointer.toUtf8()) == pointer.toUtf8().size());
+    } else if (pointer != u"-"_s) {
+        QVERIFY(
+            TextFile::writeLines(m_home + u"/ompath.txt"_s, pointer.isEmpty() ? QStringList() : QStringList{pointer}));
+    }
     const auto l = DataLocations::resolve(u"/opt/x/Mirelo"_s, m_home, root + u"/config"_s);
     QCOMPARE(l.dataFolder, dataFolder.replace(u"%T"_s, root));
     QCOMPARE(l.pointerFile, m_home + u"/ompath.txt"_s);
