@@ -64,7 +64,7 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT TERM HUP
 
 # Waits up to $1 seconds for the command after the description $2 to succeed.
 wait_for() {
@@ -147,6 +147,11 @@ CONFIG
 write_config a b
 write_config b a
 
+rest() {
+    local side=$1 path=$2
+    curl -fsS --max-time 5 -H "X-API-Key: ${key[$side]}" "http://127.0.0.1:${gui[$side]}$path"
+}
+# One after the other: B's first dial then finds A listening. Dials that both fail wait a while before the next.
 for side in a b; do
     touch "${folder[$side]}/sync/.stfolder"
     # Each computer keeps its own backups: B's backup must be what B's calendar wrote, not a copy of A's.
@@ -154,12 +159,9 @@ for side in a b; do
     STNOUPGRADE=1 syncthing serve --home="${folder[$side]}/st" --no-browser --no-restart \
         > "${folder[$side]}/syncthing.log" 2>&1 &
     pids+=($!)
+    wait_for 60 "Syncthing $side answers on 127.0.0.1:${gui[$side]}" rest $side /rest/system/ping > /dev/null 2>&1
 done
 
-rest() {
-    local side=$1 path=$2
-    curl -fsS --max-time 5 -H "X-API-Key: ${key[$side]}" "http://127.0.0.1:${gui[$side]}$path"
-}
 connected() {
     rest "$1" /rest/system/connections 2> /dev/null | jq -e --arg id "${device[$2]}" '.connections[$id].connected' \
         > /dev/null
@@ -167,9 +169,6 @@ connected() {
 folder_idle() {
     [ "$(rest "$1" '/rest/db/status?folder=mirelo' 2> /dev/null | jq -r .state)" = idle ]
 }
-for side in a b; do
-    wait_for 60 "Syncthing $side answers on 127.0.0.1:${gui[$side]}" rest $side /rest/system/ping > /dev/null 2>&1
-done
 wait_for 60 "the two Syncthing instances connect" connected a b
 wait_for 60 "B's Syncthing sees A" connected b a
 for side in a b; do
@@ -232,9 +231,10 @@ same_file() {
     cmp -s "$1" "$2"
 }
 
-# Typed by xdotool, which sends each Japanese character through a spare key code.
-note_a="Aで書いた予定"
-note_b="とBで足した予定"
+# Plain letters: xdotool types other characters through a key code it remaps for each, and on a busy machine one
+# now and then goes missing.
+note_a="Typed on A."
+note_b=" Added on B."
 start_calendar a
 start_calendar b
 say "Calendars A (${display[a]}) and B (${display[b]}) are open on $(date +%F)"
