@@ -185,8 +185,7 @@ start_calendar() {
     pids+=($!)
     wait_for 30 "Xvfb for $side starts" test -s "$dir/display"
     display[$side]=:$(tr -d '\n' < "$dir/display")
-    # CR LF, as the calendar's own files: a line ended by LF alone is not taken as a folder.
-    printf '%s/\r\n' "$dir/sync" > "$dir/home/ompath.txt"
+    printf '%s/\n' "$dir/sync" > "$dir/home/ompath.txt"
     HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_RUNTIME_DIR=$dir/run DISPLAY=${display[$side]} \
         QT_QPA_PLATFORM=xcb "$programs/tavo" > "$dir/tavo.log" 2>&1 &
     tavo[$side]=$!
