@@ -2,9 +2,9 @@
 
 #include "subpage/SubPageFile.h"
 
-#include <QFileSystemWatcher>
+#include "common/FileWatch.h"
+
 #include <QObject>
-#include <QTimer>
 
 #include <optional>
 
@@ -15,9 +15,6 @@ class PageSync : public QObject
 {
     Q_OBJECT
 public:
-    // Engines write a file in steps (a temporary file, then a rename): a change is taken once they are quiet.
-    static constexpr int kSettleMs = 300;
-
     enum class Action {
         WriteOurs,   // the file holds what the editor last read or wrote (or is gone, or no page): ours is written
         TakeTheirs,  // only the file changed: the editor shows it and writes nothing
@@ -45,10 +42,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void touched();
-
     SubPageFile::Reader m_read;
     QString m_path;
-    QFileSystemWatcher m_watcher;
-    QTimer m_settle;
+    FileWatch m_watch;
 };

@@ -23,10 +23,10 @@ class QTimer;
 class QUrl;
 class AddressBook;
 class DaySettingDialog;
+class FileWatch;
 class RemoteKeyReceiver;
 class MonthConflictCopies;
 class MonthView;
-class MonthWatch;
 class NoteEdit;
 class NotePane;
 class PositionPanel;
@@ -157,7 +157,7 @@ private:
     DataLocations m_locations;
     std::unique_ptr<MonthStore> m_store;
     std::unique_ptr<MonthConflictCopies> m_conflictCopies;
-    MonthWatch *m_monthWatch = nullptr;
+    FileWatch *m_diskWatch = nullptr; // the data folder, the Sub folder and the shown month file
     bool m_receiveFailureShown = false;
     SubPageFolder m_subPages; // read once per drawing
 

@@ -3,7 +3,6 @@
 #include "calendar/shell/CalendarWindow.h"
 
 #include "calendar/model/MonthConflictCopies.h"
-#include "calendar/shell/MonthWatch.h"
 
 #include "calendar/shell/NoteLinks.h"
 #include "calendar/shell/WordPalette.h"
@@ -13,6 +12,7 @@
 #include "calendar/widgets/NoteEdit.h"
 #include "calendar/widgets/NotePane.h"
 #include "common/DateText.h"
+#include "common/FileWatch.h"
 #include "common/FullWidth.h"
 #include "common/TextFile.h"
 #include "messaging/AddressBook.h"
@@ -173,8 +173,12 @@ void CalendarWindow::selectDay()
     m_pane[2]->caption()->setText(u"サブページ　"_s + date);
     m_dayPattern = DateText::dayPattern(m_currentDate);
     refreshSubPageList();
-    if (m_monthWatch)
-        m_monthWatch->watchMonth(m_store->monthFile(m_store->monthKey));
+    // A newly shown month is looked at soon: its conflict copies are offered.
+    const QString monthFile = m_store->monthFile(m_store->monthKey);
+    if (m_diskWatch && m_diskWatch->file() != monthFile) {
+        m_diskWatch->watchFile(monthFile);
+        m_diskWatch->later();
+    }
 }
 
 void CalendarWindow::drawMonth()
@@ -214,7 +218,7 @@ void CalendarWindow::followDisk()
         return;
     // An open box may step the month or end the program when answered; look once it is closed.
     if (QApplication::activeModalWidget()) {
-        m_monthWatch->later();
+        m_diskWatch->later();
         return;
     }
     {

@@ -2,11 +2,11 @@
 #include "calendar/shell/CalendarWindow.h"
 
 #include "calendar/model/MonthConflictCopies.h"
-#include "calendar/shell/MonthWatch.h"
 #include "calendar/shell/StartupShortcut.h"
 #include "calendar/shell/WordPalette.h"
 #include "calendar/widgets/NoteEdit.h"
 #include "calendar/widgets/NotePane.h"
+#include "common/FileWatch.h"
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Clock.h"
@@ -46,8 +46,10 @@ void CalendarWindow::startUp()
     m_subPages = SubPageFolder(m_locations.subFolder());
     m_conflictCopies =
         std::make_unique<MonthConflictCopies>(*m_store, m_services.prompt, kCaption, m_locations.dataFolder);
-    m_monthWatch = new MonthWatch(m_locations.dataFolder, m_locations.subFolder(), this);
-    connect(m_monthWatch, &MonthWatch::changed, this, &CalendarWindow::followDisk);
+    m_diskWatch = new FileWatch(this);
+    m_diskWatch->addFolder(m_locations.dataFolder);
+    m_diskWatch->addFolder(m_locations.subFolder());
+    connect(m_diskWatch, &FileWatch::changed, this, &CalendarWindow::followDisk);
     m_addressBook = std::make_unique<AddressBook>(
         AddressBook::Setup{m_services.prompt, m_services.launcher, m_locations.programFolder, m_locations.appDataFolder,
                            QString::fromUtf8(MIRELO_HOME_PAGE), MIRELO_VERSION_MAJOR, kCaption});

@@ -1,3 +1,4 @@
+#include "common/FileWatch.h"
 #include "common/TextMerge.h"
 #include "subpage/PageSync.h"
 #include "subpage/SubPageFile.h"
@@ -118,7 +119,7 @@ void SubPageSyncTest::changeOnDiskWithNothingTypedIsShown()
     m_window->saveTyped();
     QCOMPARE(*SubPageFile::load(sub(kName)), page(u"別のパソコンで書いた内容。追記"_s, {u"佐藤"_s}));
     // Our own write is no change from elsewhere.
-    QTest::qWait(PageSync::kSettleMs * 3);
+    QTest::qWait(FileWatch::kSettleMs * 3);
     QCOMPARE(text()->toPlainText(), u"別のパソコンで書いた内容。追記"_s);
 
     // Seen again after our own write replaced the file the watch was on.
@@ -152,7 +153,7 @@ void SubPageSyncTest::changeOnDiskAfterTypingIsMergedOnSave()
 
     writeElsewhere(page(u"前の内容。あちらで追記"_s, {u"山田"_s, u"佐藤"_s}), true);
     // Typed text is not replaced under the user's hands.
-    QTest::qWait(PageSync::kSettleMs * 3);
+    QTest::qWait(FileWatch::kSettleMs * 3);
     QCOMPARE(text()->toPlainText(), u"前の内容。こちらで追記"_s);
     QVERIFY(m_prompt.shown.isEmpty());
 
@@ -177,7 +178,7 @@ void SubPageSyncTest::changeOnDiskAfterTypingIsMergedOnSave()
     // The window shows what was written, and the write comes back neither as a change nor as a second box.
     QCOMPARE(text()->toPlainText(), merged.text);
     QCOMPARE(persons(list()), merged.persons);
-    QTest::qWait(PageSync::kSettleMs * 3);
+    QTest::qWait(FileWatch::kSettleMs * 3);
     type(text(), u"続き"_s);
     m_window->close();
     QCOMPARE(m_prompt.shown.size(), 1);
@@ -192,7 +193,7 @@ void SubPageSyncTest::vanishedFileIsWrittenAgain()
     QVERIFY(m_window);
     type(text(), u"書いた"_s);
     QVERIFY(QFile::remove(sub(kName)));
-    QTest::qWait(PageSync::kSettleMs * 3);
+    QTest::qWait(FileWatch::kSettleMs * 3);
     m_window->close();
     QCOMPARE(SubPageFile::load(sub(kName))->text, u"書いた前の内容"_s);
     QVERIFY(m_prompt.shown.isEmpty());
@@ -269,7 +270,7 @@ void SubPageSyncTest::conflictCopiesArrivingWhileOpenAreAskedOnce()
     QVERIFY(m_prompt.shown[0].text.contains(kept));
     // Another change in the folder does not ask about the kept copy again.
     QVERIFY(SubPageFile::save(sub(u"2026年12月13日_--時--分_サブページ"_s), page(QString())));
-    QTest::qWait(PageSync::kSettleMs * 3);
+    QTest::qWait(FileWatch::kSettleMs * 3);
     QCOMPARE(m_prompt.shown.size(), 1);
     QCOMPARE(SubPageFile::load(sub(kName))->text, u"こちらの内容"_s);
     QVERIFY(QFile::exists(sub(kept)));
