@@ -1,4 +1,5 @@
 #include "subpage/PageMerge.h"
+#include "PageToString.h"
 #include "common/TextMerge.h"
 #include "subpage/PageSync.h"
 
@@ -29,15 +30,6 @@ QString joined(const QString &ours, const QString &theirs)
 }
 
 } // namespace
-
-// Shown by QCOMPARE when two pages differ.
-char *toString(const SubPage &page)
-{
-    QStringList fields{u"persons: "_s + page.persons.join(u" | "_s), u"text: "_s + page.text};
-    for (const QString &reserved : page.reserved)
-        fields.append(u"reserved: "_s + reserved);
-    return QTest::toString(fields.join(u"; "_s).replace(u'\n', u"\\n"_s));
-}
 
 // Two versions of a page that went apart, joined, and what a save does with the file it finds.
 class PageMergeTest : public QObject

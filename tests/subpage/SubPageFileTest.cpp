@@ -1,4 +1,5 @@
 #include "subpage/SubPageFile.h"
+#include "PageToString.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -36,15 +37,6 @@ SubPage pageWithText(const QString &text)
 }
 
 } // namespace
-
-// Shown by QCOMPARE when two pages differ.
-char *toString(const SubPage &page)
-{
-    QStringList fields{u"persons: "_s + page.persons.join(u" | "_s), u"text: "_s + page.text};
-    for (const QString &reserved : page.reserved)
-        fields.append(u"reserved: "_s + reserved);
-    return QTest::toString(fields.join(u"; "_s).replace(u'\n', u"\\n"_s));
-}
 
 class SubPageFileTest : public QObject
 {

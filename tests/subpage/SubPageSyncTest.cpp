@@ -1,3 +1,4 @@
+#include "PageToString.h"
 #include "common/FileWatch.h"
 #include "common/TextMerge.h"
 #include "subpage/PageSync.h"
@@ -42,12 +43,6 @@ QStringList persons(const QListWidget *list)
 }
 
 } // namespace
-
-char *toString(const SubPage &page)
-{
-    QString shown = u"persons: "_s + page.persons.join(u" | "_s) + u"; text: "_s + page.text;
-    return QTest::toString(shown.replace(u'\n', u"\\n"_s));
-}
 
 // The editor's page file in a folder that a file-sync engine shares with another computer.
 class SubPageSyncTest : public QObject, private EditorFixture
