@@ -75,9 +75,12 @@ constexpr int kTemporaryDigits = 6;
 // The folder's entry for the new name reaches the disk too; a file system that cannot flush folders says EINVAL.
 bool syncFolder(const QByteArray &folder, const QString &path)
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that cannot be opened cannot be flushed: the rename may not survive a crash, so the save failed.
+    const int fd = faulted(Call::OpenFolder, path)
+                       ? -1
+                       : retried([&] { return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0)
-        return true;
+        return false;
     const int synced = faulted(Call::Sync, path) ? -1 : retried([&] { return ::fsync(fd); });
     const int saved = errno;
     ::close(fd);

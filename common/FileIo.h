@@ -60,7 +60,7 @@ QString reason(int errorNumber);
 
 // A seam for tests: before each system call on a file, the hook may answer an errno to fail it with (0: go on).
 // Writes name their target, not the temporary file.
-enum class Call { Open, Read, Write, Sync, Rename };
+enum class Call { Open, Read, Write, Sync, Rename, OpenFolder };
 using FaultHook = std::function<int(Call call, const QString &path)>;
 void setFaultHook(FaultHook hook);
 

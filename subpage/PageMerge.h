@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TextMerge.h"
 #include "subpage/SubPageFile.h"
 
 // Joins two versions of one page that went apart from a common one: this editor's and the file's as another
@@ -9,11 +10,18 @@ namespace PageMerge {
 struct Result
 {
     SubPage page;
-    bool bothChanged = false; // some part was changed differently on both sides: the user is told
+    bool conflicted = false; // both sides changed the same words differently: both stand, and the user is told
 };
 
-// base: the page both sides last had (an empty page for a conflict copy); ours: the editor's; theirs: the other's.
-// The text and the reserved sections follow TextMerge::merge, the persons TextMerge::mergeList.
-Result merge(const SubPage &base, const SubPage &ours, const SubPage &theirs);
+// base: the page both sides last had; ours: the editor's; theirs: the other's; trust: whether theirs surely descends
+// from base (see TextMerge::Base). The text and the reserved sections follow TextMerge::merge, the persons
+// TextMerge::mergeList.
+Result merge(const SubPage &base, const SubPage &ours, const SubPage &theirs,
+             TextMerge::Base trust = TextMerge::Base::Common);
+
+// A conflict copy went apart from the page at a version not known for sure: each version this editor read or
+// wrote (bases, oldest first) is tried, newest first, as an uncertain base; the first that merges without a
+// conflict is taken, else the newest's result. Without any base, what both hold is kept once.
+Result mergeCopy(const QList<SubPage> &bases, const SubPage &ours, const SubPage &copy);
 
 } // namespace PageMerge

@@ -12,7 +12,8 @@ PageSync::Plan PageSync::plan(const SubPage &base, const SubPage &ours, const st
         return {Action::WriteOurs, ours};
     if (ours == base || ours == *onDisk)
         return {Action::TakeTheirs, *onDisk};
-    return {Action::WriteMerged, PageMerge::merge(base, ours, *onDisk).page};
+    const PageMerge::Result merged = PageMerge::merge(base, ours, *onDisk);
+    return {Action::WriteMerged, merged.page, merged.conflicted};
 }
 
 PageSync::PageSync(SubPageFile::Reader read, QObject *parent) : QObject(parent), m_read(std::move(read))

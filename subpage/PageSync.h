@@ -18,12 +18,13 @@ public:
     enum class Action {
         WriteOurs,   // the file holds what the editor last read or wrote (or is gone, or no page): ours is written
         TakeTheirs,  // only the file changed: the editor shows it and writes nothing
-        WriteMerged, // both changed: the merged page is written, and the user is told
+        WriteMerged, // both changed: the merged page is written
     };
     struct Plan
     {
         Action action = Action::WriteOurs;
-        SubPage page; // what to write or to show
+        SubPage page;            // what to write or to show
+        bool conflicted = false; // both changed the same words differently: both stand, and the user is told
     };
     // base: the page as the file held it when last read or written; ours: the editor's page now; onDisk: the file's
     // page now, nothing when it is missing or cannot be read as a page.

@@ -186,6 +186,11 @@ void SubPageWindow::buildWindow()
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_typingSaver = new TypingSaver([this] { saveTyped(); }, TypingSaver::kQuietMs, this);
     connect(m_text, &QPlainTextEdit::textChanged, m_typingSaver, &TypingSaver::edited);
+    // A person added or removed is a change to the page like typing: a kill must not lose it.
+    const QAbstractItemModel *persons = m_persons->model();
+    connect(persons, &QAbstractItemModel::rowsInserted, m_typingSaver, &TypingSaver::edited);
+    connect(persons, &QAbstractItemModel::rowsRemoved, m_typingSaver, &TypingSaver::edited);
+    connect(persons, &QAbstractItemModel::dataChanged, m_typingSaver, &TypingSaver::edited);
 
     qApp->installEventFilter(this);
 }

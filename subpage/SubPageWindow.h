@@ -110,6 +110,8 @@ private:
     // The conflict copies a sync engine left beside the page, at the start and when the folder changes: each offered
     // once, merged in and put aside on Yes.
     void offerConflictCopies();
+    // Takes page as what the file holds, as this editor last read or wrote it.
+    void rememberSaved(const SubPage &page);
 
     SubPageServices m_services;
     DataLocations m_locations;
@@ -123,6 +125,8 @@ private:
     std::array<QString, 5> m_reserved;
     // The page as loaded or last saved: what closing can do without, and what the file held then.
     SubPage m_lastSaved;
+    // The versions of the page this editor read or wrote, newest last: a conflict copy went apart from one of them.
+    QList<SubPage> m_seenPages;
     PageSync *m_sync = nullptr;
     QSet<QString> m_offeredCopies;
 

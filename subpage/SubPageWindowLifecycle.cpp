@@ -2,6 +2,7 @@
 #include "subpage/SubPageWindow.h"
 
 #include "common/RescueFile.h"
+#include "common/TextMerge.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Prompt.h"
 #include "platform/RuntimeFolder.h"
@@ -22,6 +23,14 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kConflictMarked =
+    u"このページは別の場所でも変更されていました。同じ箇所が両方で書き換えられていたため、両方の内容を残しました。"
+    u"\n「%1」の行の後が別の場所で書かれた内容です。"_s;
+
+} // namespace
 
 QString SubPageWindow::pageFile() const
 {
@@ -65,7 +74,8 @@ bool SubPageWindow::startUp(const QString &commandLine)
         finish();
         return false;
     }
-    m_lastSaved = page();
+    m_seenPages.clear();
+    rememberSaved(page());
     m_started = true;
     m_sync->watch(pageFile());
     offerConflictCopies();
@@ -125,12 +135,23 @@ bool SubPageWindow::loadPage()
     return true;
 }
 
+void SubPageWindow::rememberSaved(const SubPage &page)
+{
+    m_lastSaved = page;
+    if (m_seenPages.isEmpty() || m_seenPages.constLast() != page)
+        m_seenPages.append(page);
+    // A few recent versions are enough to find where a copy went apart; a long run must not hoard pages.
+    constexpr qsizetype kVersionsKept = 8;
+    while (m_seenPages.size() > kVersionsKept)
+        m_seenPages.removeFirst();
+}
+
 bool SubPageWindow::savePage()
 {
     const PageSync::Plan plan = PageSync::plan(m_lastSaved, page(), m_sync->onDisk());
     if (plan.action == PageSync::Action::TakeTheirs) {
         showPage(plan.page);
-        m_lastSaved = plan.page;
+        rememberSaved(plan.page);
         m_keepUnreadFile = false;
         return true;
     }
@@ -143,12 +164,11 @@ bool SubPageWindow::savePage()
         m_services.prompt.tell(m_name, u"サブページファイルを保存できませんでした\n"_s + error, BoxIcon::Error);
         return false;
     }
-    m_lastSaved = plan.page;
+    rememberSaved(plan.page);
     m_keepUnreadFile = false;
-    if (plan.action == PageSync::Action::WriteMerged) {
-        m_services.prompt.tell(m_name,
-                               u"このページは別の場所でも変更されていたため、両方の内容を残して保存しました。"_s,
-                               BoxIcon::Information);
+    // A clean merge is simply taken; only words both sides changed differently are worth a box.
+    if (plan.conflicted) {
+        m_services.prompt.tell(m_name, kConflictMarked.arg(TextMerge::kSeparator), BoxIcon::Information);
     }
     return true;
 }

@@ -39,7 +39,7 @@ void SubPageWindow::takeChangesFromDisk()
     if (!onDisk || *onDisk == m_lastSaved)
         return;
     showPage(*onDisk);
-    m_lastSaved = *onDisk;
+    rememberSaved(*onDisk);
     m_keepUnreadFile = false;
 }
 
@@ -66,6 +66,14 @@ void SubPageWindow::offerConflictCopies()
         box.defaultAnswer = BoxAnswer::No;
         if (m_services.prompt.ask(box) != BoxAnswer::Yes || m_shutdown.requested())
             continue;
+        // Another editor on the folder may have taken the copy in while the box was open.
+        if (!QFileInfo::exists(copy)) {
+            m_services.prompt.tell(
+                m_name,
+                u"コピー「%1」はもうありません。\n別の場所で取り込まれたか、削除されたためです。"_s.arg(copyName),
+                BoxIcon::Information);
+            continue;
+        }
         QString error;
         const auto theirs = SubPageFile::load(copy, &error, nullptr, m_services.readFile);
         if (!theirs) {
@@ -73,8 +81,7 @@ void SubPageWindow::offerConflictCopies()
                                    BoxIcon::Warning);
             continue;
         }
-        // The copy and the page share no known earlier version: whatever either holds is kept.
-        showPage(PageMerge::merge(SubPage(), page(), *theirs).page);
+        showPage(PageMerge::mergeCopy(m_seenPages, page(), *theirs).page);
         // The copy stays where it is until its content is on the disk.
         if (!savePage())
             return;

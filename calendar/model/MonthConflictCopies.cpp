@@ -19,8 +19,10 @@ const QString kOffer = u"%1年%2月のデータファイルの競合コピーが
                        u"ファイル同期で、別のパソコンでも同じ月が変更されたときに作られるファイルです。"
                        u"\nこの内容をこの月に取り込みますか？（取り込んだコピーはBakフォルダーに移します）"_s;
 const QString kNoMonth = u"競合コピー %1 は月のデータとして読めないため、そのままにします。"_s;
+const QString kGone = u"競合コピー %1 はもうありません。\n別の場所で取り込まれたか、削除されたためです。"_s;
 const QString kMerged = u"競合コピーを取り込みました。"_s;
-const QString kBothDays = u"\n両方の内容を残した日: %1\n（次の行の後がコピーの内容です: %2）"_s;
+const QString kBothDays =
+    u"\n同じ箇所が両方で書き換えられていた日: %1\n（その箇所では、次の行の後がコピーの内容です: %2）"_s;
 const QString kKept = u"\nコピーはBakフォルダーに移しました。"_s;
 const QString kNotMoved = u"\nコピーをBakフォルダーに移せなかったため、元の場所に残しました: %1"_s;
 
@@ -54,6 +56,11 @@ bool MonthConflictCopies::offer(const std::function<void()> &showMerged)
 
 bool MonthConflictCopies::mergeCopy(const QString &path, const std::function<void()> &showMerged)
 {
+    // Another calendar on the folder may have taken the copy in while the box was open.
+    if (!QFileInfo::exists(path)) {
+        m_prompt.tell(m_title, kGone.arg(QFileInfo(path).fileName()), BoxIcon::Information);
+        return false;
+    }
     QString error;
     const std::optional<QByteArray> bytes = FileIo::readAll(path, MonthFile::kMaxBytes, &error);
     MonthTables copy;

@@ -2,7 +2,6 @@
 
 #include "calendar/model/DayMark.h"
 #include "calendar/model/FieldEscape.h"
-#include "common/TextMerge.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,23 +26,24 @@ QString joinDayMarks(const QString &ours, const QString &theirs)
     return DayMark::compose(mine.text + u'／' + other.text, mine.colourNumber);
 }
 
-Result merge(const MonthTables &base, const MonthTables &ours, const MonthTables &theirs)
+Result merge(const MonthTables &base, const MonthTables &ours, const MonthTables &theirs, TextMerge::Base trust)
 {
     Result result{ours, {}};
     for (int d = 1; d < MonthTables::kSlots; ++d) {
-        // The stored form keeps a field on its line: the separator goes in between stored line breaks.
-        const TextMerge::Result schedule = TextMerge::merge(base.scheduleText[d], ours.scheduleText[d],
-                                                            theirs.scheduleText[d], FieldEscape::kStoredLineBreak);
-        const TextMerge::Result diary =
-            TextMerge::merge(base.diaryText[d], ours.diaryText[d], theirs.diaryText[d], FieldEscape::kStoredLineBreak);
-        TextMerge::Result mark = TextMerge::merge(base.dayMarkText[d], ours.dayMarkText[d], theirs.dayMarkText[d]);
-        // A day setting is one short line: both texts share it rather than a separator line.
-        if (mark.text.contains(TextMerge::kSeparator))
+        // The stored form keeps a field on its line: lines are broken by the stored line break.
+        const TextMerge::Result schedule = TextMerge::merge(
+            base.scheduleText[d], ours.scheduleText[d], theirs.scheduleText[d], FieldEscape::kStoredLineBreak, trust);
+        const TextMerge::Result diary = TextMerge::merge(base.diaryText[d], ours.diaryText[d], theirs.diaryText[d],
+                                                         FieldEscape::kStoredLineBreak, trust);
+        TextMerge::Result mark = TextMerge::merge(base.dayMarkText[d], ours.dayMarkText[d], theirs.dayMarkText[d],
+                                                  FieldEscape::kStoredLineBreak, trust);
+        // A day setting is one short line: both texts share it rather than marker lines.
+        if (mark.conflicted)
             mark.text = joinDayMarks(ours.dayMarkText[d], theirs.dayMarkText[d]);
         result.tables.scheduleText[d] = schedule.text;
         result.tables.diaryText[d] = diary.text;
         result.tables.dayMarkText[d] = mark.text;
-        if (schedule.bothChanged || diary.bothChanged || mark.bothChanged)
+        if (schedule.conflicted || diary.conflicted || mark.conflicted)
             result.bothDays.append(d);
     }
     return result;

@@ -1,23 +1,24 @@
 #pragma once
 
 #include "calendar/model/MonthTables.h"
+#include "common/TextMerge.h"
 
 #include <QList>
 #include <QString>
 
-// Joins two versions of one month, field by field: each day's schedule, diary and day setting. What changed on one
-// side only comes from that side; what both changed differently keeps both (see TextMerge), so nothing typed on
-// either computer is dropped.
+// Joins two versions of one month, field by field: each day's schedule, diary and day setting, each by the
+// three-way merge of TextMerge, so nothing typed on either computer is dropped or repeated.
 namespace MonthMerge {
 
 struct Result
 {
     MonthTables tables;  // holidays come from ours
-    QList<int> bothDays; // the days where both sides changed a field: the user is told
+    QList<int> bothDays; // the days where both sides changed the same words differently: the user is told
 };
 
-// base: the month as both sides last had it (empty tables for a conflict copy, which has no common version).
-Result merge(const MonthTables &base, const MonthTables &ours, const MonthTables &theirs);
+// base: the month as both sides last had it; trust: whether theirs surely descends from it (see TextMerge::Base).
+Result merge(const MonthTables &base, const MonthTables &ours, const MonthTables &theirs,
+             TextMerge::Base trust = TextMerge::Base::Common);
 
 // The days as the user is told them: "12日、15日".
 QString dayNames(const QList<int> &days);

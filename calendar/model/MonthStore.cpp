@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -35,8 +36,11 @@ const QString kNotShown = u"ファイルはそのままにして、この月の�
 const QString kUnreadableNotSaved = u"読み込めなかった月には保存しません"_s;
 const QString kMerged =
     u"%1年%2月のデータファイルは、別の場所（同期しているほかのパソコンなど）でも変更されていました。"
-    u"\n両方の内容を残して保存しました: %3"
-    u"\n\n両方で書き換えられた欄では、次の行の後が別の場所で書かれた内容です:\n%4"_s;
+    u"\n同じ箇所が両方で書き換えられていた日があるため、その箇所は両方の内容を残して保存しました: %3"
+    u"\n\n次の行の後が別の場所で書かれた内容です:\n%4"_s;
+const QString kArrivedDamaged =
+    u"%1年%2月のデータファイルが別の場所（同期しているほかのパソコンなど）から届きましたが、"
+    u"月のデータとして読めません。\n届いたファイルは次の場所に残し、この月はここに表示している内容で保存します:\n%3"_s;
 // A second attempt this soon after the box of the same failure is that failure, not a new one.
 constexpr qint64 kSameFailureMs = 2000;
 
@@ -51,6 +55,14 @@ bool holdsNothing(const MonthTables &tables)
 
 // Which file a path names and how it was last changed; empty when there is none. A sync engine or a second
 // calendar replaces the file by a rename, which gives it another inode even when size and time are kept.
+// A file changed this lately may still be being written by a sync engine.
+bool changedLately(const QString &path)
+{
+    constexpr qint64 kQuietMs = 1000;
+    const QDateTime changed = QFileInfo(path).lastModified();
+    return changed.isValid() && changed.msecsTo(QDateTime::currentDateTime()) < kQuietMs;
+}
+
 QByteArray stampOf(const QString &path)
 {
     struct stat info
@@ -131,6 +143,7 @@ bool MonthStore::selectDay(const QDate &date, const QString &schedulePane, const
         if (!monthKey.isEmpty() && !writeMonth())
             return false;
         monthKey = key;
+        m_versionsSeen.clear();
         m_damagedOnDisk = false;
         m_unreadable = false;
         loadWithRecovery();
@@ -151,6 +164,7 @@ void MonthStore::remember(const QByteArray &stamp)
 {
     m_stampOnDisk = stamp;
     m_linesSynced = MonthFile::toLines(tables);
+    rememberVersion(m_linesOnDisk);
 }
 
 void MonthStore::recover()
@@ -231,6 +245,7 @@ MonthStore::Read MonthStore::readMonth(QByteArray *bytes, QStringList *lines, QS
     if (loadFrom(file, bytes, lines, error, &failure)) {
         m_linesOnDisk = *lines;
         m_stampOnDisk = stamp;
+        rememberVersion(m_linesOnDisk);
         return Read::Loaded;
     }
     // A file that was read but does not hold a month is damaged; one that could not be read is not.
@@ -354,7 +369,7 @@ bool MonthStore::write(QString *why)
     }
     const QString file = monthFile(monthKey);
     QStringList lines = MonthFile::toLines(tables);
-    if (meetDisk(&lines) == DiskCheck::Taken)
+    if (meetDisk(&lines, true) == DiskCheck::Taken)
         return true;
     const bool exists = QFileInfo::exists(file);
     if (lines == m_linesOnDisk && !m_damagedOnDisk && exists)
@@ -369,8 +384,8 @@ bool MonthStore::write(QString *why)
         m_failedLines.clear();
         return true;
     }
-    m_linesOnDisk.clear();
-    m_stampOnDisk.clear();
+    // The old file is still there, as last read or written: it stays the base a later change on disk is merged
+    // against, so the next save merges only what really changed there.
     // A month that never had a file nor a note needs none: a read-only folder must not hold the user in it.
     if (untouched && !exists && holdsNothing(tables))
         return true;
@@ -387,7 +402,7 @@ bool MonthStore::write(QString *why)
     return untouched;
 }
 
-MonthStore::DiskCheck MonthStore::meetDisk(QStringList *lines)
+MonthStore::DiskCheck MonthStore::meetDisk(QStringList *lines, bool judgeNow)
 {
     const QString file = monthFile(monthKey);
     const QByteArray stamp = stampOf(file);
@@ -404,8 +419,20 @@ MonthStore::DiskCheck MonthStore::meetDisk(QStringList *lines)
     }
     MonthTables theirs;
     if (!MonthFile::fromLines(diskLines, theirs)) {
-        // Whatever replaced the month is no month: it goes into Bak before the notes shown here are written.
+        // A file a sync engine may still be writing (empty or cut, changed a moment ago) is not judged yet.
+        if (!judgeNow && changedLately(file)) {
+            m_lookAgain = true;
+            return DiskCheck::Same;
+        }
+        // Whatever replaced the month is no month: it goes into Bak before the notes shown here are written, and
+        // the user learns where, for it may hold another computer's notes.
         m_damagedOnDisk = true;
+        QString error;
+        if (keepDamagedAside(&error)) {
+            tell(kArrivedDamaged.arg(monthKey.left(4), QString::number(monthKey.mid(4, 2).toInt()),
+                                     QDir::toNativeSeparators(m_asidePath)),
+                 BoxIcon::Warning);
+        }
         return DiskCheck::Same;
     }
     theirs.holidayText = tables.holidayText;
@@ -418,6 +445,7 @@ MonthStore::DiskCheck MonthStore::meetDisk(QStringList *lines)
         refreshBackup(*bytes);
         return DiskCheck::Taken;
     }
+    // The file that replaced ours was made from what we last read or wrote: that is the common version.
     MonthTables base;
     if (!m_linesOnDisk.isEmpty())
         MonthFile::fromLines(m_linesOnDisk, base);
@@ -443,15 +471,54 @@ bool MonthStore::takeChangesFromDisk()
     // Typed here since: the next write merges, so the typing is not disturbed now.
     if (lines != m_linesSynced)
         return false;
-    return meetDisk(&lines) == DiskCheck::Taken;
+    const QString asideBefore = m_asidePath;
+    const DiskCheck check = meetDisk(&lines, false);
+    // A damaged arrival was moved aside: the month file gets back what is shown here.
+    if (m_asidePath != asideBefore)
+        writeMonth();
+    return check == DiskCheck::Taken;
 }
 
 QList<int> MonthStore::mergeIn(const MonthTables &other)
 {
     MonthTables theirs = other;
     theirs.holidayText = tables.holidayText;
-    const MonthMerge::Result merged = MonthMerge::merge(MonthTables{}, tables, theirs);
-    tables = merged.tables;
+    // A copy went apart from this month at a version not known for sure: each version read or written here, the
+    // newest first, then the backup, is tried as an uncertain base, and the first that leaves no conflict is taken.
+    QList<QStringList> bases(m_versionsSeen.crbegin(), m_versionsSeen.crend());
+    if (const auto backup = FileIo::readAll(monthBackup(monthKey), MonthFile::kMaxBytes))
+        bases.append(MonthFile::linesOf(*backup));
+    std::optional<MonthMerge::Result> first;
+    for (const QStringList &lines : std::as_const(bases)) {
+        MonthTables base;
+        if (!MonthFile::fromLines(lines, base))
+            continue;
+        MonthMerge::Result merged = MonthMerge::merge(base, tables, theirs, TextMerge::Base::Uncertain);
+        const bool clean = merged.bothDays.isEmpty();
+        if (!first || clean)
+            first = std::move(merged);
+        if (clean)
+            break;
+    }
+    if (!first)
+        first = MonthMerge::merge(MonthTables{}, tables, theirs, TextMerge::Base::Uncertain);
+    tables = first->tables;
     m_notesChanged = true;
-    return merged.bothDays;
+    return first->bothDays;
+}
+
+void MonthStore::rememberVersion(const QStringList &lines)
+{
+    if (lines.isEmpty() || (!m_versionsSeen.isEmpty() && m_versionsSeen.constLast() == lines))
+        return;
+    m_versionsSeen.append(lines);
+    // A few recent versions are enough to find where a copy went apart.
+    constexpr qsizetype kVersionsKept = 8;
+    while (m_versionsSeen.size() > kVersionsKept)
+        m_versionsSeen.removeFirst();
+}
+
+bool MonthStore::takeLookAgain()
+{
+    return std::exchange(m_lookAgain, false);
 }

@@ -58,6 +58,8 @@ public:
     // Merges another version of this month (a sync engine's conflict copy) into the tables; nothing is written.
     // Returns the days where both held different notes.
     QList<int> mergeIn(const MonthTables &other);
+    // True once after a look at the disk found a month file that may still be being written: look again soon.
+    bool takeLookAgain();
     // True once after the tables took notes from disk or a merge, so the window shows them.
     bool takeNotesChanged() { return std::exchange(m_notesChanged, false); }
 
@@ -91,8 +93,10 @@ private:
     bool write(QString *why);
     enum class DiskCheck { Same, Taken, Merged };
     // Compares the month file with what was last read or written before lines (the tables' lines) are written.
-    DiskCheck meetDisk(QStringList *lines);
+    // judgeNow: a save must go on, so a file that is no month is judged damaged even if it may still be written.
+    DiskCheck meetDisk(QStringList *lines, bool judgeNow);
     void remember(const QByteArray &stamp);
+    void rememberVersion(const QStringList &lines);
     void tell(const QString &text, BoxIcon icon);
     void showHeld();
 
@@ -113,6 +117,9 @@ private:
     // Which file (inode, size, time) the month file was when last read or written: another is a change on disk.
     QByteArray m_stampOnDisk;
     bool m_notesChanged = false;
+    bool m_lookAgain = false;
+    // The versions of the month file read or written here, newest last: a conflict copy went apart from one.
+    QList<QStringList> m_versionsSeen;
     // The last failed write, so a second attempt right after its box does not open another for the same failure.
     QStringList m_failedLines;
     QString m_failedWhy;

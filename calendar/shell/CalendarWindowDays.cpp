@@ -228,6 +228,8 @@ void CalendarWindow::followDisk()
         m_store->takeNotesChanged();
         showStoredNotes();
     }
+    if (m_store->takeLookAgain())
+        m_diskWatch->later();
     m_conflictCopies->offer([this] {
         m_store->takeNotesChanged();
         showStoredNotes();

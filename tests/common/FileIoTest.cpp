@@ -98,6 +98,14 @@ void FileIoTest::folderIsFlushedAfterTheRename()
     QVERIFY(!FileIo::writeAll(path, "more", &error));
     FileIo::setFaultHook({});
     QVERIFY(error.contains(u"読み書きのエラーが発生しました"_s));
+
+    // So is a folder that cannot even be opened to be flushed (out of descriptors, say).
+    FileIo::setFaultHook(
+        [](FileIo::Call call, const QString &) { return call == FileIo::Call::OpenFolder ? EMFILE : 0; });
+    error.clear();
+    QVERIFY(!FileIo::writeAll(path, "again", &error));
+    FileIo::setFaultHook({});
+    QVERIFY(error.contains(QDir::toNativeSeparators(path)));
 }
 
 QTEST_GUILESS_MAIN(FileIoTest)

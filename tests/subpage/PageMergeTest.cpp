@@ -24,9 +24,11 @@ SubPage page(const QString &text, const QStringList &persons = {}, const QString
     return page;
 }
 
-QString joined(const QString &ours, const QString &theirs)
+// Both versions of a place both sides changed differently, as the merge marks them.
+QString marked(const QString &ours, const QString &theirs)
 {
-    return ours + u'\n' + TextMerge::kSeparator + u'\n' + theirs;
+    return (ours.isEmpty() ? ours : ours + u'\n') + TextMerge::kSeparator + u'\n' +
+           (theirs.isEmpty() ? theirs : theirs + u'\n') + TextMerge::kEnd;
 }
 
 } // namespace
@@ -49,7 +51,7 @@ void PageMergeTest::merge_data()
     QTest::addColumn<SubPage>("ours");
     QTest::addColumn<SubPage>("theirs");
     QTest::addColumn<SubPage>("expected");
-    QTest::addColumn<bool>("bothChanged");
+    QTest::addColumn<bool>("conflicted");
 
     const SubPage base = page(u"予定\n買い物"_s, {u"山田"_s});
     QTest::newRow("only ours changed") << base << page(u"予定\n買い物\n牛乳"_s, {u"山田"_s}) << base
@@ -60,33 +62,33 @@ void PageMergeTest::merge_data()
                                                << page(u"同じ"_s, {u"山田"_s}) << false;
     QTest::newRow("both changed the text differently")
         << base << page(u"予定\n牛乳"_s, {u"山田"_s}) << page(u"予定\n銀行"_s, {u"山田"_s})
-        << page(joined(u"予定\n牛乳"_s, u"予定\n銀行"_s), {u"山田"_s}) << true;
+        << page(u"予定\n"_s + marked(u"牛乳"_s, u"銀行"_s), {u"山田"_s}) << true;
     QTest::newRow("emptied here, changed there")
         << base << page(QString(), {u"山田"_s}) << page(u"予定\n銀行"_s, {u"山田"_s})
-        << page(u"予定\n銀行"_s, {u"山田"_s}) << true;
+        << page(marked(QString(), u"予定\n銀行"_s), {u"山田"_s}) << true;
     QTest::newRow("changed here, emptied there")
         << base << page(u"予定\n牛乳"_s, {u"山田"_s}) << page(QString(), {u"山田"_s})
-        << page(u"予定\n牛乳"_s, {u"山田"_s}) << true;
+        << page(marked(u"予定\n牛乳"_s, QString()), {u"山田"_s}) << true;
     // Each side changed a different part: both changes are kept, nothing is doubled.
     QTest::newRow("text here, persons there")
         << base << page(u"予定\n牛乳"_s, {u"山田"_s}) << page(u"予定\n買い物"_s, {u"山田"_s, u"佐藤"_s})
         << page(u"予定\n牛乳"_s, {u"山田"_s, u"佐藤"_s}) << false;
     QTest::newRow("persons added on both sides")
         << base << page(base.text, {u"山田"_s, u"鈴木"_s}) << page(base.text, {u"佐藤"_s, u"山田"_s})
-        << page(base.text, {u"山田"_s, u"鈴木"_s, u"佐藤"_s}) << true;
+        << page(base.text, {u"佐藤"_s, u"山田"_s, u"鈴木"_s}) << false;
     QTest::newRow("person removed there") << base << base << page(base.text) << page(base.text) << false;
     QTest::newRow("reserved section changed there")
         << base << page(u"予定\n牛乳"_s, {u"山田"_s}) << page(base.text, {u"山田"_s}, u"予約"_s)
         << page(u"予定\n牛乳"_s, {u"山田"_s}, u"予約"_s) << false;
     QTest::newRow("reserved section changed on both sides")
         << page(QString(), {}, u"元"_s) << page(QString(), {}, u"こちら"_s) << page(QString(), {}, u"あちら"_s)
-        << page(QString(), {}, joined(u"こちら"_s, u"あちら"_s)) << true;
-    // A conflict copy shares no earlier version with the page: both are kept whole.
-    QTest::newRow("conflict copy against an empty base")
-        << SubPage() << page(u"こちら"_s, {u"山田"_s}) << page(u"あちら"_s, {u"佐藤"_s})
-        << page(joined(u"こちら"_s, u"あちら"_s), {u"山田"_s, u"佐藤"_s}) << true;
-    QTest::newRow("conflict copy that only added to the page")
-        << SubPage() << page(u"こちら"_s) << page(u"こちら\n追記"_s) << page(u"こちら\n追記"_s) << true;
+        << page(QString(), {}, marked(u"こちら"_s, u"あちら"_s)) << true;
+    // Without a common version, each line and person either holds is kept once.
+    QTest::newRow("no common version") << SubPage() << page(u"こちら\n共通"_s, {u"山田"_s})
+                                       << page(u"あちら\n共通"_s, {u"佐藤"_s})
+                                       << page(u"こちら\nあちら\n共通"_s, {u"山田"_s, u"佐藤"_s}) << false;
+    QTest::newRow("no common version, one only added")
+        << SubPage() << page(u"こちら"_s) << page(u"こちら\n追記"_s) << page(u"こちら\n追記"_s) << false;
 }
 
 void PageMergeTest::merge()
@@ -95,10 +97,10 @@ void PageMergeTest::merge()
     QFETCH(SubPage, ours);
     QFETCH(SubPage, theirs);
     QFETCH(SubPage, expected);
-    QFETCH(bool, bothChanged);
+    QFETCH(bool, conflicted);
     const PageMerge::Result result = PageMerge::merge(base, ours, theirs);
     QCOMPARE(result.page, expected);
-    QCOMPARE(result.bothChanged, bothChanged);
+    QCOMPARE(result.conflicted, conflicted);
 }
 
 void PageMergeTest::plan_data()
@@ -118,7 +120,7 @@ void PageMergeTest::plan_data()
     QTest::newRow("file already holds what was typed")
         << std::optional(typed) << typed << PageSync::Action::TakeTheirs << typed;
     QTest::newRow("changed on both sides") << std::optional(page(u"あちら"_s)) << typed << PageSync::Action::WriteMerged
-                                           << page(joined(u"打った"_s, u"あちら"_s));
+                                           << page(marked(u"打った"_s, u"あちら"_s));
 }
 
 void PageMergeTest::plan()

@@ -29,9 +29,10 @@ SubPage page(const QString &text, const QStringList &persons = {})
     return page;
 }
 
-QString joined(const QString &ours, const QString &theirs)
+// Both versions of a place both sides changed differently, as the merge marks them.
+QString marked(const QString &ours, const QString &theirs)
 {
-    return ours + u'\n' + TextMerge::kSeparator + u'\n' + theirs;
+    return ours + u'\n' + TextMerge::kSeparator + u'\n' + theirs + u'\n' + TextMerge::kEnd;
 }
 
 QStringList persons(const QListWidget *list)
@@ -129,17 +130,14 @@ void SubPageSyncTest::changeOnDiskWithNothingTypedIsShown()
 void SubPageSyncTest::changeOnDiskAfterTypingIsMergedOnSave_data()
 {
     QTest::addColumn<QString>("save");
-    QTest::addColumn<bool>("told");
-    QTest::newRow("typing pause") << u"typing pause"_s << true;
-    QTest::newRow("close") << u"close"_s << true;
-    // Nobody is there to answer a box at a shutdown.
-    QTest::newRow("signal") << u"signal"_s << false;
+    QTest::newRow("typing pause") << u"typing pause"_s;
+    QTest::newRow("close") << u"close"_s;
+    QTest::newRow("signal") << u"signal"_s;
 }
 
 void SubPageSyncTest::changeOnDiskAfterTypingIsMergedOnSave()
 {
     QFETCH(QString, save);
-    QFETCH(bool, told);
     QVERIFY(SubPageFile::save(sub(kName), page(u"前の内容"_s, {u"山田"_s})));
     m_window = open(kName);
     QVERIFY(m_window);
@@ -158,15 +156,10 @@ void SubPageSyncTest::changeOnDiskAfterTypingIsMergedOnSave()
         m_window->close();
     else
         m_window->requestShutdown();
-    const SubPage merged =
-        page(joined(u"前の内容。こちらで追記"_s, u"前の内容。あちらで追記"_s), {u"山田"_s, u"佐藤"_s});
+    // Two additions at one place both land once, the common text once: a clean merge is taken without a box.
+    const SubPage merged = page(u"前の内容。こちらで追記。あちらで追記"_s, {u"山田"_s, u"佐藤"_s});
     QCOMPARE(*SubPageFile::load(sub(kName)), merged);
-    QCOMPARE(m_prompt.shown.size(), told ? 1 : 0);
-    if (told) {
-        QCOMPARE(m_prompt.shown[0].text,
-                 u"このページは別の場所でも変更されていたため、両方の内容を残して保存しました。"_s);
-        QCOMPARE(m_prompt.shown[0].title, kName);
-    }
+    QVERIFY(m_prompt.shown.isEmpty());
     if (save != u"typing pause"_s)
         return;
 
@@ -176,7 +169,7 @@ void SubPageSyncTest::changeOnDiskAfterTypingIsMergedOnSave()
     QTest::qWait(FileWatch::kSettleMs * 3);
     type(text(), u"続き"_s);
     m_window->close();
-    QCOMPARE(m_prompt.shown.size(), 1);
+    QVERIFY(m_prompt.shown.isEmpty());
     QVERIFY(SubPageFile::load(sub(kName))->text.contains(u"続き"_s));
     QVERIFY(SubPageFile::load(sub(kName))->text.contains(u"あちらで追記"_s));
 }
@@ -231,7 +224,7 @@ void SubPageSyncTest::conflictCopyIsOffered()
     QCOMPARE(m_prompt.shown[0].buttons, BoxButtons::YesNo);
     QVERIFY2(m_prompt.shown[0].text.contains(u'「' + copyName + u'」'), qPrintable(m_prompt.shown[0].text));
 
-    const SubPage merged = page(joined(ours.text, theirs.text), {u"山田"_s, u"佐藤"_s});
+    const SubPage merged = page(marked(ours.text, theirs.text), {u"山田"_s, u"佐藤"_s});
     if (answer == BoxAnswer::Yes) {
         QCOMPARE(*SubPageFile::load(sub(kName)), merged);
         QCOMPARE(text()->toPlainText(), merged.text);
@@ -275,8 +268,8 @@ void SubPageSyncTest::conflictCopiesArrivingWhileOpenAreAskedOnce()
     QVERIFY(SubPageFile::save(sub(taken), page(u"三台目の内容"_s)));
     QTRY_COMPARE_WITH_TIMEOUT(m_prompt.shown.size(), 2, 1000);
     QVERIFY(m_prompt.shown[1].text.contains(taken));
-    QCOMPARE(SubPageFile::load(sub(kName))->text, joined(u"こちらの内容"_s, u"三台目の内容"_s));
-    QCOMPARE(text()->toPlainText(), joined(u"こちらの内容"_s, u"三台目の内容"_s));
+    QCOMPARE(SubPageFile::load(sub(kName))->text, marked(u"こちらの内容"_s, u"三台目の内容"_s));
+    QCOMPARE(text()->toPlainText(), marked(u"こちらの内容"_s, u"三台目の内容"_s));
     QCOMPARE(SubPageFile::load(bak(taken))->text, u"三台目の内容"_s);
     QVERIFY(!QFile::exists(sub(taken)));
 }

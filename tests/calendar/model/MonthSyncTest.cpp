@@ -3,6 +3,7 @@
 #include "calendar/model/MonthStore.h"
 #include "common/TextFile.h"
 #include "common/TextMerge.h"
+#include "support/FileFault.h"
 #include "support/TestDoubles.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <ctime>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -36,6 +39,19 @@ QString &fieldOf(MonthTables &tables, Field field, int day)
 
 const QString kBreak = u"&%$#"_s; // a line break inside a stored field
 
+// Both versions of a place both sides changed differently, as a stored field holds them.
+QString marked(const QString &ours, const QString &theirs)
+{
+    return (ours.isEmpty() ? ours : ours + kBreak) + TextMerge::kSeparator + kBreak +
+           (theirs.isEmpty() ? theirs : theirs + kBreak) + TextMerge::kEnd;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Field)
@@ -55,6 +71,9 @@ private Q_SLOTS:
     void changeArrivesWhileShown();
     void fileGoneOrDamagedKeepsTheNotes_data();
     void fileGoneOrDamagedKeepsTheNotes();
+    void failedWriteKeepsTheBase();
+    void damagedArrivalIsToldAndKept_data();
+    void damagedArrivalIsToldAndKept();
     void conflictCopyIsOffered_data();
     void conflictCopyIsOffered();
 
@@ -94,13 +113,16 @@ void MonthSyncTest::mergeByField_data()
     QTest::addColumn<QString>("theirs");
     QTest::addColumn<QString>("merged");
     QTest::addColumn<bool>("toldAsBoth");
-    const QString both = u"会議"_s + kBreak + TextMerge::kSeparator + kBreak + u"歯医者"_s;
+    const QString both = marked(u"会議"_s, u"歯医者"_s);
     QTest::newRow("schedule here only") << Field::Schedule << u""_s << u"会議"_s << u""_s << u"会議"_s << false;
     QTest::newRow("schedule there only") << Field::Schedule << u"a"_s << u"a"_s << u"歯医者"_s << u"歯医者"_s << false;
     QTest::newRow("both the same") << Field::Diary << u"a"_s << u"会議"_s << u"会議"_s << u"会議"_s << false;
     QTest::newRow("both differently") << Field::Schedule << u"a"_s << u"会議"_s << u"歯医者"_s << both << true;
     QTest::newRow("diary emptied here, changed there")
-        << Field::Diary << u"a"_s << u""_s << u"歯医者"_s << u"歯医者"_s << true;
+        << Field::Diary << u"a"_s << u""_s << u"歯医者"_s << marked(QString(), u"歯医者"_s) << true;
+    QTest::newRow("diary added to on both sides")
+        << Field::Diary << u"朝"_s + kBreak + u"夜"_s << u"朝ごはん"_s + kBreak + u"夜"_s
+        << u"朝"_s + kBreak + u"夜ごはん"_s << u"朝ごはん"_s + kBreak + u"夜ごはん"_s << false;
     QTest::newRow("day setting there only")
         << Field::DayMark << u""_s << u""_s << u"誕生日《2《"_s << u"誕生日《2《"_s << false;
     QTest::newRow("day setting both") << Field::DayMark << u"休み《1《"_s << u"旅行《3《"_s << u"出張《5《"_s
@@ -145,8 +167,8 @@ void MonthSyncTest::writeMeetsTheDisk_data()
     QTest::addColumn<int>("boxes");
     QTest::newRow("nothing typed here: taken, not written") << QString() << u"歯医者"_s << u"歯医者"_s << false << 0;
     QTest::newRow("typed the same") << u"歯医者"_s << u"歯医者"_s << u"歯医者"_s << false << 0;
-    QTest::newRow("typed differently: both kept, told once")
-        << u"会議"_s << u"歯医者"_s << u"会議"_s + kBreak + TextMerge::kSeparator + kBreak + u"歯医者"_s << true << 1;
+    QTest::newRow("typed differently into an empty note: both kept, nothing to tell")
+        << u"会議"_s << u"歯医者"_s << u"会議"_s + kBreak + u"歯医者"_s << true << 0;
 }
 
 void MonthSyncTest::writeMeetsTheDisk()
@@ -266,6 +288,79 @@ void MonthSyncTest::fileGoneOrDamagedKeepsTheNotes()
     QCOMPARE(aside.size(), damaged ? 1 : 0);
 }
 
+// A write that failed left the old file; the next save must not take it for another computer's change.
+void MonthSyncTest::failedWriteKeepsTheBase()
+{
+    MonthTables start;
+    start.diaryText[13] = u"base13"_s;
+    start.diaryText[14] = u"消す"_s;
+    QVERIFY(writeMonthFile(monthFile(), start));
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2026, 12, 14), QString(), store.diaryPane());
+    store.selectDay(QDate(2026, 12, 13), QString(), QString());
+    store.storePanes(QString(), u"new13"_s);
+    {
+        FileFault fault(FileIo::Call::Rename, u"/202612"_s, EIO, 1);
+        QVERIFY(!store.writeMonth());
+        QCOMPARE(fault.failures(), 1);
+    }
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QCOMPARE(readMonthFile(monthFile()).diaryText[13], u"base13"_s);
+
+    QVERIFY(store.writeMonth());
+    const MonthTables after = readMonthFile(monthFile());
+    QCOMPARE(after.diaryText[13], u"new13"_s);
+    QCOMPARE(after.diaryText[14], QString());
+    QCOMPARE(m_prompt.shown.size(), 1); // the failure, and no merge
+}
+
+void MonthSyncTest::damagedArrivalIsToldAndKept_data()
+{
+    QTest::addColumn<QByteArray>("arrives");
+    QByteArray lfOnly;
+    for (int line = 1; line <= 63; ++line)
+        lfOnly += line == 21 ? QByteArray("another computer's note\n") : QByteArray("\n");
+    lfOnly += "Ver.14\n";
+    QTest::newRow("LF line ends") << lfOnly;
+    QTest::newRow("cut to nothing") << QByteArray();
+    QTest::newRow("random bytes") << QByteArray("\x8f\xff\x00garbage\r\n\x81", 13);
+}
+
+void MonthSyncTest::damagedArrivalIsToldAndKept()
+{
+    QFETCH(QByteArray, arrives);
+    MonthTables start;
+    start.scheduleText[9] = u"ここの予定"_s;
+    QVERIFY(writeMonthFile(monthFile(), start));
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2026, 12, 9), QString(), QString());
+
+    QFile file(monthFile() + u".tmp"_s);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(arrives), arrives.size());
+    file.close();
+    QVERIFY(QFile::remove(monthFile()) && QFile::rename(monthFile() + u".tmp"_s, monthFile()));
+    // Just written, it may still be growing: it is looked at again later, not judged.
+    QVERIFY(!store.takeChangesFromDisk());
+    QVERIFY(store.takeLookAgain());
+    QVERIFY(m_prompt.shown.isEmpty());
+    QCOMPARE(readAll(monthFile()), arrives);
+
+    // Quiet since: judged, kept in Bak and said where; the month file gets the notes shown here back.
+    const QByteArray path = QFile::encodeName(monthFile());
+    const utimbuf old{std::time(nullptr) - 10, std::time(nullptr) - 10};
+    QCOMPARE(::utime(path.constData(), &old), 0);
+    store.takeChangesFromDisk();
+    QVERIFY(!store.takeLookAgain());
+    const QStringList aside = QDir(m_data + u"/Bak"_s).entryList({u"202612-damaged-*"_s}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readAll(m_data + u"/Bak/"_s + aside.first()), arrives);
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QVERIFY2(m_prompt.shown.first().text.contains(QDir::toNativeSeparators(m_data + u"/Bak/"_s + aside.first())),
+             qPrintable(m_prompt.shown.first().text));
+    QCOMPARE(readMonthFile(monthFile()).scheduleText[9], u"ここの予定"_s);
+}
+
 void MonthSyncTest::conflictCopyIsOffered_data()
 {
     QTest::addColumn<QString>("copyName");
@@ -303,7 +398,7 @@ void MonthSyncTest::conflictCopyIsOffered()
 
     const MonthTables after = readMonthFile(monthFile());
     if (answer == BoxAnswer::Yes) {
-        QCOMPARE(after.scheduleText[12], u"会議"_s + kBreak + TextMerge::kSeparator + kBreak + u"歯医者"_s);
+        QCOMPARE(after.scheduleText[12], marked(u"会議"_s, u"歯医者"_s));
         QCOMPARE(after.diaryText[1], u"同じ"_s);
         QCOMPARE(after.diaryText[2], u"コピーだけ"_s);
         QVERIFY(!QFileInfo::exists(copyPath));
