@@ -122,6 +122,9 @@ write_config() {
             fsWatcherEnabled="true" fsWatcherDelayS="1">
         <device id="${device[$side]}"></device>
         <device id="${device[$other]}"></device>
+        <!-- Syncthing's own default: a version both computers changed at once is kept as a conflict copy, which
+             the calendar offers to take in. A folder written without it keeps none, and one version is lost. -->
+        <maxConflicts>10</maxConflicts>
     </folder>
     <device id="${device[$side]}" name="$side"><address>dynamic</address></device>
     <device id="${device[$other]}" name="$other"><address>tcp://127.0.0.1:${sync_port[$other]}</address></device>

@@ -1,6 +1,7 @@
 #include "PageToString.h"
 #include "common/FileWatch.h"
 #include "common/TextMerge.h"
+#include "platform/TypingSaver.h"
 #include "subpage/PageSync.h"
 #include "subpage/SubPageFile.h"
 #include "subpage/SubPageWindow.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void changeOnDiskAfterTypingIsMergedOnSave_data();
     void changeOnDiskAfterTypingIsMergedOnSave();
     void vanishedFileIsWrittenAgain();
+    void personsAreSavedAsTypingIs();
     void conflictCopyIsOffered_data();
     void conflictCopyIsOffered();
     void conflictCopiesArrivingWhileOpenAreAskedOnce();
@@ -184,6 +186,23 @@ void SubPageSyncTest::vanishedFileIsWrittenAgain()
     QTest::qWait(FileWatch::kSettleMs * 3);
     m_window->close();
     QCOMPARE(SubPageFile::load(sub(kName))->text, u"書いた前の内容"_s);
+    QVERIFY(m_prompt.shown.isEmpty());
+}
+
+// A person added or removed reaches the file as typing does, after a pause, with no window closed: a kill loses
+// nothing.
+void SubPageSyncTest::personsAreSavedAsTypingIs()
+{
+    QVERIFY(SubPageFile::save(sub(kName), page(u"本文"_s, {u"山田"_s})));
+    m_window = open(kName);
+    QVERIFY(m_window);
+    list()->addItem(u"佐藤 花子   [自宅:東京]"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(SubPageFile::load(sub(kName))->persons,
+                              (QStringList{u"山田"_s, u"佐藤 花子   [自宅:東京]"_s}), TypingSaver::kQuietMs * 3);
+    delete list()->takeItem(0);
+    QTRY_COMPARE_WITH_TIMEOUT(SubPageFile::load(sub(kName))->persons, QStringList{u"佐藤 花子   [自宅:東京]"_s},
+                              TypingSaver::kQuietMs * 3);
+    QCOMPARE(SubPageFile::load(sub(kName))->text, u"本文"_s);
     QVERIFY(m_prompt.shown.isEmpty());
 }
 

@@ -70,10 +70,15 @@ void FollowDiskTest::arrivingMonthIsShownAndNotWrittenBack()
 
 void FollowDiskTest::typedNoteWaitsAndIsMergedOnSave()
 {
+    MonthTables before;
+    before.scheduleText[12] = u"予定"_s;
+    QVERIFY(arrive(u"202612"_s, before));
     auto w = m_calendar->start();
     auto *schedule = child<QPlainTextEdit>(*w, u"Text1(0)"_s);
     schedule->setFocus();
+    schedule->selectAll();
     type(schedule, u"会議"_s);
+    // The other computer wrote other words in place of the same ones: both versions stand, marked, and are told.
     MonthTables other;
     other.scheduleText[12] = u"歯医者"_s;
     other.diaryText[3] = u"三日の日記"_s;
@@ -83,13 +88,13 @@ void FollowDiskTest::typedNoteWaitsAndIsMergedOnSave()
     QCOMPARE(schedule->toPlainText(), u"会議"_s);
 
     w->saveTyped();
-    const QString both = u"会議\n"_s + TextMerge::kSeparator + u"\n歯医者"_s;
+    const QString both = u"会議\n"_s + TextMerge::kSeparator + u"\n歯医者\n"_s + TextMerge::kEnd;
     QCOMPARE(schedule->toPlainText(), both);
     QCOMPARE(onDisk().diaryText[3], u"三日の日記"_s);
     QCOMPARE(m_calendar->prompt.shown.size(), 1);
     QVERIFY(m_calendar->prompt.shown.first().text.contains(u"12日"_s));
     QVERIFY(w->close());
-    QCOMPARE(onDisk().scheduleText[12], u"会議&%$#"_s + TextMerge::kSeparator + u"&%$#歯医者"_s);
+    QCOMPARE(onDisk().scheduleText[12], u"会議&%$#"_s + TextMerge::kSeparator + u"&%$#歯医者&%$#"_s + TextMerge::kEnd);
 }
 
 void FollowDiskTest::conflictCopyArrivingIsOffered()
@@ -139,12 +144,13 @@ void FollowDiskTest::boxesOfAMergeDoNotUndoIt()
     m_calendar->prompt.answers.enqueue(BoxAnswer::Yes);
     QVERIFY(arrive(u"202612.sync-conflict-20261213-101010-ABCDEFG"_s, copy));
 
-    const QString both = u"会議\n"_s + TextMerge::kSeparator + u"\n歯医者"_s;
+    // No version of the month was known before the copy: each line either holds is kept once.
+    const QString both = u"会議\n歯医者"_s;
     QTRY_COMPARE_WITH_TIMEOUT(schedule->toPlainText(), both, 1500);
     QTRY_COMPARE(m_calendar->prompt.shown.size(), 2);
     m_calendar->prompt.whileOpen = {};
     QVERIFY(w->close());
-    QCOMPARE(onDisk().scheduleText[12], u"会議&%$#"_s + TextMerge::kSeparator + u"&%$#歯医者"_s);
+    QCOMPARE(onDisk().scheduleText[12], u"会議&%$#歯医者"_s);
 }
 
 QTEST_MAIN(FollowDiskTest)

@@ -36,7 +36,6 @@ QStringList emptyMonth()
 }
 
 const QString kStoredBreak = u"&%$#"_s;
-const QString kSeparator = u"＝＝＝＝ 別の場所で書かれた内容 ＝＝＝＝"_s;
 
 // The window as it opens at 737 × 595: the schedule pane, and the month view's grid of 32 × 24 cells whose weeks
 // start on Sunday.
@@ -129,20 +128,16 @@ void SharedFolderTest::everyNoteOfBothCalendarsIsKept_data()
 {
     QTest::addColumn<int>("firstToEnd");
     QTest::addColumn<bool>("endsWhileOtherTypes");
-    QTest::addColumn<QString>("mergeBox"); // what becomes of the box of a merge before the end: none came
-    QTest::newRow("first ends first") << 0 << false << QString();
-    QTest::newRow("second ends first") << 1 << false << QString();
-    QTest::newRow("first ends while second types") << 0 << true << QString();
-    // A pause in typing merges with what the other wrote and tells of it in a box.
-    QTest::newRow("merge box answered") << 0 << false << u"answered"_s;
-    QTest::newRow("end while merge box open") << 0 << false << u"open"_s;
+    // Two notes typed into one empty day merge cleanly (each line once), so no box opens on the way.
+    QTest::newRow("first ends first") << 0 << false;
+    QTest::newRow("second ends first") << 1 << false;
+    QTest::newRow("first ends while second types") << 0 << true;
 }
 
 void SharedFolderTest::everyNoteOfBothCalendarsIsKept()
 {
     QFETCH(int, firstToEnd);
     QFETCH(bool, endsWhileOtherTypes);
-    QFETCH(QString, mergeBox);
     // A day for each calendar, a day both type into, and a day that held notes before either started.
     const int dayOf[2] = {3, 10};
     const int bothDay = 17;
@@ -181,12 +176,6 @@ void SharedFolderTest::everyNoteOfBothCalendarsIsKept()
     if (endsWhileOtherTypes)
         QVERIFY2(second.display.isTyping(), "the typing ended before the first calendar did");
     QVERIFY(second.display.finishTyping());
-    if (!mergeBox.isEmpty())
-        QTRY_COMPARE_WITH_TIMEOUT(second.display.shownWindows(), 2, 15000);
-    if (mergeBox == u"answered"_s) {
-        QVERIFY(second.display.pressKey(u"Return"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(second.display.shownWindows(), 1, 10000);
-    }
     QVERIFY(endBySignal(second));
 
     const auto lines = TextFile::readLines(monthFile());
@@ -197,12 +186,11 @@ void SharedFolderTest::everyNoteOfBothCalendarsIsKept()
         QCOMPARE(lines->at(scheduleLine(dayOf[i])), QString::fromLatin1(own[i]));
     QCOMPARE(lines->at(scheduleLine(earlierDay)), before[scheduleLine(earlierDay)]);
     QCOMPARE(lines->at(diaryLine(earlierDay)), before[diaryLine(earlierDay)]);
-    // Both texts of the shared day, each whole, with the separator line between them (either may come first).
+    // Both texts of the shared day, each whole and once, each on its line (either may come first).
     const QString a = QString::fromLatin1(same[0]);
     const QString b = QString::fromLatin1(same[1]);
     const QString both = lines->at(scheduleLine(bothDay));
-    const QString separator = kStoredBreak + kSeparator + kStoredBreak;
-    QVERIFY2(both == a + separator + b || both == b + separator + a, qPrintable(both));
+    QVERIFY2(both == a + kStoredBreak + b || both == b + kStoredBreak + a, qPrintable(both));
     // Saves leave no temporary files behind.
     QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden),
              QStringList{DateText::monthKey(QDate::currentDate())});
@@ -232,7 +220,7 @@ void SharedFolderTest::monthFileReplacedWhileShown_data()
                                         << incoming + u" and typed here"_s;
     // Typed here before the file came: both are kept, ours first.
     QTest::newRow("typed here before") << QByteArray("Typed here first") << QByteArray()
-                                       << u"Typed here first"_s + kStoredBreak + kSeparator + kStoredBreak + incoming;
+                                       << u"Typed here first"_s + kStoredBreak + incoming;
 }
 
 void SharedFolderTest::monthFileReplacedWhileShown()
@@ -313,8 +301,7 @@ void SharedFolderTest::conflictCopyTakenIn()
     const auto lines = TextFile::readLines(monthFile());
     QVERIFY(lines);
     QCOMPARE(lines->size(), kMonthLines);
-    QCOMPARE(lines->at(scheduleLine(today.day())),
-             u"Typed here"_s + kStoredBreak + kSeparator + kStoredBreak + theirs[scheduleLine(today.day())]);
+    QCOMPARE(lines->at(scheduleLine(today.day())), u"Typed here"_s + kStoredBreak + theirs[scheduleLine(today.day())]);
     QCOMPARE(lines->at(scheduleLine(otherDay)), before[scheduleLine(otherDay)]);
     // The copy is kept in Bak, whole.
     QCOMPARE(TextFile::readLines(dataFolder() + u"/Bak/"_s + QFileInfo(copy).fileName()), theirs);
