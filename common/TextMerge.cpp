@@ -76,14 +76,17 @@ std::optional<Tokens> settled(const Tokens &base, const Tokens &ours, const Toke
     return std::nullopt;
 }
 
-// One side's version holds all of the other's, as when a merge is merged again: it is taken, and nothing of either
-// is lost. A side that emptied what the base held holds nothing to compare: that is a real conflict.
+// One side's version holds the other's whole, as when a merge is merged again: it is taken, and nothing of either
+// is lost. Only a whole, unbroken version counts: two notes typed apart may share their words in order by chance. A
+// side that emptied what the base held holds nothing to compare: that is a real conflict.
 std::optional<Tokens> holding(const Tokens &base, const Tokens &ours, const Tokens &theirs)
 {
-    using SequenceMerge::isSubsequence;
-    if ((!ours.empty() || base.empty()) && isSubsequence(ours, theirs))
+    const auto contains = [](const Tokens &whole, const Tokens &part) {
+        return std::search(whole.begin(), whole.end(), part.begin(), part.end()) != whole.end();
+    };
+    if ((!ours.empty() || base.empty()) && contains(theirs, ours))
         return theirs;
-    if ((!theirs.empty() || base.empty()) && isSubsequence(theirs, ours))
+    if ((!theirs.empty() || base.empty()) && contains(ours, theirs))
         return ours;
     return std::nullopt;
 }

@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev qt6-qpa-plugins
     fonts-ipafont-gothic xvfb xauth poppler-utils qt6-translations-l10n dpkg-dev desktop-file-utils appstream
     xdotool clang libclang-rt-14-dev libdtl-dev bc libsm-dev libice-dev lintian man-db binutils
-    weston qt6-wayland) # a headless compositor and Qt's Wayland plugin, for the Wayland activation test
+    weston qt6-wayland # a headless compositor and Qt's Wayland plugin, for the Wayland activation test
+    syncthing curl jq iproute2) # two computers on one folder, in the Syncthing test
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -77,6 +77,8 @@ void TextMergeTest::merge_data()
     QTest::newRow("characters beyond the BMP") << u"😀"_s << u"😀a"_s << u"b😀"_s << u"b😀a"_s << false;
     QTest::newRow("no base: lines both hold kept once")
         << QString() << u"会議\n歯医者"_s << u"会議\n買い物"_s << u"会議\n歯医者\n買い物"_s << false;
+    QTest::newRow("no base: words in the same order by chance")
+        << QString() << u"on two while one ends"_s << u"on one"_s << u"on two while one ends\non one"_s << false;
     QTest::newRow("line breaks added on both sides") << u"a b"_s << u"a\nb"_s << u"a b\n"_s << u"a\nb\n"_s << false;
 }
 

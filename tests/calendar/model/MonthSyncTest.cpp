@@ -76,6 +76,7 @@ private Q_SLOTS:
     void damagedArrivalIsToldAndKept();
     void conflictCopyIsOffered_data();
     void conflictCopyIsOffered();
+    void conflictCopyGoneWhileAsked();
 
 private:
     QString monthFile() const { return m_data + u"/202612"_s; }
@@ -413,6 +414,27 @@ void MonthSyncTest::conflictCopyIsOffered()
     // Asked once per copy and run.
     QVERIFY(!copies.offer());
     QCOMPARE(m_prompt.shown.size(), answer == BoxAnswer::Yes ? 2 : 1);
+}
+
+// Another calendar on the folder took the copy in while our box asked about it: saying it cannot be read as a month
+// would be wrong; it has gone.
+void MonthSyncTest::conflictCopyGoneWhileAsked()
+{
+    MonthTables mine;
+    mine.scheduleText[12] = u"会議"_s;
+    QVERIFY(writeMonthFile(monthFile(), mine));
+    const QString copyPath = m_data + u"/202612.sync-conflict-20261213-101010-ABCDEFG"_s;
+    QVERIFY(writeMonthFile(copyPath, mine));
+    MonthStore store(m_data, m_prompt, u"t"_s);
+    store.selectDay(QDate(2026, 12, 12), store.schedulePane(), store.diaryPane());
+    MonthConflictCopies copies(store, m_prompt, u"t"_s, m_data);
+    m_prompt.whileOpen = [&](const MessageBoxText &) { QFile::remove(copyPath); };
+    m_prompt.answers.enqueue(BoxAnswer::Yes);
+    QVERIFY(!copies.offer());
+    m_prompt.whileOpen = {};
+    QCOMPARE(m_prompt.shown.size(), 2);
+    QVERIFY2(m_prompt.shown.last().text.contains(u"もうありません"_s), qPrintable(m_prompt.shown.last().text));
+    QCOMPARE(readMonthFile(monthFile()).scheduleText[12], u"会議"_s);
 }
 
 QTEST_GUILESS_MAIN(MonthSyncTest)

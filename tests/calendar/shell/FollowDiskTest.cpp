@@ -72,6 +72,7 @@ void FollowDiskTest::typedNoteWaitsAndIsMergedOnSave()
 {
     MonthTables before;
     before.scheduleText[12] = u"予定"_s;
+    QVERIFY(QDir().mkpath(data(QString())));
     QVERIFY(arrive(u"202612"_s, before));
     auto w = m_calendar->start();
     auto *schedule = child<QPlainTextEdit>(*w, u"Text1(0)"_s);
