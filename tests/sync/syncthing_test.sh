@@ -165,16 +165,19 @@ settled() {
     folder_idle a && folder_idle b && alike && [ "$(copies_left)" -eq 0 ]
 }
 
+# Sets $word to the next word for side $1 (no subshell: the count goes on).
 count=0
 next_word() {
     count=$((count + 1))
-    printf 'w%03d%s' "$count" "$1"
+    printf -v word 'w%03d%s' "$count" "$1"
 }
 end=$((SECONDS + seconds))
 while [ $SECONDS -lt $end ]; do
     for side in a b; do
-        type_word "$side-cal" "$(next_word "$side")"
-        type_word "$side-page" "$(next_word "$side")"
+        next_word "$side"
+        type_word "$side-cal" "$word"
+        next_word "$side"
+        type_word "$side-page" "$word"
         sleep $((1 + RANDOM % 3))
     done
 done
@@ -191,7 +194,7 @@ link_down() {
 wait_for 30 "the link is down" link_down
 offline=()
 for name in "${names[@]}"; do
-    word=$(next_word "${name%%-*}")
+    next_word "${name%%-*}"
     type_word "$name" "$word"
     offline+=("$name:$word")
 done
