@@ -126,6 +126,8 @@ void CalendarWindow::loadSettings()
     if (!shown.diaryPaneOpen)
         closeNotePane(1);
     m_weekStart = shown.weekStart;
+    m_koyomi = shown.koyomi;
+    m_monthView->setKoyomi(m_koyomi);
     if (!shown.subPaneOpen)
         closeSubPageList();
     m_palette->setWords(shown.words);
@@ -139,6 +141,7 @@ ShownSettings CalendarWindow::shownSettings() const
     shown.diaryPaneOpen = m_pane[1]->isOpen();
     shown.subPaneOpen = m_pane[2]->isOpen();
     shown.weekStart = m_weekStart;
+    shown.koyomi = m_koyomi;
     shown.words = m_palette->words();
     return shown;
 }
