@@ -4,6 +4,7 @@
 #include "calendar/model/MonthConflictCopies.h"
 #include "calendar/shell/StartupShortcut.h"
 #include "calendar/shell/WordPalette.h"
+#include "calendar/widgets/MonthView.h"
 #include "calendar/widgets/NoteEdit.h"
 #include "calendar/widgets/NotePane.h"
 #include "common/FileWatch.h"
@@ -126,6 +127,7 @@ void CalendarWindow::loadSettings()
     if (!shown.diaryPaneOpen)
         closeNotePane(1);
     m_weekStart = shown.weekStart;
+    // Drawn by the first drawMonth.
     m_koyomi = shown.koyomi;
     m_monthView->setKoyomi(m_koyomi);
     if (!shown.subPaneOpen)
