@@ -1,4 +1,5 @@
 #include "calendar/shell/CalendarWindow.h"
+#include "calendar/shell/KoyomiConsole.h"
 #include "common/RescueFile.h"
 #include "messaging/DesktopPrompt.h"
 #include "platform/Clock.h"
@@ -21,10 +22,15 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
-    // --help and --version answer on the console, also where there is no display.
+    // --help, --version and --koyomi answer on the console, also where there is no display.
     QByteArrayList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QByteArray(argv[i]));
+    if (const auto koyomi = KoyomiConsole::forArguments(arguments, SystemClock().today())) {
+        std::fwrite(koyomi->standardOutput.constData(), 1, size_t(koyomi->standardOutput.size()), stdout);
+        std::fwrite(koyomi->standardError.constData(), 1, size_t(koyomi->standardError.size()), stderr);
+        return std::fflush(stdout) == 0 ? koyomi->status : 1;
+    }
     if (const auto answer = ConsoleAnswer::forArguments(ConsoleAnswer::Program::Calendar, arguments)) {
         std::fwrite(answer->constData(), 1, size_t(answer->size()), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;

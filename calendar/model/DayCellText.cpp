@@ -18,6 +18,8 @@ QString name(const MonthPicture::Cell &cell)
         parts << u"今日"_s;
     if (!cell.holidayName.isEmpty())
         parts << cell.holidayName;
+    if (!cell.rokuyo.isEmpty())
+        parts << cell.rokuyo;
     if (!cell.dayMark.isEmpty())
         parts << u"日の設定 %1"_s.arg(cell.dayMark);
     if (cell.scheduleMark)

@@ -50,7 +50,7 @@ QDate MonthGrid::dateAt(const QDate &gridStart, int x, int y)
 }
 
 MonthPicture MonthPicture::compose(const QDate &current, const QDate &today, int weekStart, MonthTables &tables,
-                                   const std::function<bool(const QDate &)> &hasSubPage)
+                                   const std::function<bool(const QDate &)> &hasSubPage, const KoyomiShown &koyomi)
 {
     MonthPicture picture;
     picture.gridStart = MonthGrid::gridStart(current, weekStart);
@@ -77,8 +77,15 @@ MonthPicture MonthPicture::compose(const QDate &current, const QDate &today, int
             cell.numberColour = Holidays::dayColour(cell.date, name);
             tables.holidayText[n] = name;
             cell.holidayName = name;
+            if (koyomi.rokuyo)
+                cell.rokuyo = KoyomiText::rokuyo(Koyomi::day(cell.date).rokuyo);
             if (cell.selected) {
+                // The era's year stands beside the western date, the old calendar on a line of its own.
+                if (koyomi.era)
+                    picture.dateLabel += u' ' + KoyomiText::eraYear(cell.date);
                 picture.dateLabel += u' ' + name;
+                if (const QString line = KoyomiText::labelLine(Koyomi::day(cell.date), koyomi); !line.isEmpty())
+                    picture.dateLabel += u'\n' + line;
                 if (cell.numberColour == kHolidayColour)
                     picture.dateLabelColour = QColor(255, 0, 0);
                 else if (cell.numberColour == kSaturdayColour)

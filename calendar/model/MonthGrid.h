@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calendar/model/KoyomiText.h"
+
 #include <QColor>
 #include <QDate>
 #include <QString>
@@ -45,6 +47,7 @@ struct MonthPicture
         QColor numberColour;
         QString holidayName;
         QString dayMark; // the day setting's text
+        QString rokuyo;  // when shown
     };
 
     QDate gridStart;
@@ -56,5 +59,5 @@ struct MonthPicture
 
     // Fills tables.holidayText for the month of current.
     static MonthPicture compose(const QDate &current, const QDate &today, int weekStart, MonthTables &tables,
-                                const std::function<bool(const QDate &)> &hasSubPage);
+                                const std::function<bool(const QDate &)> &hasSubPage, const KoyomiShown &koyomi = {});
 };

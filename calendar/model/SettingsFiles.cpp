@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kHighestCaption = 63;
-constexpr int kSpareIniLines = 8;
+constexpr int kSpareIniLines = 4; // after the old calendar's four
 constexpr int kSparePaletteLines = 20;
 // Both files are a few hundred bytes; a megabyte is no settings file.
 constexpr qint64 kMaxBytes = qint64{1024} * 1024;
@@ -150,6 +150,14 @@ bool readTavoIni(const QString &path, TavoSettings &settings, QString *error)
             return true;
         settings.paperLeftOffsets[paper] = textValue(TextFields::leadingNumber(line(lineT + 1)));
     }
+    bool *const shown[] = {&settings.koyomi.rokuyo, &settings.koyomi.lunar, &settings.koyomi.seasons,
+                           &settings.koyomi.era};
+    for (int i = 0; i < 4; ++i) {
+        if (!has(18 + i))
+            return true;
+        if (!TextFields::firstField(line(18 + i)).isEmpty())
+            *shown[i] = fieldInteger(line(18 + i)) == 1;
+    }
     return true;
 }
 
@@ -166,6 +174,9 @@ QStringList tavoIniLines(const TavoSettings &settings)
         lines << textValue(PrintOffset::millimetres(settings.paperTopOffsets[paper]));
         lines << textValue(PrintOffset::millimetres(settings.paperLeftOffsets[paper]));
     }
+    // Off is an empty line, so a file that shows none of the old calendar is the file the Windows version writes.
+    for (bool shown : {settings.koyomi.rokuyo, settings.koyomi.lunar, settings.koyomi.seasons, settings.koyomi.era})
+        lines << (shown ? u"1"_s : QString());
     for (int i = 0; i < kSpareIniLines; ++i)
         lines << QString();
     return lines;

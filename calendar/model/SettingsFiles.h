@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calendar/model/KoyomiText.h"
+
 #include <QString>
 
 #include <array>
@@ -23,6 +25,8 @@ struct TavoSettings
                                            QStringLiteral("0")};
     std::array<QString, 4> paperLeftOffsets{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                                             QStringLiteral("0")};
+    // Lines 18 to 21, spare in the Windows version: "1" shows that part of the old calendar, empty leaves it out.
+    KoyomiShown koyomi;
 
     bool operator==(const TavoSettings &) const = default;
 };

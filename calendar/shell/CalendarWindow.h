@@ -78,6 +78,9 @@ public:
     // Takes effect with the next drawing.
     void setCurrentDate(const QDate &date) { m_currentDate = date; }
     int weekStart() const { return m_weekStart; } // 1 Sunday to 7 Saturday
+    // Which parts of the old calendar the month view shows; saved with the settings.
+    void showKoyomi(const KoyomiShown &shown);
+    const KoyomiShown &koyomi() const { return m_koyomi; }
     int activePane() const { return m_activePane; }
     // The current day in sub-page names, "2026年12月12日".
     const QString &dayPattern() const { return m_dayPattern; }
@@ -163,6 +166,7 @@ private:
 
     QDate m_currentDate;
     int m_weekStart = 1;
+    KoyomiShown m_koyomi;
     int m_activePane = 0;
     QString m_dayPattern;
 

@@ -196,9 +196,18 @@ void CalendarWindow::drawMonth()
 void CalendarWindow::paintMonth()
 {
     const QDate today = m_services.clock.today();
-    const MonthPicture picture = MonthPicture::compose(m_currentDate, today, m_weekStart, m_store->tables,
-                                                       [this](const QDate &d) { return m_subPages.hasPageOn(d); });
+    const MonthPicture picture = MonthPicture::compose(
+        m_currentDate, today, m_weekStart, m_store->tables, [this](const QDate &d) { return m_subPages.hasPageOn(d); },
+        m_koyomi);
     m_monthView->showMonth(picture, m_currentDate, today, m_weekStart);
+}
+
+void CalendarWindow::showKoyomi(const KoyomiShown &shown)
+{
+    m_koyomi = shown;
+    m_monthView->setKoyomi(shown);
+    if (m_store)
+        paintMonth();
 }
 
 void CalendarWindow::showStoredNotes()

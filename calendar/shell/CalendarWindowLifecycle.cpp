@@ -4,6 +4,7 @@
 #include "calendar/model/MonthConflictCopies.h"
 #include "calendar/shell/StartupShortcut.h"
 #include "calendar/shell/WordPalette.h"
+#include "calendar/widgets/MonthView.h"
 #include "calendar/widgets/NoteEdit.h"
 #include "calendar/widgets/NotePane.h"
 #include "common/FileWatch.h"
@@ -126,6 +127,9 @@ void CalendarWindow::loadSettings()
     if (!shown.diaryPaneOpen)
         closeNotePane(1);
     m_weekStart = shown.weekStart;
+    // Drawn by the first drawMonth.
+    m_koyomi = shown.koyomi;
+    m_monthView->setKoyomi(m_koyomi);
     if (!shown.subPaneOpen)
         closeSubPageList();
     m_palette->setWords(shown.words);
@@ -139,6 +143,7 @@ ShownSettings CalendarWindow::shownSettings() const
     shown.diaryPaneOpen = m_pane[1]->isOpen();
     shown.subPaneOpen = m_pane[2]->isOpen();
     shown.weekStart = m_weekStart;
+    shown.koyomi = m_koyomi;
     shown.words = m_palette->words();
     return shown;
 }

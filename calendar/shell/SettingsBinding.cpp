@@ -14,6 +14,7 @@ ShownSettings SettingsBinding::load(const QString &appDataFolder, const QString 
     shown.diaryPaneOpen = m_settings.diaryPaneOpen;
     shown.subPaneOpen = m_settings.subPaneOpen;
     shown.weekStart = m_settings.weekStart;
+    shown.koyomi = m_settings.koyomi;
     return shown;
 }
 
@@ -27,5 +28,6 @@ void SettingsBinding::save(const ShownSettings &shown, const PrintPanel *panel)
         panel->storeSettings(settings);
     settings.weekStart = shown.weekStart;
     settings.subPaneOpen = shown.subPaneOpen;
+    settings.koyomi = shown.koyomi;
     m_store.save(settings, shown.words);
 }

@@ -13,6 +13,7 @@ struct ShownSettings
     bool diaryPaneOpen = true;
     bool subPaneOpen = true;
     int weekStart = 1; // 1 Sunday to 7 Saturday
+    KoyomiShown koyomi;
     PaletteWords words;
 };
 

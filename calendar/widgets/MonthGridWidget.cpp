@@ -93,6 +93,9 @@ void MonthGridWidget::render()
             painter.drawLine(c * MonthGrid::kCellWidth, 0, c * MonthGrid::kCellWidth, bottom);
     }
 
+    QFont rokuyoFont(QString::fromLatin1(Fonts::kGothic));
+    rokuyoFont.setPixelSize(7);
+
     // The lines lie between the cells' insides, so what a cell draws never touches them.
     for (int r = 0; r < MonthGrid::kRows; ++r) {
         for (int c = 0; c < MonthGrid::kColumns; ++c) {
@@ -117,6 +120,13 @@ void MonthGridWidget::render()
             painter.setPen(cell.numberColour);
             painter.drawText(QRect(x + 5, y + 4, 27, 20), Qt::AlignLeft | Qt::AlignTop,
                              QString::number(cell.date.day()));
+            if (!cell.rokuyo.isEmpty()) {
+                // In the cell's free corner, below the note marks.
+                painter.setFont(rokuyoFont);
+                painter.setPen(Colours::kRokuyo);
+                painter.drawText(QRect(x + 2, y + 14, 29, 9), Qt::AlignRight | Qt::AlignBottom, cell.rokuyo);
+                painter.setFont(font());
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "common/DateText.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -149,6 +150,10 @@ bool MonthView::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (watched == m_date && event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
+        showKoyomiMenu(mouse->globalPosition().toPoint());
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease && (watched == m_today || watched == m_todaySign)) {
         Q_EMIT todayClicked();
         return true;
@@ -158,8 +163,33 @@ bool MonthView::eventFilter(QObject *watched, QEvent *event)
     return QFrame::eventFilter(watched, event);
 }
 
+void MonthView::showKoyomiMenu(const QPoint &globalPosition)
+{
+    QMenu menu(this);
+    menu.setObjectName(u"KoyomiMenu"_s);
+    const std::pair<QString, bool KoyomiShown::*> entries[] = {{u"六曜を表示"_s, &KoyomiShown::rokuyo},
+                                                               {u"旧暦を表示"_s, &KoyomiShown::lunar},
+                                                               {u"二十四節気・雑節を表示"_s, &KoyomiShown::seasons},
+                                                               {u"和暦を表示"_s, &KoyomiShown::era}};
+    for (const auto &[text, field] : entries) {
+        QAction *action = menu.addAction(text);
+        action->setCheckable(true);
+        action->setChecked(m_koyomi.*field);
+        connect(action, &QAction::toggled, this, [this, field](bool on) {
+            KoyomiShown shown = m_koyomi;
+            shown.*field = on;
+            Q_EMIT koyomiChanged(shown);
+        });
+    }
+    menu.exec(globalPosition);
+}
+
 void MonthView::mousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::RightButton) {
+        showKoyomiMenu(event->globalPosition().toPoint());
+        return;
+    }
     m_grid->setFocus(Qt::MouseFocusReason);
     QFrame::mousePressEvent(event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/model/KoyomiText.h"
 #include "calendar/model/MonthGrid.h"
 
 #include <QFrame>
@@ -19,12 +20,16 @@ public:
     MonthGridWidget *grid() const { return m_grid; }
     void showMonth(const MonthPicture &picture, const QDate &current, const QDate &today, int weekStart);
     void setLit(bool lit);
+    // What the menu of the date label (and of the frame) ticks; the window draws it.
+    void setKoyomi(const KoyomiShown &shown) { m_koyomi = shown; }
+    void showKoyomiMenu(const QPoint &globalPosition);
 
 Q_SIGNALS:
     void yearStep(int years);
     void monthStep(int months);
     void todayClicked();
     void weekStartAsked(int index); // right-button press on a weekday caption
+    void koyomiChanged(const KoyomiShown &shown);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,4 +46,5 @@ private:
     QLabel *m_date = nullptr;
     QLabel *m_today = nullptr;
     QLabel *m_todaySign = nullptr;
+    KoyomiShown m_koyomi;
 };

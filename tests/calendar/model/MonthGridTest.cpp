@@ -5,7 +5,11 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(KoyomiShown)
 
 class MonthGridTest : public QObject
 {
@@ -23,6 +27,9 @@ private Q_SLOTS:
     void pictureOfMonth();
     void selectedDateLabel_data();
     void selectedDateLabel();
+    void oldCalendarInLabel_data();
+    void oldCalendarInLabel();
+    void rokuyoInCellsOfTheMonth();
 };
 
 void MonthGridTest::gridStart_data()
@@ -181,6 +188,55 @@ void MonthGridTest::selectedDateLabel()
     const auto picture = MonthPicture::compose(date, date, 1, tables, {});
     QCOMPARE(picture.dateLabel, label);
     QCOMPARE(picture.dateLabelColour, colour);
+}
+
+void MonthGridTest::oldCalendarInLabel_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("dayMark");
+    QTest::addColumn<KoyomiShown>("shown");
+    QTest::addColumn<QString>("label");
+    const KoyomiShown all{.rokuyo = true, .lunar = true, .seasons = true, .era = true};
+    QTest::newRow("all on, a holiday on a solar term")
+        << QDate(2024, 3, 20) << QString() << all << u"2024/03/20(水) 令和6年 春分\n旧2月11日 赤口 春分"_s;
+    QTest::newRow("era only") << QDate(2024, 3, 21) << QString() << KoyomiShown{.era = true}
+                              << u"2024/03/21(木) 令和6年 "_s;
+    // The day setting keeps its own last line and colour.
+    QTest::newRow("lunar date and a day setting")
+        << QDate(2024, 3, 21) << u"記念日《2《"_s << KoyomiShown{.lunar = true}
+        << u"2024/03/21(木) \n旧2月12日\n記念日"_s;
+    QTest::newRow("leap month") << QDate(2033, 12, 22) << QString() << KoyomiShown{.rokuyo = true, .lunar = true}
+                                << u"2033/12/22(木) \n旧閏11月1日 大安"_s;
+    QTest::newRow("all off") << QDate(2024, 3, 20) << QString() << KoyomiShown{} << u"2024/03/20(水) 春分"_s;
+}
+
+void MonthGridTest::oldCalendarInLabel()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, dayMark);
+    QFETCH(KoyomiShown, shown);
+    QFETCH(QString, label);
+    MonthTables tables;
+    tables.dayMarkText[date.day()] = dayMark;
+    QCOMPARE(MonthPicture::compose(date, date, 1, tables, {}, shown).dateLabel, label);
+}
+
+void MonthGridTest::rokuyoInCellsOfTheMonth()
+{
+    MonthTables tables;
+    const auto picture = MonthPicture::compose(QDate(2026, 2, 17), QDate(2026, 2, 17), 1, tables, {}, {.rokuyo = true});
+    for (const auto &cell : picture.cells) {
+        // Grey days of the months around carry nothing, as they carry no holiday.
+        const QString expected = cell.inMonth ? KoyomiText::rokuyo(Koyomi::day(cell.date).rokuyo) : QString();
+        QCOMPARE(cell.rokuyo, expected);
+    }
+    // The new year's day is 先勝, the day before it 仏滅 (12月29日, the last of its month).
+    QCOMPARE(picture.cells[3 * 7 + 2].date, QDate(2026, 2, 17));
+    QCOMPARE(picture.cells[3 * 7 + 2].rokuyo, u"先勝"_s);
+    QCOMPARE(picture.cells[3 * 7 + 1].rokuyo, u"仏滅"_s);
+    const auto plain = MonthPicture::compose(QDate(2026, 2, 17), QDate(2026, 2, 17), 1, tables, {});
+    QVERIFY(
+        std::all_of(plain.cells.begin(), plain.cells.end(), [](const auto &cell) { return cell.rokuyo.isEmpty(); }));
 }
 
 QTEST_GUILESS_MAIN(MonthGridTest)

@@ -25,6 +25,10 @@ char *toString(const TavoSettings &s)
                  .arg(s.weekStart);
     for (int i = 0; i < 4; ++i)
         texts << u"T%1=%2 L%1=%3"_s.arg(i).arg(s.paperTopOffsets[i], s.paperLeftOffsets[i]);
+    texts << u"koyomi=%1%2%3%4"_s.arg(int(s.koyomi.rokuyo))
+                 .arg(int(s.koyomi.lunar))
+                 .arg(int(s.koyomi.seasons))
+                 .arg(int(s.koyomi.era));
     return QTest::toString(texts.join(u' '));
 }
 
@@ -43,6 +47,7 @@ TavoSettings before()
     s.weekStart = 3;
     s.paperTopOffsets = {u"11"_s, u"12"_s, u"13"_s, u"14"_s};
     s.paperLeftOffsets = {u"21"_s, u"22"_s, u"23"_s, u"24"_s};
+    s.koyomi = {.rokuyo = false, .lunar = true, .seasons = true, .era = false};
     return s;
 }
 
@@ -177,6 +182,7 @@ void SettingsFilesTest::settingsSurviveWritingAndReading()
     saved.weekStart = 2;
     saved.paperTopOffsets = {u"1"_s, u"-3"_s, u"12.25"_s, u"0"_s};
     saved.paperLeftOffsets = {u"4"_s, u"0.75"_s, u"-0.5"_s, u"100"_s};
+    saved.koyomi = {.rokuyo = true, .lunar = false, .seasons = true, .era = true};
     const QString path = m_dir->filePath(u"tavo.ini"_s);
     QVERIFY(SettingsFiles::writeTavoIni(path, saved));
 
@@ -301,6 +307,14 @@ void SettingsFilesTest::readTavoIni_data()
         << crlf(withLine(full, 8, "8")) << fromFullWith([](TavoSettings &s) { s.weekStart = 1; });
     QTest::newRow("week start 0 means Sunday")
         << crlf(withLine(full, 8, "0")) << fromFullWith([](TavoSettings &s) { s.weekStart = 1; });
+
+    // The old calendar's lines: 1 shows, 0 hides, an empty line (the Windows version's) leaves it as it was.
+    QTest::newRow("old calendar lines") << crlf(withLine(withLine(withLine(full, 18, "1"), 20, "0"), 21, " 1 "))
+                                        << fromFullWith([](TavoSettings &s) {
+                                               s.koyomi = {
+                                                   .rokuyo = true, .lunar = true, .seasons = false, .era = true};
+                                           });
+    QTest::newRow("file ends before the old calendar's lines") << crlf(full.mid(0, 17)) << fromFull;
 }
 
 void SettingsFilesTest::readTavoIni()

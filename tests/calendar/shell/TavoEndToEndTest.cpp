@@ -33,6 +33,9 @@ private Q_SLOTS:
     void argumentsNeverReachQt();
     void optionAnswersWithoutDisplay_data();
     void optionAnswersWithoutDisplay();
+    void koyomiAnswersWithoutDisplay_data();
+    void koyomiAnswersWithoutDisplay();
+    void koyomiWithoutDateIsToday();
 
 private:
     std::unique_ptr<QProcess> startTavo(const QStringList &arguments = {});
@@ -238,7 +241,7 @@ void TavoEndToEndTest::optionAnswersWithoutDisplay_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("help") << u"--help"_s << u"使い方: tavo [--help | --version]"_s;
+    QTest::newRow("help") << u"--help"_s << u"使い方: tavo [--help | --version | --koyomi [YYYY-MM-DD]]"_s;
     QTest::newRow("version") << u"--version"_s << u"tavo 23.01\n"_s;
 }
 
@@ -259,6 +262,77 @@ void TavoEndToEndTest::optionAnswersWithoutDisplay()
     // Nothing started: no data folder, no single-instance lock.
     QVERIFY(!QFileInfo::exists(m_home + u"/Mirelo_Data"_s));
     QCOMPARE(QDir(m_runtime->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TavoEndToEndTest::koyomiAnswersWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("output"); // stdout when the status is 0, else the start of stderr
+
+    const auto day = [](const char *date) { return QStringList{u"--koyomi"_s, QString::fromLatin1(date)}; };
+    // The hard cases of the lunar calendar: leap months, and 2033, where the rules alone decide nothing.
+    QTest::newRow("2012 leap 3") << day("2012-04-21") << 0 << u"2012-04-21\t平成24年\t土曜日\t旧閏3月1日\t先負\t\t\n"_s;
+    QTest::newRow("2014 leap 9") << day("2014-10-24") << 0 << u"2014-10-24\t平成26年\t金曜日\t旧閏9月1日\t先負\t\t\n"_s;
+    QTest::newRow("2017 leap 5") << day("2017-06-24") << 0 << u"2017-06-24\t平成29年\t土曜日\t旧閏5月1日\t大安\t\t\n"_s;
+    QTest::newRow("2020 leap 4") << day("2020-05-23") << 0 << u"2020-05-23\t令和2年\t土曜日\t旧閏4月1日\t仏滅\t\t\n"_s;
+    QTest::newRow("2023 leap 2") << day("2023-03-22") << 0 << u"2023-03-22\t令和5年\t水曜日\t旧閏2月1日\t友引\t\t\n"_s;
+    QTest::newRow("2033 solstice") << day("2033-12-21") << 0
+                                   << u"2033-12-21\t令和15年\t水曜日\t旧11月30日\t仏滅\t冬至\t\n"_s;
+    QTest::newRow("2033 leap 11") << day("2033-12-22") << 0
+                                  << u"2033-12-22\t令和15年\t木曜日\t旧閏11月1日\t大安\t\t\n"_s;
+    QTest::newRow("2034 month 12") << day("2034-01-20") << 0
+                                   << u"2034-01-20\t令和16年\t金曜日\t旧12月1日\t赤口\t大寒\t\n"_s;
+    // A seasonal day, a holiday on a solar term, the first day of an era.
+    QTest::newRow("setsubun 2021") << day("2021-02-02") << 0
+                                   << u"2021-02-02\t令和3年\t火曜日\t旧12月21日\t友引\t節分\t\n"_s;
+    QTest::newRow("equinox holiday") << day("2024-03-20") << 0
+                                     << u"2024-03-20\t令和6年\t水曜日\t旧2月11日\t赤口\t春分\t春分\n"_s;
+    QTest::newRow("reiwa 1") << day("2019-05-01") << 0
+                             << u"2019-05-01\t令和元年\t水曜日\t旧3月27日\t大安\t\t即位の日\n"_s;
+    QTest::newRow("outside the years") << day("2101-01-01") << 2 << u"暦は 2000-01-01 から"_s;
+    QTest::newRow("no such date") << day("2026-02-30") << 2 << u"日付は YYYY-MM-DD の形で"_s;
+    QTest::newRow("short form") << day("2026-5-3") << 2 << u"日付は YYYY-MM-DD の形で"_s;
+    QTest::newRow("two dates") << QStringList{u"--koyomi"_s, u"2026-05-03"_s, u"2026-05-04"_s} << 2
+                               << u"使い方: tavo --koyomi"_s;
+}
+
+void TavoEndToEndTest::koyomiAnswersWithoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, output);
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        m_env.remove(QString::fromLatin1(variable));
+    QProcess tavo;
+    tavo.setProcessEnvironment(m_env);
+    tavo.start(m_program, arguments);
+    QVERIFY(tavo.waitForFinished(30000));
+    QCOMPARE(tavo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tavo.exitCode(), status);
+    if (status == 0) {
+        QCOMPARE(QString::fromUtf8(tavo.readAllStandardOutput()), output);
+        QCOMPARE(tavo.readAllStandardError(), QByteArray());
+    } else {
+        QCOMPARE(tavo.readAllStandardOutput(), QByteArray());
+        QVERIFY(QString::fromUtf8(tavo.readAllStandardError()).startsWith(output));
+    }
+    QVERIFY(!QFileInfo::exists(m_home + u"/Mirelo_Data"_s));
+}
+
+void TavoEndToEndTest::koyomiWithoutDateIsToday()
+{
+    const QDate before = QDate::currentDate();
+    QProcess tavo;
+    tavo.start(m_program, {u"--koyomi"_s});
+    QVERIFY(tavo.waitForFinished(30000));
+    QCOMPARE(tavo.exitCode(), 0);
+    const QString line = QString::fromUtf8(tavo.readAllStandardOutput());
+    // Midnight may pass while it runs.
+    QVERIFY2(line.startsWith(before.toString(u"yyyy-MM-dd\t"_s)) ||
+                 line.startsWith(QDate::currentDate().toString(u"yyyy-MM-dd\t"_s)),
+             qPrintable(line));
+    QCOMPARE(line.count(u'\t'), 6);
 }
 
 QTEST_GUILESS_MAIN(TavoEndToEndTest)
