@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextBlock>
 
 namespace {
@@ -113,7 +114,8 @@ void NoteEdit::focusOutEvent(QFocusEvent *event)
 void NoteEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QPlainTextEdit::mouseDoubleClickEvent(event);
-    Q_EMIT doubleClicked(notePosition(textCursor().selectionStart()));
+    // Where the user clicked: the box's word selection may start before a "＜" that follows text straight away.
+    Q_EMIT doubleClicked(notePosition(cursorForPosition(event->position().toPoint()).position()));
 }
 
 void NoteEdit::keyPressEvent(QKeyEvent *event)
