@@ -172,7 +172,42 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// "&#N;" is what encode() wrote for a character CP932 cannot hold; any other such text is the user's own.
+struct Reference
+{
+    char32_t number = 0;
+    qsizetype end = 0; // just past its ';'
+};
+
+// "#N;" at `hash`, as it follows the '&' of a reference.
+std::optional<Reference> referenceAt(QStringView text, qsizetype hash)
+{
+    if (hash >= text.size() || text[hash] != u'#')
+        return std::nullopt;
+    qsizetype end = hash + 1;
+    char32_t number = 0;
+    for (; end < text.size() && isAsciiDigit(text[end]); ++end) {
+        if (number <= kLastCodePoint) // past it the value no longer matters, only that it is too big
+            number = 10 * number + (text[end].unicode() - u'0');
+    }
+    if (end == hash + 1 || end >= text.size() || text[end] != u';' || number > kLastCodePoint)
+        return std::nullopt;
+    return Reference{number, end + 1};
+}
+
+// Whether '&' followed by text[hash...] is read as something other than itself: "&#N;" for a character CP932
+// cannot hold is that character, and "&#38;" before such a text is the '&' that a typed one was written as, so that
+// a typed "&#128512;" or "&#38;#128512;" reads back as typed. Any other "&#N;" is the user's own text.
+bool readsAsOther(QStringView text, qsizetype hash)
+{
+    for (auto reference = referenceAt(text, hash); reference; reference = referenceAt(text, reference->end)) {
+        if (!Cp932::canEncode(reference->number))
+            return true;
+        if (reference->number != u'&')
+            return false;
+    }
+    return false;
+}
+
 QString resolveReferences(QString text)
 {
     qsizetype at = text.indexOf(u"&#");
@@ -182,24 +217,18 @@ QString resolveReferences(QString text)
     resolved.reserve(text.size());
     qsizetype copied = 0;
     for (; at >= 0; at = text.indexOf(u"&#", at)) {
-        qsizetype end = at + 2;
-        char32_t number = 0;
-        for (; end < text.size() && isAsciiDigit(text[end]); ++end) {
-            if (number <= kLastCodePoint) // past it the value no longer matters, only that it is too big
-                number = 10 * number + (text[end].unicode() - u'0');
-        }
-        const bool isReference = end > at + 2 && end < text.size() && text[end] == u';' && number <= kLastCodePoint &&
-                                 !Cp932::canEncode(number);
-        if (!isReference) {
+        const auto reference = referenceAt(text, at + 1);
+        if (!reference || !readsAsOther(text, at + 1)) {
             at += 2;
             continue;
         }
         resolved += QStringView(text).sliced(copied, at - copied);
+        const char32_t number = reference->number;
         if (QChar::isSurrogate(number))
             resolved += QChar(char16_t(number)); // a lone surrogate that was typed or pasted
         else
             resolved += QStringView(QChar::fromUcs4(number));
-        copied = at = end + 1;
+        copied = at = reference->end;
     }
     if (copied == 0)
         return text;
@@ -222,12 +251,13 @@ QByteArray encode(QStringView text)
     qsizetype i = 0;
     while (i < text.size()) {
         const char16_t unit = text[i].unicode();
-        if (held.test(unit)) {
+        if (held.test(unit) && (unit != u'&' || !readsAsOther(text, i + 1))) {
             ++i;
             continue;
         }
         appendHeld(out, text.sliced(runStart, i - runStart));
         ++i;
+        // A typed '&' that would start a reference is written as one itself.
         char32_t character = unit;
         // A lone surrogate is written as its own number, so that it reads back as it was.
         if (QChar::isHighSurrogate(unit) && i < text.size() && text[i].isLowSurrogate())

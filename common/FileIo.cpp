@@ -121,51 +121,6 @@ int removeLeftovers(const QString &folder, std::chrono::seconds minAge)
     return removed;
 }
 
-QString reason(int errorNumber)
-{
-    switch (errorNumber) {
-    case ENOSPC:
-        return u"ディスクの空き容量が足りません"_s;
-    case EDQUOT:
-        return u"ディスクの使用量の上限を超えています"_s;
-    case EACCES:
-    case EPERM:
-        return u"アクセスが拒否されました"_s;
-    case EROFS:
-        return u"読み取り専用の場所です"_s;
-    case ENOENT:
-        return u"ファイルまたはフォルダーが見つかりません"_s;
-    case ENOTDIR:
-        return u"途中の名前がフォルダーではありません"_s;
-    case EISDIR:
-        return u"同じ名前のフォルダーがあります"_s;
-    case ENAMETOOLONG:
-        return u"ファイル名が長すぎます"_s;
-    case EIO:
-        return u"読み書きのエラーが発生しました"_s;
-    case EMFILE:
-    case ENFILE:
-        return u"開いているファイルが多すぎます"_s;
-    case EBUSY:
-    case ETXTBSY:
-        return u"ファイルが使用中です"_s;
-    case EFBIG:
-        return u"ファイルが大きすぎます"_s;
-    case EXDEV:
-        return u"別のドライブへは移動できません"_s;
-    case EEXIST:
-        return u"同じ名前のファイルがあります"_s;
-    case ENOTEMPTY:
-        return u"フォルダーが空ではありません"_s;
-    case ELOOP:
-        return u"リンクの参照が多すぎます"_s;
-    case ENODEV:
-        return u"通常のファイルではありません"_s;
-    default:
-        return u"システムエラー %1"_s.arg(errorNumber);
-    }
-}
-
 bool readInto(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *error, ReadFailure *failure)
 {
     bytes.resize(0); // keeps the buffer for the next file

@@ -42,11 +42,8 @@ TitledWindow::Registration RemoteKeyReceiver::registerTitle(const QString &title
     if (!m_titled) {
         m_titled = new TitledWindow(
             m_window,
-            [this](const QString &text) {
-                receive(text);
-                return 1u;
-            },
-            this);
+            // 1 done, 0 not: a peer can tell that a text it sent did nothing.
+            [this](const QString &text) { return receive(text) ? 1u : 0u; }, this);
     }
     return m_titled->registerTitle(title, error, switchOver);
 }
@@ -57,18 +54,19 @@ void RemoteKeyReceiver::detach()
         m_titled->close();
 }
 
-void RemoteKeyReceiver::receive(const QString &text)
+bool RemoteKeyReceiver::receive(const QString &text)
 {
     // A text served while another one's handler waits keeps its parts apart from that one's.
     const bool outerDelivering = std::exchange(m_delivering, true);
     QList<std::function<void()>> outerParts = std::exchange(m_afterAnswer, {});
     m_slot->setText(text);
-    dispatch(text);
+    const bool acted = dispatch(text);
     m_slot->setText(kResting);
     m_delivering = outerDelivering;
     // Queued: the transport writes the answer as soon as this returns, before any queued call runs.
     for (const auto &part : std::exchange(m_afterAnswer, std::move(outerParts)))
         QMetaObject::invokeMethod(this, part, Qt::QueuedConnection);
+    return acted;
 }
 
 void RemoteKeyReceiver::afterAnswer(const std::function<void()> &part)
@@ -79,13 +77,12 @@ void RemoteKeyReceiver::afterAnswer(const std::function<void()> &part)
         part();
 }
 
-void RemoteKeyReceiver::dispatch(const QString &text)
+bool RemoteKeyReceiver::dispatch(const QString &text)
 {
-    if (text == kResting)
-        return;
+    if (text == kResting || !m_keyHandler)
+        return false;
     const RemoteKey key = RemoteKey::parse(text);
-    if (m_keyHandler)
-        m_keyHandler(key.keyCode, key.shiftMask);
+    return m_keyHandler(key.keyCode, key.shiftMask);
 }
 
 bool sendRemoteKey(const QString &title, const QString &text, int findTimeoutMs)

@@ -16,7 +16,8 @@ class RemoteKeyReceiver : public QObject
 {
     Q_OBJECT
 public:
-    using KeyHandler = std::function<void(int keyCode, int shiftMask)>;
+    // True when the window acted on the key.
+    using KeyHandler = std::function<bool(int keyCode, int shiftMask)>;
 
     RemoteKeyReceiver(QWidget *window, KeyHandler keyHandler);
     ~RemoteKeyReceiver() override;
@@ -30,15 +31,15 @@ public:
 
     // The message slot: a received text passes through it on its way to the key handler.
     QLabel *messageSlot() const { return m_slot; }
-    // What a delivered text does; also the way in for tests.
-    void receive(const QString &text);
+    // What a delivered text does; also the way in for tests. True when the window acted on it: the sender's answer.
+    bool receive(const QString &text);
 
     // Runs part once the sender of the text being handled has its answer, or at once for a key typed here. For
     // whatever waits on the user (a box): the sender waits only a few seconds and then counts the text as lost.
     void afterAnswer(const std::function<void()> &part);
 
 private:
-    void dispatch(const QString &text);
+    bool dispatch(const QString &text);
 
     QWidget *m_window;
     KeyHandler m_keyHandler;

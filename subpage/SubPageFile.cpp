@@ -24,11 +24,51 @@ QChar textSection(int index)
     return QChar(char16_t(u'1' + index));
 }
 
+bool isMarker(QStringView line)
+{
+    const QStringView dashes = u"----------";
+    return line.size() == 23 && line.startsWith(dashes) && line.endsWith(dashes) && line[10] == u'<' &&
+           line[12] == u'>';
+}
+
+// A typed line that reads as a marker would cut its section short: it is written with its '-' as "&#45;", which the
+// Windows version shows as it stands and this reader takes back. A typed line of that written-out form has its '&'
+// written out as "&#38;", and so on: "&#38;" + rest reads as '&' + rest wherever that reads as something else.
+bool readsAsOther(QStringView line)
+{
+    if (!line.startsWith(u'&'))
+        return false;
+    // After k steps the line reads as '&' followed by line[1 + 4k...].
+    qsizetype at = 1;
+    while (line.sliced(at).startsWith(u"#38;"))
+        at += 4;
+    return line.sliced(at).startsWith(u"#45;") && isMarker(u'-' + line.sliced(at + 4).toString());
+}
+
+QString writtenLine(const QString &line)
+{
+    if (isMarker(line))
+        return u"&#45;"_s + line.mid(1);
+    if (readsAsOther(line))
+        return u"&#38;"_s + line.mid(1);
+    return line;
+}
+
+QString readLine(const QString &line)
+{
+    if (!readsAsOther(line))
+        return line;
+    return QChar(line.startsWith(u"&#45;") ? u'-' : u'&') + line.mid(5);
+}
+
 // The text box may hand over CR LF or a lone CR; each is one line break, as it reads back from the file.
 // Written whole and followed by a line break: an empty text is one empty line, a text ending in a break one more.
 QStringList textLines(const QString &text)
 {
-    return TextFile::splitLines(text, true);
+    QStringList lines = TextFile::splitLines(text, true);
+    for (QString &line : lines)
+        line = writtenLine(line);
+    return lines;
 }
 
 } // namespace
@@ -41,7 +81,8 @@ QString marker(QChar section)
 QStringList toLines(const SubPage &page)
 {
     QStringList lines{kHeader, marker(u'0')};
-    lines += page.persons;
+    for (const QString &person : page.persons)
+        lines.append(writtenLine(person));
     lines.append(marker(u'1'));
     lines += textLines(page.text);
     for (int i = 0; i < kReservedSections; ++i) {
@@ -71,7 +112,7 @@ SubPage fromLines(const QStringList &lines)
 
     readUntil(marker(u'1'), [&](const QString &line) {
         if (!line.isEmpty())
-            page.persons.append(line);
+            page.persons.append(readLine(line));
     });
     for (int i = 0; i <= kReservedSections; ++i) {
         QString &field = i == 0 ? page.text : page.reserved[i - 1];
@@ -79,10 +120,10 @@ SubPage fromLines(const QStringList &lines)
             // Joining to an empty field starts it afresh, which drops the text's leading empty lines. Appended in
             // place: a page of many lines must not be copied once per line.
             if (field.isEmpty()) {
-                field = line;
+                field = readLine(line);
             } else {
                 field += u'\n';
-                field += line;
+                field += readLine(line);
             }
         });
     }

@@ -56,7 +56,8 @@ SubPageWindow::SubPageWindow(const SubPageServices &services, QWidget *parent) :
     buildWindow();
     AccessibleNames::apply(AccessibleNames::Window::SubPage, this);
     resize(SubPageLayout::kOpeningClient);
-    m_receiver = new RemoteKeyReceiver(this, [this](int keyCode, int shiftMask) { handleKey(keyCode, shiftMask); });
+    m_receiver =
+        new RemoteKeyReceiver(this, [this](int keyCode, int shiftMask) { return handleKey(keyCode, shiftMask); });
     m_sync = new PageSync(m_services.readFile, this);
     connect(m_sync, &PageSync::changed, this, [this] {
         takeChangesFromDisk();

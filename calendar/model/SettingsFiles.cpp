@@ -39,6 +39,12 @@ double fieldNumber(const QString &line)
     return TextFields::leadingNumber(TextFields::firstField(line));
 }
 
+// An offset typed by hand reads as the offset box reads it: "1,5" is 1.5, not the field "1".
+double offsetField(const QString &line)
+{
+    return PrintOffset::millimetres(TextFields::firstField(PrintOffset::normalised(line)));
+}
+
 int fieldInteger(const QString &line)
 {
     return TextFields::roundHalfEven(fieldNumber(line));
@@ -117,10 +123,10 @@ bool readTavoIni(const QString &path, TavoSettings &settings, QString *error)
         settings.diaryPaneOpen = false;
     if (!has(4))
         return true;
-    settings.printOffsetVertical = textValue(fieldNumber(line(4)));
+    settings.printOffsetVertical = textValue(offsetField(line(4)));
     if (!has(5))
         return true;
-    settings.printOffsetHorizontal = textValue(fieldNumber(line(5)));
+    settings.printOffsetHorizontal = textValue(offsetField(line(5)));
     if (!has(6))
         return true;
     if (const int index = fieldInteger(line(6)); index >= 0 && index <= 8)
@@ -140,15 +146,15 @@ bool readTavoIni(const QString &path, TavoSettings &settings, QString *error)
         return true;
     if (fieldInteger(line(9)) == 0)
         settings.subPaneOpen = false;
-    // The print offsets are read as whole lines, not as fields.
+    // The paper offsets are read as whole lines, not as fields.
     for (int paper = 0; paper < 4; ++paper) {
         const int lineT = 10 + 2 * paper;
         if (!has(lineT))
             return true;
-        settings.paperTopOffsets[paper] = textValue(TextFields::leadingNumber(line(lineT)));
+        settings.paperTopOffsets[paper] = textValue(PrintOffset::millimetres(line(lineT)));
         if (!has(lineT + 1))
             return true;
-        settings.paperLeftOffsets[paper] = textValue(TextFields::leadingNumber(line(lineT + 1)));
+        settings.paperLeftOffsets[paper] = textValue(PrintOffset::millimetres(line(lineT + 1)));
     }
     bool *const shown[] = {&settings.koyomi.rokuyo, &settings.koyomi.lunar, &settings.koyomi.seasons,
                            &settings.koyomi.era};

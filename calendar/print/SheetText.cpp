@@ -27,13 +27,12 @@ QString heading(const QDate &date)
 
 QString noteText(const MonthTables &tables, int day, NoteKind kind, Sheet sheet)
 {
-    // The stored line breaks stay: each sheet shows them its own way.
+    // Each sheet shows the line breaks its own way.
     QString text =
-        FieldEscape::commasToPlain(kind == NoteKind::Schedule ? tables.scheduleText[day] : tables.diaryText[day]);
-    const QString &lineBreak = FieldEscape::kStoredLineBreak;
+        FieldEscape::storedToPane(kind == NoteKind::Schedule ? tables.scheduleText[day] : tables.diaryText[day]);
     if (kind == NoteKind::Schedule)
-        return u"□"_s + text.replace(lineBreak, u" □"_s);
-    return text.replace(lineBreak, sheet == Sheet::Day ? QString(kBreakMark) : u"\u3000"_s);
+        return u"□"_s + text.replace(u'\n', u" □"_s);
+    return text.replace(u'\n', sheet == Sheet::Day ? QString(kBreakMark) : u"\u3000"_s);
 }
 
 QString dayHead(const MonthTables &tables, int day)

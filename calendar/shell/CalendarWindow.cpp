@@ -67,7 +67,8 @@ CalendarWindow::CalendarWindow(const TavoServices &services, QWidget *parent)
     m_refillTimer->setInterval(100);
     connect(m_refillTimer, &QTimer::timeout, this, &CalendarWindow::selectDay);
 
-    m_receiver = new RemoteKeyReceiver(this, [this](int keyCode, int shiftMask) { handleKey(keyCode, shiftMask); });
+    m_receiver =
+        new RemoteKeyReceiver(this, [this](int keyCode, int shiftMask) { return handleKey(keyCode, shiftMask); });
     // The window sees every key of its controls first.
     qApp->installEventFilter(this);
 }

@@ -4,24 +4,34 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextBlock>
 
 namespace {
 
-// A paragraph with this property continues the line of the paragraph before it. A block format survives undo and
-// redo, where a block's user state does not.
-constexpr int kContinues = QTextFormat::UserProperty + 1;
+// A paragraph that continues the line of the one before it carries a number of its own. A line break that reaches
+// the document past this class (an input method's commit, an assistive tool's insertion) gives the paragraph it
+// starts a copy of the split one's format: a paragraph that carries the number of the one before it therefore ends
+// a line. A block format survives undo and redo, where a block's user state does not.
+constexpr int kPieceNumber = QTextFormat::UserProperty + 1;
+
+qint64 pieceNumber(const QTextBlock &block)
+{
+    return block.blockFormat().property(kPieceNumber).toLongLong();
+}
 
 bool continues(const QTextBlock &block)
 {
-    return block.blockFormat().boolProperty(kContinues);
+    const qint64 number = pieceNumber(block);
+    return number != 0 && block.previous().isValid() && number != pieceNumber(block.previous());
 }
 
 QTextBlockFormat pieceFormat(bool continuesLine)
 {
+    static qint64 lastNumber = 0;
     QTextBlockFormat format;
     if (continuesLine)
-        format.setProperty(kContinues, true);
+        format.setProperty(kPieceNumber, ++lastNumber);
     return format;
 }
 
@@ -104,7 +114,8 @@ void NoteEdit::focusOutEvent(QFocusEvent *event)
 void NoteEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QPlainTextEdit::mouseDoubleClickEvent(event);
-    Q_EMIT doubleClicked(notePosition(textCursor().selectionStart()));
+    // Where the user clicked: the box's word selection may start before a "＜" that follows text straight away.
+    Q_EMIT doubleClicked(notePosition(cursorForPosition(event->position().toPoint()).position()));
 }
 
 void NoteEdit::keyPressEvent(QKeyEvent *event)

@@ -21,7 +21,7 @@ public:
 Q_SIGNALS:
     void gotFocus();
     void lostFocus();
-    // After the box's own handling (which selects the word): the note position where the selection starts.
+    // After the box's own handling (which selects the word): the note position nearest to the click.
     void doubleClicked(int caret);
 
 protected:

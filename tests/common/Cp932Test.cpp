@@ -51,6 +51,14 @@ void Cp932Test::roundTrip_data()
     QTest::newRow("unterminated reference") << u"&#12"_s << "&#12"_ba;
     QTest::newRow("unterminated before a reference") << u"&#12🙂"_s << "&#12&#128578;"_ba;
     QTest::newRow("ampersand hash before a reference") << u"&#🙂"_s << "&#&#128578;"_ba;
+    // A typed reference keeps its '&' as a reference of its own; a typed "&#38;" stays as it is unless it would
+    // stand for such an '&'.
+    QTest::newRow("typed reference to an emoji") << u"code &#128512;"_s << "code &#38;#128512;"_ba;
+    QTest::newRow("typed reference to a surrogate") << u"&#55296;"_s << "&#38;#55296;"_ba;
+    QTest::newRow("typed written-out ampersand before a reference")
+        << u"&#38;#128512; &#038;#38;#9DD7;"_s << "&#38;#38;#128512; &#038;#38;#9DD7;"_ba;
+    QTest::newRow("typed written-out ampersand") << u"AT&#38;T &#38;#65;"_s << "AT&#38;T &#38;#65;"_ba;
+    QTest::newRow("ampersand before an emoji") << u"&🙂 &#38;🙂"_s << "&&#128578; &#38;&#128578;"_ba;
 }
 
 void Cp932Test::roundTrip()
@@ -79,8 +87,6 @@ void Cp932Test::writtenInCp932Form_data()
                                          << QString(QChar(0xD83D)) + u"x"_s;
     QTest::newRow("lone low surrogate") << u"x"_s + QChar(0xDE42) << "x&#56898;"_ba << u"x"_s + QChar(0xDE42);
     QTest::newRow("high surrogate at the end") << u"x"_s + QChar(0xD83D) << "x&#55357;"_ba << u"x"_s + QChar(0xD83D);
-    // The one text that cannot come back as typed: a reference to a surrogate reads as that surrogate.
-    QTest::newRow("typed reference to a surrogate") << u"&#55296;"_s << "&#55296;"_ba << QString(QChar(0xD800));
 }
 
 void Cp932Test::writtenInCp932Form()

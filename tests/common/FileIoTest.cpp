@@ -5,7 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +21,27 @@ private Q_SLOTS:
     void readIsBounded_data();
     void readIsBounded();
     void folderIsFlushedAfterTheRename();
+    void everySystemErrorHasAReason();
 };
+
+namespace {
+
+// A socket file in the place of a file, as a program listening there leaves it.
+bool bindSocket(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (fd < 0 || size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+} // namespace
 
 void FileIoTest::readIsBounded_data()
 {
@@ -32,6 +56,7 @@ void FileIoTest::readIsBounded_data()
     QTest::newRow("folder") << u"folder"_s << unreadable;
     QTest::newRow("pipe without a writer") << u"pipe"_s << unreadable;
     QTest::newRow("endless device") << u"device"_s << unreadable;
+    QTest::newRow("socket") << u"socket"_s << unreadable;
 }
 
 void FileIoTest::readIsBounded()
@@ -58,6 +83,8 @@ void FileIoTest::readIsBounded()
         QVERIFY(QDir().mkpath(path));
     else if (kind == u"pipe"_s)
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"socket"_s)
+        QVERIFY(bindSocket(path));
     else
         path = u"/dev/zero"_s;
 
@@ -70,6 +97,7 @@ void FileIoTest::readIsBounded()
         QCOMPARE(bytes->size(), QFileInfo(path).size());
     else
         QVERIFY(error.contains(QDir::toNativeSeparators(path)));
+    QVERIFY2(!error.contains(u"システムエラー"_s), qPrintable(error));
     if (failure == int(FileIo::ReadFailure::TooLarge))
         QVERIFY(error.contains(u"ファイルが大きすぎます"_s));
 }
@@ -106,6 +134,21 @@ void FileIoTest::folderIsFlushedAfterTheRename()
     QVERIFY(!FileIo::writeAll(path, "again", &error));
     FileIo::setFaultHook({});
     QVERIFY(error.contains(QDir::toNativeSeparators(path)));
+}
+
+// The user reads the system's reason in words, whatever errno a file or socket call gives.
+void FileIoTest::everySystemErrorHasAReason()
+{
+    int known = 0;
+    for (int number = 1; number < 200; ++number) {
+        if (QByteArray(std::strerror(number)).startsWith("Unknown error"))
+            continue;
+        ++known;
+        const QString reason = FileIo::reason(number);
+        QVERIFY2(!reason.contains(u"システムエラー"_s) && !reason.contains(QString::number(number)),
+                 qPrintable(u"%1 (%2): %3"_s.arg(number).arg(QString::fromLocal8Bit(std::strerror(number)), reason)));
+    }
+    QVERIFY(known > 100); // the system's list was there to go through
 }
 
 QTEST_GUILESS_MAIN(FileIoTest)

@@ -18,12 +18,11 @@ QString withTwins(QString text)
 
 } // namespace
 
-// Any text comes back from CP932 as it was (but for the twins); a typed "&#N;" is the one text that may not.
+// Any text comes back from CP932 as it was (but for the twins), a typed "&#N;" included.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = utf16(data, size);
-    if (!text.contains(u"&#"_s))
-        check(Cp932::decode(Cp932::encode(text)) == withTwins(text), "decode(encode(text)) == text");
+    check(Cp932::decode(Cp932::encode(text)) == withTwins(text), "decode(encode(text)) == text");
 
     // Whatever a file holds reads the same after it was written back.
     const QString read = Cp932::decode(bytes(data, size));

@@ -120,11 +120,14 @@ void SubPageFileTest::readBack_data()
     QTest::newRow("only line breaks read back empty") << pageWithText(u"\n\n"_s) << SubPage{};
     QTest::newRow("CR LF from outside is one break") << pageWithText(u"a\r\nb\rc"_s) << pageWithText(u"a\nb\nc"_s);
 
-    SubPage marked = pageWithText(u"before\n----------<2>----------\nafter\nlast"_s);
-    SubPage split = pageWithText(u"before"_s);
-    // The real marker <2> is now out of order: it stays in section <2> as a line of text.
-    split.reserved[0] = u"after\nlast\n----------<2>----------\n"_s;
-    QTest::newRow("text line equal to marker <2>") << marked << split;
+    // Typed lines that look like a marker, or like the form such a line is written in, come back as typed.
+    same(u"text line equal to marker <2>"_s, pageWithText(u"before\n----------<2>----------\nafter"_s));
+    same(u"text lines in written-out form"_s,
+         pageWithText(u"&#45;---------<2>----------\n&#38;#45;---------<3>----------\n&#45;-- &#38;"_s));
+    SubPage markedPerson;
+    markedPerson.persons = QStringList{u"----------<1>----------"_s, u"p"_s};
+    markedPerson.reserved[4] = u"----------<7>----------"_s;
+    same(u"person and reserved line equal to a marker"_s, markedPerson);
 
     SubPage persons;
     persons.persons = QStringList{u"山田太郎 [会社:営業]"_s, QString(), u"鈴木花子 [友人:大学]"_s};
@@ -143,7 +146,10 @@ void SubPageFileTest::readBack()
 {
     QFETCH(SubPage, written);
     QFETCH(SubPage, read);
-    QCOMPARE(SubPageFile::fromLines(SubPageFile::toLines(written)), read);
+    const QStringList lines = SubPageFile::toLines(written);
+    for (const char section : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A'})
+        QCOMPARE(lines.count(marker(section)), 1);
+    QCOMPARE(SubPageFile::fromLines(lines), read);
 }
 
 // Files not as this program writes them.

@@ -28,6 +28,10 @@ private Q_SLOTS:
     void init();
     void fieldEscape_data();
     void fieldEscape();
+    void storedFieldReads_data();
+    void storedFieldReads();
+    void typedTextComesBack_data();
+    void typedTextComesBack();
     void monthWithoutFileStartsEmptyAndIsWrittenWhenLeft();
     void olderLayoutLoadsAndIsWrittenInCurrentLayout();
     void windowsFileIsWrittenBackByteForByte();
@@ -56,22 +60,44 @@ void MonthStoreTest::fieldEscape_data()
 {
     QTest::addColumn<QString>("pane");
     QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("back");
-    QTest::newRow("commas and line breaks") << u"a,b\nc，d"_s << u"a#$%&b&%$#c##$$%%&&d"_s << u"a,b\nc，d"_s;
-    QTest::newRow("lone carriage return") << u"a\rb\r\nc"_s << u"a&%$#b&%$#c"_s << u"a\nb\nc"_s;
-    QTest::newRow("escape text typed literally")
-        << u"x#$%&y&%$#z##$$%%&&"_s << u"x#$%&y&%$#z##$$%%&&"_s << u"x,y\nz，"_s;
-    QTest::newRow("empty") << QString() << QString() << QString();
+    QTest::newRow("commas and line breaks") << u"a,b\nc，d"_s << u"a#$%&b&%$#c##$$%%&&d"_s;
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("form characters on their own stay") << u"$5 & 50% #1 &#"_s << u"$5 & 50% #1 &#"_s;
+    QTest::newRow("form characters the Windows version reads as typed") << u"a&&b $$, #\n"_s << u"a&&b $$#$%& #&%$#"_s;
+    // Typed text that the stored forms would misread has its form characters written out.
+    QTest::newRow("typed comma form") << u"price #$%& tax"_s << u"price &#35;&#36;&#37;&#38; tax"_s;
+    QTest::newRow("typed line break form") << u"a&%$#b"_s << u"a&#38;&#37;&#36;&#35;b"_s;
+    QTest::newRow("typed full-width comma form") << u"x##$$%%&&y"_s << u"x&#35;&#35;&#36;&#36;&#37;&#37;&#38;&#38;y"_s;
+    QTest::newRow("line breaks around dollar percent") << u"\n$%\n"_s << u"&%$#&#36;&#37;&%$#"_s;
+    QTest::newRow("hash dollar percent before a line break") << u"#$%\n"_s << u"&#35;&#36;&#37;&%$#"_s;
+    QTest::newRow("typed written-out hash") << u"&#35; &#38;"_s << u"&#38;&#35;35; &#38;&#35;38;"_s;
+    QTest::newRow("comma then written-out digits") << u",#36;"_s << u"#$%&&#35;36;"_s;
 }
 
 void MonthStoreTest::fieldEscape()
 {
     QFETCH(QString, pane);
     QFETCH(QString, stored);
-    QFETCH(QString, back);
     QCOMPARE(FieldEscape::paneToStored(pane), stored);
-    QCOMPARE(FieldEscape::toStored(stored), stored); // escaping stored text changes nothing
-    QCOMPARE(FieldEscape::storedToPane(stored), back);
+    QCOMPARE(FieldEscape::storedToPane(stored), pane);
+}
+
+// Fields as the Windows version and our older versions wrote them read as they did.
+void MonthStoreTest::storedFieldReads_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("pane");
+    QTest::newRow("each form in its order") << u"x#$%&y&%$#z##$$%%&&"_s << u"x,y\nz，"_s;
+    QTest::newRow("comma form before the line break form") << u"&%$#$%&"_s << u"&%$,"_s;
+    QTest::newRow("line break form before the full-width comma form") << u"##$$%%&&%$#"_s << u"##$$%%&\n"_s;
+    QTest::newRow("references to other characters") << u"&#12354; &#39; &#3; &#35"_s << u"&#12354; &#39; &#3; &#35"_s;
+}
+
+void MonthStoreTest::storedFieldReads()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, pane);
+    QCOMPARE(FieldEscape::storedToPane(stored), pane);
 }
 
 void MonthStoreTest::monthWithoutFileStartsEmptyAndIsWrittenWhenLeft()
@@ -147,6 +173,36 @@ void MonthStoreTest::notesSurviveWritingAndLoading()
     QCOMPARE(again.tables.dayMarkText[30], u"記念日,当日《5《"_s);
     QCOMPARE(FieldEscape::storedToPane(again.tables.scheduleText[30]), note.chopped(1) + u"～"_s);
     QCOMPARE(FieldEscape::storedToPane(again.tables.diaryText[30]), u"diary"_s);
+}
+
+// What the user typed comes back exactly from the month file, however much it looks like a stored form.
+void MonthStoreTest::typedTextComesBack_data()
+{
+    QTest::addColumn<QString>("schedule");
+    QTest::addColumn<QString>("dayMark");
+    QTest::newRow("comma form") << u"price #$%& tax"_s << u"#$%&《1《"_s;
+    QTest::newRow("line break form") << u"a&%$#b"_s << u"a&%$#b《1《"_s;
+    QTest::newRow("full-width comma form") << u"x##$$%%&&y"_s << u"##$$%%&&《2《"_s;
+    QTest::newRow("typed reference") << u"code &#128512; &#38;#128512;"_s << u"&#128512;《3《"_s;
+    QTest::newRow("written-out forms") << u"&#35;$%& &#38;"_s << u"&#36;《1《"_s;
+}
+
+void MonthStoreTest::typedTextComesBack()
+{
+    QFETCH(QString, schedule);
+    QFETCH(QString, dayMark);
+    {
+        MonthStore store(m_data, m_prompt, u"t"_s);
+        store.selectDay(QDate(2011, 7, 9), QString(), QString());
+        store.tables.dayMarkText[9] = dayMark;
+        store.selectDay(QDate(2011, 7, 10), schedule, schedule + u"\n"_s + schedule);
+        QVERIFY(store.writeMonth());
+    }
+    MonthStore again(m_data, m_prompt, u"t"_s);
+    again.selectDay(QDate(2011, 7, 9), QString(), QString());
+    QCOMPARE(again.schedulePane(), schedule);
+    QCOMPARE(again.diaryPane(), schedule + u"\n"_s + schedule);
+    QCOMPARE(again.tables.dayMarkText[9], dayMark);
 }
 
 void MonthStoreTest::leavingJanuaryWritesItBeforeFebruaryIsRead()

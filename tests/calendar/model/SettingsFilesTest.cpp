@@ -262,6 +262,15 @@ void SettingsFilesTest::readTavoIni_data()
                s.paperTopOffsets[0] = u"2.5"_s;
                s.paperLeftOffsets[0] = u"0"_s;
            });
+    // A decimal comma written by hand reads as the offset box reads it.
+    QTest::newRow("decimal comma in the offsets")
+        << crlf(withLine(withLine(withLine(withLine(full, 4, "1,5"), 5, "\"-0,5\""), 10, "2,25"), 11, " 1,5mm"))
+        << fromFullWith([](TavoSettings &s) {
+               s.printOffsetVertical = u"1.5"_s;
+               s.printOffsetHorizontal = u"-0.5"_s;
+               s.paperTopOffsets[0] = u"2.25"_s;
+               s.paperLeftOffsets[0] = u"1.5"_s;
+           });
     QTest::newRow("halves round to even")
         << crlf(withLine(withLine(full, 6, " 2.5 "), 8, "3.5")) << fromFullWith([](TavoSettings &s) {
                s.printColourIndex = 2;

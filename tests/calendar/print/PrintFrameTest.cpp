@@ -169,6 +169,8 @@ void PrintFrameTest::preparedNotes_data()
     QTest::newRow("empty diary") << QString() << diary << int(Sheet::Month) << QString();
     QTest::newRow("diary on the day sheet") << u"一&%$#&%$#二"_s << diary << int(Sheet::Day) << u"一\n\n二"_s;
     QTest::newRow("diary elsewhere") << u"一&%$#二"_s << diary << int(Sheet::Month) << u"一　二"_s;
+    QTest::newRow("typed stored forms print as typed")
+        << u"&#35;&#36;&#37;&#38;&%$#&#38;&#37;&#36;&#35;"_s << schedule << int(Sheet::Week) << u"□#$%& □&%$#"_s;
 }
 
 void PrintFrameTest::preparedNotes()

@@ -146,7 +146,8 @@ void NoteSearchTest::keywords_data()
     QTest::newRow("comma") << u"昼食,会議"_s << QStringList{u"2023年02月01日"_s};
     QTest::newRow("full-width comma") << u"１，２"_s << QStringList{u"2023年02月02日"_s};
     QTest::newRow("line break") << u"朝\n会議"_s << QStringList{u"2023年02月03日"_s};
-    QTest::newRow("stored form typed itself") << u"昼食#$%&会議"_s << QStringList{u"2023年02月01日"_s};
+    // A typed stored form is a text of its own: it does not find the comma.
+    QTest::newRow("stored form typed itself") << u"昼食#$%&会議"_s << QStringList{};
     QTest::newRow("no match on a trail byte") << u"A"_s << QStringList{u"2023年02月05日"_s};
     QTest::newRow("no match across characters") << u"ア"_s << QStringList{u"2023年02月04日"_s};
     QTest::newRow("case and width are exact") << u"ABC"_s << QStringList{};

@@ -1,5 +1,7 @@
 #include "calendar/shell/NoteLinks.h"
+#include "calendar/widgets/NoteEdit.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -16,6 +18,8 @@ private Q_SLOTS:
     void findLinkAtCaret();
     void isSingleByteText_data();
     void isSingleByteText();
+    void doubleClickActsWhereClicked_data();
+    void doubleClickActsWhereClicked();
 };
 
 namespace {
@@ -98,5 +102,45 @@ void NoteLinksTest::isSingleByteText()
     QCOMPARE(NoteLinks::isSingleByteText(text), single);
 }
 
-QTEST_GUILESS_MAIN(NoteLinksTest)
+// The box's word selection may start before the "＜" of a person pasted straight after text; the link is found from
+// the character the user clicked.
+void NoteLinksTest::doubleClickActsWhereClicked_data()
+{
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<LinkKind>("kind");
+    QTest::newRow("surname") << u"佐"_s << LinkKind::Person;
+    QTest::newRow("end of the surname") << u"藤"_s << LinkKind::Person;
+    QTest::newRow("given name") << u"花"_s << LinkKind::Person;
+    QTest::newRow("text before the person") << u"記"_s << LinkKind::SubPage;
+}
+
+void NoteLinksTest::doubleClickActsWhereClicked()
+{
+    QFETCH(QString, clicked);
+    QFETCH(LinkKind, kind);
+    const QString person = u"佐藤 花子   [自宅:東京]"_s;
+    const QString text = u"日記＜"_s + person + u"＞"_s;
+    NoteEdit edit;
+    edit.resize(600, 200);
+    edit.setNoteText(text);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QSignalSpy clicks(&edit, &NoteEdit::doubleClicked);
+
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(int(text.indexOf(clicked)));
+    const QRect before = edit.cursorRect(cursor);
+    cursor.movePosition(QTextCursor::NextCharacter);
+    const QRect after = edit.cursorRect(cursor);
+    // A little left of the character's middle, on its line.
+    const QPoint inside((before.center().x() * 2 + after.center().x()) / 3, before.center().y());
+    QTest::mouseDClick(edit.viewport(), Qt::LeftButton, {}, inside);
+    QCOMPARE(clicks.size(), 1);
+    const Link link = NoteLinks::linkAtCaret(edit.noteText(), clicks[0][0].toInt());
+    QCOMPARE(link.kind, kind);
+    if (kind == LinkKind::Person)
+        QCOMPARE(link.text, person);
+}
+
+QTEST_MAIN(NoteLinksTest)
 #include "NoteLinksTest.moc"

@@ -5,6 +5,7 @@
 #include "support/TestDoubles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -68,17 +69,30 @@ void TypingPauseTest::pauseSavesWhatWasTyped()
     QVERIFY(text);
     text->setFocus();
     if (typing) {
-        // Typing goes on past the pause's length: the save waits for the end of it.
-        for (int i = 0; i < 4; ++i) {
+        // Typing goes on past the pause's length, a key every fifth of a second: no save until it ends. A gap as
+        // long as the pause (a machine that held the test up) would rightly save; such a run proves nothing.
+        QElapsedTimer typingFor;
+        typingFor.start();
+        QString typed;
+        while (typingFor.elapsed() < TypingSaver::kQuietMs * 3 / 2) {
             QTest::keyClicks(text, u"ab"_s);
-            QTest::qWait(TypingSaver::kQuietMs / 3);
+            typed += u"ab"_s;
+            QElapsedTimer sinceKey;
+            sinceKey.start();
+            QTest::qWait(200);
+            const bool savedEarly = fileBytes(saved) != before;
+            if (sinceKey.elapsed() >= TypingSaver::kQuietMs)
+                QSKIP("the machine held the test up for longer than the typing pause");
+            QVERIFY2(!savedEarly, "saved while typing went on");
         }
-        QCOMPARE(fileBytes(saved), before);
-        QTRY_VERIFY_WITH_TIMEOUT(fileBytes(saved).contains("abababab"), TypingSaver::kQuietMs * 2);
+        QTRY_VERIFY_WITH_TIMEOUT(fileBytes(saved).contains(typed.toLatin1()), TypingSaver::kQuietMs * 2);
     } else {
         QTest::qWait(TypingSaver::kQuietMs + 1000);
         QCOMPARE(fileBytes(saved), before);
         QCOMPARE(QFileInfo(saved).lastModified(), beforeTime);
+        // The same wait sees a save when there is one to see.
+        QTest::keyClicks(text, u"z"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(fileBytes(saved).contains("z"), TypingSaver::kQuietMs * 2);
     }
     // The focus stays in the pane all along: no focus change saved it.
     QVERIFY(text->hasFocus() || !window->isActiveWindow());

@@ -1,8 +1,10 @@
 #include "calendar/widgets/NoteEdit.h"
 #include "calendar/model/NotePieces.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QTextBlock>
 
@@ -18,6 +20,9 @@ private Q_SLOTS:
     void noteComesBack();
     void editsBetweenPieces_data();
     void editsBetweenPieces();
+    void insertedBreaksStay_data();
+    void insertedBreaksStay();
+    void pasteOverALongNoteKeepsBreaks();
 
 private:
     static int longestParagraph(const NoteEdit &edit);
@@ -115,6 +120,77 @@ void NoteEditTest::editsBetweenPieces()
     QCOMPARE(edit.noteText(), text);
     edit.redo();
     QCOMPARE(edit.noteText(), expected);
+}
+
+// An input method's commit and an assistive tool's insertion go past the box's key and paste handling, straight into
+// the document; a line break they bring must still end a line of the note.
+void NoteEditTest::insertedBreaksStay_data()
+{
+    QTest::addColumn<bool>("inputMethod"); // else the accessible text interface
+    QTest::addColumn<int>("position");     // in the document
+    QTest::addColumn<QString>("inserted");
+
+    const int end = int(NotePieces::kLength);
+    for (const bool inputMethod : {true, false}) {
+        const QString how = inputMethod ? u"input method"_s : u"accessible"_s;
+        const QString lineBreak = inputMethod ? u"X\u2029Y"_s : u"X\nY"_s;
+        QTest::newRow(qPrintable(how + u", inside the first piece"_s)) << inputMethod << 300 << lineBreak;
+        QTest::newRow(qPrintable(how + u", at the end of a piece"_s)) << inputMethod << end << lineBreak;
+        QTest::newRow(qPrintable(how + u", at the start of a piece"_s)) << inputMethod << end + 1 << lineBreak;
+        QTest::newRow(qPrintable(how + u", inside a later piece"_s)) << inputMethod << 1801 << u"X\n\nY"_s;
+    }
+}
+
+void NoteEditTest::insertedBreaksStay()
+{
+    QFETCH(bool, inputMethod);
+    QFETCH(int, position);
+    QFETCH(QString, inserted);
+
+    NoteEdit edit;
+    const QString text = QString(2500, u'a');
+    edit.setNoteText(text);
+    QCOMPARE(edit.document()->blockCount(), 3);
+    const int at = edit.notePosition(position);
+    if (inputMethod) {
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(position);
+        edit.setTextCursor(cursor);
+        QInputMethodEvent commit;
+        commit.setCommitString(inserted);
+        QApplication::sendEvent(&edit, &commit);
+    } else {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&edit);
+        QVERIFY(accessible && accessible->editableTextInterface());
+        accessible->editableTextInterface()->insertText(position, inserted);
+    }
+    QString expected = text;
+    expected.insert(at, QString(inserted).replace(QChar::ParagraphSeparator, u'\n'));
+    QCOMPARE(edit.noteText(), expected);
+    edit.undo();
+    QCOMPARE(edit.noteText(), text);
+    edit.redo();
+    QCOMPARE(edit.noteText(), expected);
+}
+
+// What is left of a long note after all of it is selected and pasted over takes breaks like any line.
+void NoteEditTest::pasteOverALongNoteKeepsBreaks()
+{
+    NoteEdit edit;
+    edit.setNoteText(u"b\n"_s + QString(2500, u'a'));
+    const QString pasted = QString(800, u'p') + u"\n"_s + QString(1500, u'q');
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit.noteText(), pasted);
+
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(500);
+    edit.setTextCursor(cursor);
+    QInputMethodEvent commit;
+    commit.setCommitString(u"X\u2029Y"_s);
+    QApplication::sendEvent(&edit, &commit);
+    QCOMPARE(edit.noteText(), QString(pasted).insert(500, u"X\nY"_s));
 }
 
 QTEST_MAIN(NoteEditTest)
