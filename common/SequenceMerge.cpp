@@ -100,6 +100,32 @@ std::vector<Hunk> leftmost(std::vector<Hunk> hunks, const Tokens &base, const To
     return hunks;
 }
 
+// The same words added or removed on both sides may have been placed apart by the two diffs (an addition of "a b"
+// after "b" is also one of "b a" before it): where both sides' changes stand at one place when each is moved to
+// its first possible place, both are moved there, and the merge sees one change made twice.
+void alignSameChanges(std::vector<Hunk> &ours, const Tokens &oursTokens, std::vector<Hunk> &theirs,
+                      const Tokens &theirsTokens, const Tokens &base)
+{
+    const std::vector<Hunk> oursFirst = leftmost(ours, base, oursTokens);
+    const std::vector<Hunk> theirsFirst = leftmost(theirs, base, theirsTokens);
+    const auto same = [&](const Hunk &a, const Hunk &b) {
+        return a.start == b.start && a.end == b.end &&
+               std::equal(oursTokens.begin() + std::ptrdiff_t(a.sideStart),
+                          oursTokens.begin() + std::ptrdiff_t(a.sideEnd),
+                          theirsTokens.begin() + std::ptrdiff_t(b.sideStart),
+                          theirsTokens.begin() + std::ptrdiff_t(b.sideEnd));
+    };
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        for (std::size_t j = 0; j < theirs.size(); ++j) {
+            if (oursFirst[i].sideEnd - oursFirst[i].sideStart == theirsFirst[j].sideEnd - theirsFirst[j].sideStart &&
+                same(oursFirst[i], theirsFirst[j])) {
+                ours[i] = oursFirst[i];
+                theirs[j] = theirsFirst[j];
+            }
+        }
+    }
+}
+
 Tokens slice(const Tokens &tokens, std::size_t from, std::size_t to)
 {
     return Tokens(tokens.begin() + std::ptrdiff_t(from), tokens.begin() + std::ptrdiff_t(to));
@@ -107,10 +133,11 @@ Tokens slice(const Tokens &tokens, std::size_t from, std::size_t to)
 
 } // namespace
 
-Tokens merge(const Tokens &base, const Tokens &ours, const Tokens &theirs, const Rule &rule)
+Tokens merge(const Tokens &base, const Tokens &ours, const Tokens &theirs, const Rule &rule, Touching touching)
 {
-    const std::vector<Hunk> oursHunks = leftmost(hunksOf(base, ours), base, ours);
-    const std::vector<Hunk> theirsHunks = leftmost(hunksOf(base, theirs), base, theirs);
+    std::vector<Hunk> oursHunks = hunksOf(base, ours);
+    std::vector<Hunk> theirsHunks = hunksOf(base, theirs);
+    alignSameChanges(oursHunks, ours, theirsHunks, theirs, base);
     // An addition at a place comes before a change that starts there: they are neighbours, not one stretch.
     const auto earlier = [](const Hunk &a, const Hunk &b) {
         return a.start < b.start || (a.start == b.start && a.inserts() && !b.inserts());
@@ -129,6 +156,8 @@ Tokens merge(const Tokens &base, const Tokens &ours, const Tokens &theirs, const
         std::size_t end = first.end;
         // Two changes are one stretch when they touch the same elements of the base, or add at the same place.
         const auto overlaps = [&](const Hunk &h) {
+            if (touching == Touching::Together)
+                return h.start <= end && h.end >= start;
             if (start == end)
                 return (h.inserts() && h.start == start) || (h.start < start && start < h.end);
             if (h.inserts())

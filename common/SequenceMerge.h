@@ -16,7 +16,13 @@ enum class Changed { Ours, Theirs, Both };
 // Decides one stretch: base, ours and theirs as each holds it, and who changed it.
 using Rule = std::function<Tokens(const Tokens &base, const Tokens &ours, const Tokens &theirs, Changed changed)>;
 
-Tokens merge(const Tokens &base, const Tokens &ours, const Tokens &theirs, const Rule &rule);
+// Touching: a change right beside another (an addition at the edge of a changed stretch) is one stretch with it.
+// Lines need it, since the last line of a text changes when a line is added after it; words do not, so that a word
+// deleted here and one added beside it there both take effect.
+enum class Touching { Apart, Together };
+
+Tokens merge(const Tokens &base, const Tokens &ours, const Tokens &theirs, const Rule &rule,
+             Touching touching = Touching::Apart);
 
 // True when every element of part appears in whole, in order.
 bool isSubsequence(const Tokens &part, const Tokens &whole);

@@ -98,9 +98,12 @@ public:
 
     Result run(const QString &base, const QString &ours, const QString &theirs)
     {
-        const Tokens merged = SequenceMerge::merge(lines(base), lines(ours), lines(theirs),
-                                                   [this](const Tokens &b, const Tokens &o, const Tokens &t,
-                                                          Changed changed) { return byLines(b, o, t, changed); });
+        const Tokens merged = SequenceMerge::merge(
+            lines(base), lines(ours), lines(theirs),
+            [this](const Tokens &b, const Tokens &o, const Tokens &t, Changed changed) {
+                return byLines(b, o, t, changed);
+            },
+            SequenceMerge::Touching::Together);
         return {m_vocabulary.join(merged), m_conflicted};
     }
 
@@ -119,33 +122,61 @@ private:
         return tokens;
     }
 
-    // Words, single characters and line breaks; a character reference of the stored form is one.
+    // Words, single characters and line breaks; a character reference of the stored form is one. The spaces and
+    // marks before a word go with it, so that two words joined at one place keep what stood between them.
     Tokens words(const QString &text)
     {
         Tokens tokens;
         const QStringView view(text);
         qsizetype from = 0;
         while (from < view.size()) {
-            qsizetype length = 1;
-            const QChar c = view[from];
-            if (view.sliced(from).startsWith(m_lineBreak)) {
-                length = m_lineBreak.size();
-            } else if (c == u'&' && from + 1 < view.size() && view[from + 1] == u'#') {
-                qsizetype end = from + 2;
-                while (end < view.size() && view[end].isDigit())
-                    ++end;
-                if (end > from + 2 && end < view.size() && view[end] == u';')
-                    length = end + 1 - from;
-            } else if (c.isHighSurrogate() && from + 1 < view.size() && view[from + 1].isLowSurrogate()) {
-                length = 2;
-            } else if (isWordCharacter(c)) {
-                while (from + length < view.size() && isWordCharacter(view[from + length]))
-                    ++length;
-            }
+            qsizetype lead = 0;
+            while (from + lead < view.size() && isSeparator(view, from + lead))
+                ++lead;
+            const qsizetype at = from + lead;
+            const qsizetype word = at < view.size() && isWordCharacter(view[at]) ? wordLength(view, at) : 0;
+            const qsizetype length = word > 0 ? lead + word : (lead > 0 ? 1 : pieceLength(view, from));
             tokens.push_back(m_vocabulary.number(view.sliced(from, length)));
             from += length;
         }
         return tokens;
+    }
+
+    // A space or an ASCII mark, not the start of a line break or of a character reference.
+    bool isSeparator(QStringView view, qsizetype at) const
+    {
+        const QChar c = view[at];
+        if (c.unicode() > 0x7F || c.isLetterOrNumber() || view.sliced(at).startsWith(m_lineBreak))
+            return false;
+        if (c == u'&' && pieceLength(view, at) > 1)
+            return false;
+        return c.isSpace() || c.isPunct() || c.isSymbol();
+    }
+
+    static qsizetype wordLength(QStringView view, qsizetype at)
+    {
+        qsizetype length = 0;
+        while (at + length < view.size() && isWordCharacter(view[at + length]))
+            ++length;
+        return length;
+    }
+
+    // One line break, character reference, surrogate pair or character.
+    qsizetype pieceLength(QStringView view, qsizetype from) const
+    {
+        const QChar c = view[from];
+        if (view.sliced(from).startsWith(m_lineBreak))
+            return m_lineBreak.size();
+        if (c == u'&' && from + 1 < view.size() && view[from + 1] == u'#') {
+            qsizetype end = from + 2;
+            while (end < view.size() && view[end].isDigit())
+                ++end;
+            if (end > from + 2 && end < view.size() && view[end] == u';')
+                return end + 1 - from;
+        }
+        if (c.isHighSurrogate() && from + 1 < view.size() && view[from + 1].isLowSurrogate())
+            return 2;
+        return 1;
     }
 
     // Lines both sides changed are merged word by word; where the words too were changed differently, both
@@ -159,11 +190,23 @@ private:
         const Tokens baseWords = words(m_vocabulary.join(base));
         const Tokens oursWords = words(oursText);
         const Tokens theirsWords = words(theirsText);
-        // Lines both added at one place (or two texts without a common version): each line once.
-        if (base.empty()) {
+        // Lines both added at one place (or two texts without a common version), or lines of an uncertain copy
+        // that share no word with ours: each line once.
+        const bool apart =
+            changed == Changed::Theirs && m_trust == Base::Uncertain && !shareAWord(oursWords, theirsWords);
+        if (base.empty() || apart) {
             if (const auto held = holding(baseWords, oursWords, theirsWords))
                 return lines(m_vocabulary.join(*held));
-            return endedLines(SequenceMerge::unite(ours, theirs));
+            return endedLines(inOrder(ours, theirs, &SequenceMerge::unite));
+        }
+        // One side's lines may already hold the other's whole (a merge merged again), which two diffs against the
+        // base can place apart.
+        // Only a side that kept all of the base counts: one that deleted from it has a deletion to be merged.
+        if (changed == Changed::Both) {
+            using SequenceMerge::isSubsequence;
+            const auto held = holding(baseWords, oursWords, theirsWords);
+            if (held && isSubsequence(baseWords, *held == oursWords ? theirsWords : oursWords))
+                return lines(m_vocabulary.join(*held));
         }
         bool conflict = false;
         const Tokens merged = SequenceMerge::merge(baseWords, oursWords, theirsWords,
@@ -184,14 +227,33 @@ private:
             return *decided;
         if (const auto held = holding(base, ours, theirs))
             return *held;
-        // Two additions at one place: both land, ours first.
-        if (base.empty()) {
-            Tokens both = ours;
-            both.insert(both.end(), theirs.begin(), theirs.end());
-            return both;
-        }
+        // Two additions at one place: both land. So do our words and an uncertain copy's other words in their
+        // place: the copy may never have had ours, so it did not change them.
+        if (base.empty() || (changed == Changed::Theirs && m_trust == Base::Uncertain))
+            return inOrder(ours, theirs, [](const Tokens &first, const Tokens &second) {
+                Tokens both = first;
+                both.insert(both.end(), second.begin(), second.end());
+                return both;
+            });
         *conflict = true;
         return ours;
+    }
+
+    // Two additions at one place are joined in an order of their own, not ours first: both computers may merge at
+    // once, and the same words in two orders would be taken for two additions at the next merge.
+    template <typename Join> Tokens inOrder(const Tokens &ours, const Tokens &theirs, Join join) const
+    {
+        return m_vocabulary.join(ours) <= m_vocabulary.join(theirs) ? join(ours, theirs) : join(theirs, ours);
+    }
+
+    bool shareAWord(const Tokens &ours, const Tokens &theirs) const
+    {
+        const auto isWord = [this](int token) { return isWordCharacter(m_vocabulary.text(token).back()); };
+        for (const int token : ours) {
+            if (isWord(token) && std::find(theirs.begin(), theirs.end(), token) != theirs.end())
+                return true;
+        }
+        return false;
     }
 
     // A line that is no longer the last gets its line break.
@@ -234,6 +296,18 @@ Result merge(const QString &base, const QString &ours, const QString &theirs, co
     return Merger(lineBreak, trust).run(base, ours, theirs);
 }
 
+bool keepsAll(const QString &merged, const QString &text)
+{
+    qsizetype at = 0;
+    for (const QChar c : merged) {
+        if (at == text.size())
+            break;
+        if (text[at] == c)
+            ++at;
+    }
+    return at == text.size();
+}
+
 ListResult mergeList(const QStringList &base, const QStringList &ours, const QStringList &theirs, Base trust)
 {
     Vocabulary vocabulary;
@@ -244,21 +318,23 @@ ListResult mergeList(const QStringList &base, const QStringList &ours, const QSt
         return tokens;
     };
     bool conflicted = false;
-    const Tokens merged = SequenceMerge::merge(numbered(base), numbered(ours), numbered(theirs),
-                                               [&](const Tokens &b, const Tokens &o, const Tokens &t, Changed changed) {
-                                                   if (const auto decided = settled(b, o, t, changed, trust))
-                                                       return *decided;
-                                                   if (!b.empty())
-                                                       conflicted = true;
-                                                   // An entry is a person: once in the list, whatever order each side
-                                                   // gave.
-                                                   Tokens both;
-                                                   for (const int token : SequenceMerge::unite(o, t)) {
-                                                       if (std::find(both.begin(), both.end(), token) == both.end())
-                                                           both.push_back(token);
-                                                   }
-                                                   return both;
-                                               });
+    const Tokens merged =
+        SequenceMerge::merge(numbered(base), numbered(ours), numbered(theirs),
+                             [&](const Tokens &b, const Tokens &o, const Tokens &t, Changed changed) {
+                                 if (const auto decided = settled(b, o, t, changed, trust))
+                                     return *decided;
+                                 if (!b.empty())
+                                     conflicted = true;
+                                 // An entry is a person: once in the list, whatever order each side
+                                 // gave.
+                                 Tokens both;
+                                 const bool oursFirst = vocabulary.join(o) <= vocabulary.join(t);
+                                 for (const int token : SequenceMerge::unite(oursFirst ? o : t, oursFirst ? t : o)) {
+                                     if (std::find(both.begin(), both.end(), token) == both.end())
+                                         both.push_back(token);
+                                 }
+                                 return both;
+                             });
     ListResult result;
     result.conflicted = conflicted;
     for (const int token : merged)

@@ -30,6 +30,9 @@ struct Result
 Result merge(const QString &base, const QString &ours, const QString &theirs,
              const QString &lineBreak = QStringLiteral("\n"), Base trust = Base::Common);
 
+// Whether every character of text is in merged, in order: a merge that keeps all of a side.
+bool keepsAll(const QString &merged, const QString &text);
+
 struct ListResult
 {
     QStringList items;

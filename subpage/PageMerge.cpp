@@ -29,15 +29,40 @@ Result merge(const SubPage &base, const SubPage &ours, const SubPage &theirs, Te
 
 Result mergeCopy(const QList<SubPage> &bases, const SubPage &ours, const SubPage &copy)
 {
-    std::optional<Result> newest;
-    for (auto base = bases.crbegin(); base != bases.crend(); ++base) {
-        Result result = merge(*base, ours, copy, TextMerge::Base::Uncertain);
-        if (!result.conflicted)
-            return result;
-        if (!newest)
-            newest = std::move(result);
+    // The merge with the fewest conflicts, then the shortest: a base near where the copy went apart makes least of
+    // the copy look new, and words both hold in another order are not taken twice.
+    const auto size = [](const SubPage &page) {
+        qsizetype total = page.text.size();
+        for (const QString &person : page.persons)
+            total += person.size();
+        for (const QString &section : page.reserved)
+            total += section.size();
+        return total;
+    };
+    // A base the copy did not grow out of can make words look deleted here: only a merge that keeps all of both
+    // counts.
+    const auto keepsBoth = [&](const SubPage &merged) {
+        if (!TextMerge::keepsAll(merged.text, ours.text) || !TextMerge::keepsAll(merged.text, copy.text))
+            return false;
+        for (std::size_t i = 0; i < merged.reserved.size(); ++i) {
+            if (!TextMerge::keepsAll(merged.reserved[i], ours.reserved[i]) ||
+                !TextMerge::keepsAll(merged.reserved[i], copy.reserved[i]))
+                return false;
+        }
+        return true;
+    };
+    QList<SubPage> tried(bases.crbegin(), bases.crend());
+    tried.append(SubPage());
+    std::optional<Result> best;
+    for (const SubPage &base : std::as_const(tried)) {
+        Result result = merge(base, ours, copy, TextMerge::Base::Uncertain);
+        if (!keepsBoth(result.page))
+            continue;
+        if (!best || (best->conflicted && !result.conflicted) ||
+            (best->conflicted == result.conflicted && size(result.page) < size(best->page)))
+            best = std::move(result);
     }
-    return newest ? *newest : merge(SubPage(), ours, copy, TextMerge::Base::Uncertain);
+    return best ? *best : merge(SubPage(), ours, copy, TextMerge::Base::Uncertain);
 }
 
 } // namespace PageMerge

@@ -20,8 +20,8 @@ Result merge(const SubPage &base, const SubPage &ours, const SubPage &theirs,
              TextMerge::Base trust = TextMerge::Base::Common);
 
 // A conflict copy went apart from the page at a version not known for sure: each version this editor read or
-// wrote (bases, oldest first) is tried, newest first, as an uncertain base; the first that merges without a
-// conflict is taken, else the newest's result. Without any base, what both hold is kept once.
+// wrote (bases, oldest first) and the empty page are tried as an uncertain base, and the merge with the fewest
+// conflicts, then the shortest, is taken.
 Result mergeCopy(const QList<SubPage> &bases, const SubPage &ours, const SubPage &copy);
 
 } // namespace PageMerge

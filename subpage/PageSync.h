@@ -3,6 +3,7 @@
 #include "subpage/SubPageFile.h"
 
 #include "common/FileWatch.h"
+#include "common/TextMerge.h"
 
 #include <QObject>
 
@@ -25,10 +26,15 @@ public:
         Action action = Action::WriteOurs;
         SubPage page;            // what to write or to show
         bool conflicted = false; // both changed the same words differently: both stand, and the user is told
+        SubPage onDisk;          // what the file held when merged: a version a conflict copy may grow out of
     };
     // base: the page as the file held it when last read or written; ours: the editor's page now; onDisk: the file's
     // page now, nothing when it is missing or cannot be read as a page.
-    static Plan plan(const SubPage &base, const SubPage &ours, const std::optional<SubPage> &onDisk);
+    // trust: whether the file surely grew out of base (see TextMerge::Base).
+    static Plan plan(const SubPage &base, const SubPage &ours, const std::optional<SubPage> &onDisk,
+                     TextMerge::Base trust = TextMerge::Base::Common);
+    // Whether a sync engine kept base as a conflict copy of the page at path: the file then grew beside it.
+    bool baseKeptAsCopy(const SubPage &base) const;
 
     explicit PageSync(SubPageFile::Reader read = {}, QObject *parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "common/DataLocations.h"
 #include "platform/ShutdownRule.h"
 #include "platform/SystemFolders.h"
+#include "subpage/PageSync.h"
 #include "subpage/SubPageFile.h"
 
 #include <QSet>
@@ -18,7 +19,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class HoverMask;
-class PageSync;
 class RelatedPersons;
 class RemoteKeyReceiver;
 class SubPagePrinter;
@@ -110,8 +110,12 @@ private:
     // The conflict copies a sync engine left beside the page, at the start and when the folder changes: each offered
     // once, merged in and put aside on Yes.
     void offerConflictCopies();
+    // What a save does with the file as it is now.
+    PageSync::Plan planSave() const;
     // Takes page as what the file holds, as this editor last read or wrote it.
     void rememberSaved(const SubPage &page);
+    // Keeps a version of the page read or written here, which a conflict copy may grow out of.
+    void rememberSeen(const SubPage &page);
 
     SubPageServices m_services;
     DataLocations m_locations;

@@ -135,9 +135,22 @@ bool SubPageWindow::loadPage()
     return true;
 }
 
+PageSync::Plan SubPageWindow::planSave() const
+{
+    const std::optional<SubPage> onDisk = m_sync->onDisk();
+    // A file the engine put in place of our last write, which it kept as a conflict copy, did not grow out of it.
+    const bool sibling = onDisk && *onDisk != m_lastSaved && m_sync->baseKeptAsCopy(m_lastSaved);
+    return PageSync::plan(m_lastSaved, page(), onDisk, sibling ? TextMerge::Base::Uncertain : TextMerge::Base::Common);
+}
+
 void SubPageWindow::rememberSaved(const SubPage &page)
 {
     m_lastSaved = page;
+    rememberSeen(page);
+}
+
+void SubPageWindow::rememberSeen(const SubPage &page)
+{
     if (m_seenPages.isEmpty() || m_seenPages.constLast() != page)
         m_seenPages.append(page);
     // A few recent versions are enough to find where a copy went apart; a long run must not hoard pages.
@@ -148,7 +161,7 @@ void SubPageWindow::rememberSaved(const SubPage &page)
 
 bool SubPageWindow::savePage()
 {
-    const PageSync::Plan plan = PageSync::plan(m_lastSaved, page(), m_sync->onDisk());
+    const PageSync::Plan plan = planSave();
     if (plan.action == PageSync::Action::TakeTheirs) {
         showPage(plan.page);
         rememberSaved(plan.page);
@@ -156,8 +169,10 @@ bool SubPageWindow::savePage()
         return true;
     }
     // Shown before the write: a merge that cannot be written stays in the window to be saved again.
-    if (plan.action == PageSync::Action::WriteMerged)
+    if (plan.action == PageSync::Action::WriteMerged) {
         showPage(plan.page);
+        rememberSeen(plan.onDisk);
+    }
     QString error;
     const Busy busy(m_shutdown);
     if (!SubPageFile::save(pageFile(), plan.page, &error)) {
@@ -217,7 +232,7 @@ void SubPageWindow::saveBeforeExit()
         return;
     if (mustSave()) {
         // As a save does, without a box: nobody is left to answer one.
-        const PageSync::Plan plan = PageSync::plan(m_lastSaved, page(), m_sync->onDisk());
+        const PageSync::Plan plan = planSave();
         if (plan.action != PageSync::Action::TakeTheirs && !SubPageFile::save(pageFile(), plan.page) &&
             plan.page != m_lastSaved) {
             // The calendar tells the user at its next start.

@@ -217,11 +217,8 @@ MonthStore::Read MonthStore::readMonth(QByteArray *bytes, QStringList *lines, QS
     if (::lstat(QFile::encodeName(file).constData(), &info) != 0) {
         const int why = errno;
         tables.clear();
-        if (why == ENOENT) {
-            // No file is a version too: an empty month, from which a conflict copy may have gone apart.
-            rememberVersion(MonthFile::toLines(tables));
+        if (why == ENOENT)
             return Read::Missing;
-        }
         *error = u"ファイル %1 を開けません: %2"_s.arg(QDir::toNativeSeparators(file), FileIo::reason(why));
         return Read::Unreadable;
     }

@@ -97,6 +97,8 @@ private:
     DiskCheck meetDisk(QStringList *lines, bool judgeNow);
     void remember(const QByteArray &stamp);
     void rememberVersion(const QStringList &lines);
+    // A sync engine kept the month as last read or written here as a conflict copy.
+    bool baseKeptAsCopy() const;
     // Which file a path names and how it was last changed; empty when there is none.
     static QByteArray stampOf(const QString &path);
     void tell(const QString &text, BoxIcon icon);

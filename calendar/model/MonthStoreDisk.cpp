@@ -3,6 +3,7 @@
 #include "calendar/model/MonthStore.h"
 
 #include "calendar/model/MonthMerge.h"
+#include "common/ConflictCopy.h"
 #include "common/FileIo.h"
 #include "common/TextMerge.h"
 
@@ -78,15 +79,19 @@ MonthStore::DiskCheck MonthStore::meetDisk(QStringList *lines, bool judgeNow)
         refreshBackup(*bytes);
         return DiskCheck::Taken;
     }
-    // The file that replaced ours was made from what we last read or wrote: that is the common version.
+    // The file that replaced ours was made from what we last read or wrote: that is the common version. Unless the
+    // engine kept that version as a conflict copy: then the file grew beside it, and what it lacks of it is kept.
     MonthTables base;
     if (!m_linesOnDisk.isEmpty())
         MonthFile::fromLines(m_linesOnDisk, base);
-    const MonthMerge::Result merged = MonthMerge::merge(base, tables, theirs);
+    const TextMerge::Base trust = baseKeptAsCopy() ? TextMerge::Base::Uncertain : TextMerge::Base::Common;
+    const MonthMerge::Result merged = MonthMerge::merge(base, tables, theirs, trust);
     tables = merged.tables;
-    // The file as it is now is what the merged lines replace; a failed write merges against it again.
+    // The file as it is now is what the merged lines replace; a failed write merges against it again. It is a
+    // version read here: a conflict copy may grow out of it.
     m_linesOnDisk = std::move(diskLines);
     m_stampOnDisk = stamp;
+    rememberVersion(m_linesOnDisk);
     *lines = MonthFile::toLines(tables);
     if (!merged.bothDays.isEmpty()) {
         tell(kMerged.arg(monthKey.left(4), QString::number(monthKey.mid(4, 2).toInt()),
@@ -117,27 +122,57 @@ QList<int> MonthStore::mergeIn(const MonthTables &other)
     MonthTables theirs = other;
     theirs.holidayText = tables.holidayText;
     // A copy went apart from this month at a version not known for sure: each version read or written here, the
-    // newest first, then the backup, is tried as an uncertain base, and the first that leaves no conflict is taken.
+    // backup and the empty month are tried as an uncertain base. A base the copy did not grow out of can make words
+    // look deleted here (a file the engine put in place of ours lacks them): only a merge that keeps all of both
+    // counts. Of those, the one with the fewest conflicts, then the shortest, is taken: the nearer a base is to
+    // where the copy went apart, the less of the copy looks new, and words both hold are not taken twice.
     QList<QStringList> bases(m_versionsSeen.crbegin(), m_versionsSeen.crend());
     if (const auto backup = FileIo::readAll(monthBackup(monthKey), MonthFile::kMaxBytes))
         bases.append(MonthFile::linesOf(*backup));
+    bases.append(MonthFile::toLines(MonthTables{}));
+    const auto keepsBoth = [&](const MonthTables &merged) {
+        for (int d = 1; d < MonthTables::kSlots; ++d) {
+            for (const auto field : {&MonthTables::scheduleText, &MonthTables::diaryText}) {
+                if (!TextMerge::keepsAll((merged.*field)[d], (tables.*field)[d]) ||
+                    !TextMerge::keepsAll((merged.*field)[d], (theirs.*field)[d]))
+                    return false;
+            }
+        }
+        return true;
+    };
     std::optional<MonthMerge::Result> first;
+    qsizetype firstSize = 0;
     for (const QStringList &lines : std::as_const(bases)) {
         MonthTables base;
         if (!MonthFile::fromLines(lines, base))
             continue;
         MonthMerge::Result merged = MonthMerge::merge(base, tables, theirs, TextMerge::Base::Uncertain);
-        const bool clean = merged.bothDays.isEmpty();
-        if (!first || clean)
+        if (!keepsBoth(merged.tables))
+            continue;
+        qsizetype size = 0;
+        for (const QString &line : MonthFile::toLines(merged.tables))
+            size += line.size();
+        if (!first || merged.bothDays.size() < first->bothDays.size() ||
+            (merged.bothDays.size() == first->bothDays.size() && size < firstSize)) {
             first = std::move(merged);
-        if (clean)
-            break;
+            firstSize = size;
+        }
     }
     if (!first)
         first = MonthMerge::merge(MonthTables{}, tables, theirs, TextMerge::Base::Uncertain);
     tables = first->tables;
     m_notesChanged = true;
     return first->bothDays;
+}
+
+bool MonthStore::baseKeptAsCopy() const
+{
+    for (const QString &copy : ConflictCopy::copiesOf(m_dataFolder, monthKey)) {
+        const auto bytes = FileIo::readAll(copy, MonthFile::kMaxBytes);
+        if (bytes && MonthFile::linesOf(*bytes) == m_linesOnDisk)
+            return true;
+    }
+    return false;
 }
 
 void MonthStore::rememberVersion(const QStringList &lines)

@@ -78,8 +78,9 @@ void TextMergeTest::merge_data()
     QTest::newRow("no base: lines both hold kept once")
         << QString() << u"会議\n歯医者"_s << u"会議\n買い物"_s << u"会議\n歯医者\n買い物"_s << false;
     QTest::newRow("no base: words in the same order by chance")
-        << QString() << u"on two while one ends"_s << u"on one"_s << u"on two while one ends\non one"_s << false;
-    QTest::newRow("line breaks added on both sides") << u"a b"_s << u"a\nb"_s << u"a b\n"_s << u"a\nb\n"_s << false;
+        << QString() << u"on two while one ends"_s << u"on one"_s << u"on one\non two while one ends"_s << false;
+    QTest::newRow("lines added between and after")
+        << u"朝\n夜"_s << u"朝\n昼\n夜"_s << u"朝\n夜\n深夜"_s << u"朝\n昼\n夜\n深夜"_s << false;
 }
 
 void TextMergeTest::merge()
@@ -121,8 +122,11 @@ void TextMergeTest::uncertainBase_data()
     QTest::newRow("what the copy added comes in") << u"a"_s << u"a"_s << u"a c"_s << u"a c"_s << false;
     QTest::newRow("both added to a true ancestor")
         << u"日記"_s << u"日記\n晴れ"_s << u"日記\n雨"_s << u"日記\n晴れ\n雨"_s << false;
-    QTest::newRow("the copy changed what we hold")
-        << u"日記\n晴れ"_s << u"日記\n晴れ"_s << u"日記\n雨"_s << u"日記\n"_s + marked(u"晴れ"_s, u"雨"_s) << true;
+    // The copy may never have had our word: both stand.
+    QTest::newRow("the copy has other words where we have ours")
+        << u"日記\n晴れ"_s << u"日記\n晴れ"_s << u"日記\n雨"_s << u"日記\n晴れ\n雨"_s << false;
+    QTest::newRow("words of a copy keep what stood between them")
+        << u"x.a"_s << u"x.a"_s << u"x.b"_s << u"x.a.b"_s << false;
 }
 
 void TextMergeTest::uncertainBase()

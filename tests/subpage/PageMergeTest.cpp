@@ -86,7 +86,7 @@ void PageMergeTest::merge_data()
     // Without a common version, each line and person either holds is kept once.
     QTest::newRow("no common version") << SubPage() << page(u"こちら\n共通"_s, {u"山田"_s})
                                        << page(u"あちら\n共通"_s, {u"佐藤"_s})
-                                       << page(u"こちら\nあちら\n共通"_s, {u"山田"_s, u"佐藤"_s}) << false;
+                                       << page(u"あちら\nこちら\n共通"_s, {u"佐藤"_s, u"山田"_s}) << false;
     QTest::newRow("no common version, one only added")
         << SubPage() << page(u"こちら"_s) << page(u"こちら\n追記"_s) << page(u"こちら\n追記"_s) << false;
 }

@@ -30,12 +30,6 @@ SubPage page(const QString &text, const QStringList &persons = {})
     return page;
 }
 
-// Both versions of a place both sides changed differently, as the merge marks them.
-QString marked(const QString &ours, const QString &theirs)
-{
-    return ours + u'\n' + TextMerge::kSeparator + u'\n' + theirs + u'\n' + TextMerge::kEnd;
-}
-
 QStringList persons(const QListWidget *list)
 {
     QStringList names;
@@ -159,7 +153,7 @@ void SubPageSyncTest::changeOnDiskAfterTypingIsMergedOnSave()
     else
         m_window->requestShutdown();
     // Two additions at one place both land once, the common text once: a clean merge is taken without a box.
-    const SubPage merged = page(u"前の内容。こちらで追記。あちらで追記"_s, {u"山田"_s, u"佐藤"_s});
+    const SubPage merged = page(u"前の内容。あちらで追記。こちらで追記"_s, {u"山田"_s, u"佐藤"_s});
     QCOMPARE(*SubPageFile::load(sub(kName)), merged);
     QVERIFY(m_prompt.shown.isEmpty());
     if (save != u"typing pause"_s)
@@ -243,7 +237,8 @@ void SubPageSyncTest::conflictCopyIsOffered()
     QCOMPARE(m_prompt.shown[0].buttons, BoxButtons::YesNo);
     QVERIFY2(m_prompt.shown[0].text.contains(u'「' + copyName + u'」'), qPrintable(m_prompt.shown[0].text));
 
-    const SubPage merged = page(marked(ours.text, theirs.text), {u"山田"_s, u"佐藤"_s});
+    // The copy shares no earlier version with the page here: each line and person is kept once.
+    const SubPage merged = page(theirs.text + u'\n' + ours.text, {u"佐藤"_s, u"山田"_s});
     if (answer == BoxAnswer::Yes) {
         QCOMPARE(*SubPageFile::load(sub(kName)), merged);
         QCOMPARE(text()->toPlainText(), merged.text);
@@ -287,8 +282,8 @@ void SubPageSyncTest::conflictCopiesArrivingWhileOpenAreAskedOnce()
     QVERIFY(SubPageFile::save(sub(taken), page(u"三台目の内容"_s)));
     QTRY_COMPARE_WITH_TIMEOUT(m_prompt.shown.size(), 2, 1000);
     QVERIFY(m_prompt.shown[1].text.contains(taken));
-    QCOMPARE(SubPageFile::load(sub(kName))->text, marked(u"こちらの内容"_s, u"三台目の内容"_s));
-    QCOMPARE(text()->toPlainText(), marked(u"こちらの内容"_s, u"三台目の内容"_s));
+    QCOMPARE(SubPageFile::load(sub(kName))->text, u"こちらの内容\n三台目の内容"_s);
+    QCOMPARE(text()->toPlainText(), u"こちらの内容\n三台目の内容"_s);
     QCOMPARE(SubPageFile::load(bak(taken))->text, u"三台目の内容"_s);
     QVERIFY(!QFile::exists(sub(taken)));
 }

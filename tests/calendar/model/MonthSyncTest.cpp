@@ -399,13 +399,14 @@ void MonthSyncTest::conflictCopyIsOffered()
 
     const MonthTables after = readMonthFile(monthFile());
     if (answer == BoxAnswer::Yes) {
-        QCOMPARE(after.scheduleText[12], marked(u"会議"_s, u"歯医者"_s));
+        // The copy's note shares nothing with ours: it may never have seen ours, so both stand, each on its line.
+        QCOMPARE(after.scheduleText[12], u"会議"_s + kBreak + u"歯医者"_s);
         QCOMPARE(after.diaryText[1], u"同じ"_s);
         QCOMPARE(after.diaryText[2], u"コピーだけ"_s);
         QVERIFY(!QFileInfo::exists(copyPath));
         QCOMPARE(readMonthFile(m_data + u"/Bak/"_s + copyName).diaryText[2], u"コピーだけ"_s);
         QCOMPARE(m_prompt.shown.size(), 2); // the question and what was done
-        QVERIFY(m_prompt.shown.last().text.contains(u"12日"_s));
+        QVERIFY(m_prompt.shown.last().text.startsWith(u"競合コピーを取り込みました。"_s));
     } else {
         QCOMPARE(after.scheduleText[12], u"会議"_s);
         QVERIFY(QFileInfo::exists(copyPath));
