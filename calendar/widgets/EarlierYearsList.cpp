@@ -54,7 +54,11 @@ EarlierYearsList::EarlierYearsList(QWidget *parent) : QListWidget(parent)
 {
     setObjectName(u"EarlierYears"_s);
     setFocusPolicy(Qt::StrongFocus);
+    // A long first line is cut at the column's edge; the tip shows the note whole.
     setTextElideMode(Qt::ElideRight);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Each year takes two or three lines; the shading tells where one ends.
+    setAlternatingRowColors(true);
     setWordWrap(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     // One reading at a time, in order: a later date's result always comes last.
@@ -113,8 +117,7 @@ void EarlierYearsList::fill(int generation, const QDate &date, const QList<Store
     }
     if (years.isEmpty()) {
         // A screen reader that reaches the list hears why it is empty.
-        auto *item =
-            new QListWidgetItem(u"これより前の%1年に、この日の記録はありません"_s.arg(StoredDay::kYearsBack), this);
+        auto *item = new QListWidgetItem(u"前の%1年のこの日には\n記録がありません"_s.arg(StoredDay::kYearsBack), this);
         item->setFlags(Qt::ItemIsEnabled);
         item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
     }

@@ -96,7 +96,7 @@ void EarlierYearsTest::switchedOnByKeyBesideThePanes()
     QVERIFY(column->geometry().left() > diary.right());
     auto *list = filledList(*w);
     QCOMPARE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name), u"連用日記"_s);
-    QCOMPARE(texts(*list), QStringList{u"これより前の10年に、この日の記録はありません"_s});
+    QCOMPARE(texts(*list), QStringList{u"前の10年のこの日には\n記録がありません"_s});
 
     // Off again: the window is what it was; the choice is kept in tavo.ini.
     w->showExtras({});
