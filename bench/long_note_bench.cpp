@@ -29,6 +29,7 @@ class FixedDay : public Clock
 {
 public:
     QDate today() const override { return QDate(2026, 6, 15); }
+    QTime timeOfDay() const override { return QTime(12, 0); }
 };
 
 QString longLine(qsizetype length)

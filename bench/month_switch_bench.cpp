@@ -30,6 +30,7 @@ class FixedDay : public Clock
 {
 public:
     QDate today() const override { return QDate(2026, 6, 15); }
+    QTime timeOfDay() const override { return QTime(12, 0); }
 };
 
 // Milliseconds of each call, one call per month of 2026 back and forth.

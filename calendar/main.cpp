@@ -1,5 +1,6 @@
 #include "calendar/shell/CalendarWindow.h"
 #include "calendar/shell/KoyomiConsole.h"
+#include "calendar/shell/StartupShortcut.h"
 #include "common/RescueFile.h"
 #include "messaging/DesktopPrompt.h"
 #include "platform/Clock.h"
@@ -36,7 +37,8 @@ int main(int argc, char *argv[])
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
-    // Otherwise the calendar takes no arguments, and Qt none either.
+    // Otherwise the calendar takes no arguments but the autostart entry's, and Qt none either.
+    const bool atLogin = arguments == QByteArrayList{StartupShortcut::kAtLogin};
     PlatformChoice::apply();
     DesktopApplication::QtArguments qtArguments(argv[0]);
     QApplication app(qtArguments.argc(), qtArguments.argv());
@@ -78,6 +80,7 @@ int main(int argc, char *argv[])
         return RescueFile::anyLost() ? 1 : 0;
     }
     window.show();
+    window.startNotices(atLogin);
     const int status = app.exec();
     // Notes that reached no disk on the way out: whoever ended the program learns it failed.
     return RescueFile::anyLost() ? 1 : status;

@@ -31,6 +31,7 @@ const QHash<QString, Entry> &calendar()
         {u"OptionC(7)"_s, {u"紫"_s, u"線や日付などの色"_s}},
         {u"OptionC(8)"_s, {u"黒"_s, u"線や日付などの色"_s}},
         {u"FileSub"_s, {u"サブページ一覧"_s, u"選んだ日のサブページ"_s}},
+        {u"EarlierYears"_s, {u"連用日記"_s, u"前の年の同じ日の日記と予定。Enterでその日へ移ります"_s}},
     };
     return entries;
 }

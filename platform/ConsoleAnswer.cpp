@@ -11,7 +11,7 @@ namespace {
 QString helpText(Program program)
 {
     if (program == Program::Calendar) {
-        return u"使い方: tavo [--help | --version | --koyomi [YYYY-MM-DD]]\n"
+        return u"使い方: tavo [--help | --version | --koyomi [YYYY-MM-DD] | --at-login]\n"
                u"\n"
                u"月ごとの予定と日記を書くカレンダーを開きます。すでに開いているときは、その窓を前に出します。\n"
                u"\n"
@@ -19,6 +19,7 @@ QString helpText(Program program)
                u"  --version  バージョンを表示して終わります\n"
                u"  --koyomi   その日 (省略すると今日) の西暦、和暦、曜日、旧暦、六曜、節気・雑節、祝日を\n"
                u"             タブ区切りの1行で表示して終わります (2000-01-01 から 2100-12-31 まで)\n"
+               u"  --at-login ログイン時の自動起動から開いたものとして、今日の予定をデスクトップに通知します\n"
                u"\n"
                u"データは ~/Mirelo_Data に、設定は ~/.config/Mirelo に置かれます。\n"_s;
     }

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kHighestCaption = 63;
-constexpr int kSpareIniLines = 4; // after the old calendar's four
+constexpr int kSpareIniLines = 1; // after the old calendar's four lines and the extras' three
 constexpr int kSparePaletteLines = 20;
 // Both files are a few hundred bytes; a megabyte is no settings file.
 constexpr qint64 kMaxBytes = qint64{1024} * 1024;
@@ -156,9 +156,11 @@ bool readTavoIni(const QString &path, TavoSettings &settings, QString *error)
             return true;
         settings.paperLeftOffsets[paper] = textValue(PrintOffset::millimetres(line(lineT + 1)));
     }
-    bool *const shown[] = {&settings.koyomi.rokuyo, &settings.koyomi.lunar, &settings.koyomi.seasons,
-                           &settings.koyomi.era};
-    for (int i = 0; i < 4; ++i) {
+    bool *const shown[] = {&settings.koyomi.rokuyo,       &settings.koyomi.lunar,
+                           &settings.koyomi.seasons,      &settings.koyomi.era,
+                           &settings.extras.earlierYears, &settings.extras.tomorrowNotice,
+                           &settings.extras.eveningNotice};
+    for (int i = 0; i < int(std::size(shown)); ++i) {
         if (!has(18 + i))
             return true;
         if (!TextFields::firstField(line(18 + i)).isEmpty())
@@ -181,7 +183,8 @@ QStringList tavoIniLines(const TavoSettings &settings)
         lines << textValue(PrintOffset::millimetres(settings.paperLeftOffsets[paper]));
     }
     // Off is an empty line, so a file that shows none of the old calendar is the file the Windows version writes.
-    for (bool shown : {settings.koyomi.rokuyo, settings.koyomi.lunar, settings.koyomi.seasons, settings.koyomi.era})
+    for (bool shown : {settings.koyomi.rokuyo, settings.koyomi.lunar, settings.koyomi.seasons, settings.koyomi.era,
+                       settings.extras.earlierYears, settings.extras.tomorrowNotice, settings.extras.eveningNotice})
         lines << (shown ? u"1"_s : QString());
     for (int i = 0; i < kSpareIniLines; ++i)
         lines << QString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/model/DayExtras.h"
 #include "calendar/model/KoyomiText.h"
 
 #include <QString>
@@ -27,6 +28,8 @@ struct TavoSettings
                                             QStringLiteral("0")};
     // Lines 18 to 21, spare in the Windows version: "1" shows that part of the old calendar, empty leaves it out.
     KoyomiShown koyomi;
+    // Lines 22 to 24, spare as well: "1" turns the part on.
+    DayExtras extras;
 
     bool operator==(const TavoSettings &) const = default;
 };

@@ -6,6 +6,7 @@
 #include "calendar/search/SearchWindow.h"
 #include "calendar/shell/WordPalette.h"
 #include "calendar/widgets/Colours.h"
+#include "calendar/widgets/EarlierYearsList.h"
 #include "calendar/widgets/MonthGridWidget.h"
 #include "calendar/widgets/MonthView.h"
 #include "calendar/widgets/NotePane.h"
@@ -14,6 +15,7 @@
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/AccessibleNames.h"
 #include "platform/Clock.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/Launcher.h"
 #include "platform/Look.h"
 #include "platform/Pictures.h"
@@ -111,6 +113,7 @@ void CalendarWindow::buildWindow()
     m_monthView->move(8, 8);
 
     buildNotePanes();
+    buildEarlierYears();
 
     m_startAtLogin = new QCheckBox(u"ログイン時にMireloを起動する"_s, this);
     m_startAtLogin->setObjectName(u"Check1"_s);
@@ -197,6 +200,7 @@ void CalendarWindow::connectMonthView()
     });
     connect(m_monthView, &MonthView::weekStartAsked, this, &CalendarWindow::askWeekStart);
     connect(m_monthView, &MonthView::koyomiChanged, this, &CalendarWindow::showKoyomi);
+    connect(m_monthView, &MonthView::extrasChanged, this, &CalendarWindow::showExtras);
     connect(m_monthView->grid(), &MonthGridWidget::keyDown, this, [this](int key) {
         const int step = key == Qt::Key_Left    ? -1
                          : key == Qt::Key_Right ? 1
@@ -302,6 +306,8 @@ void CalendarWindow::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     for (NotePane *pane : m_pane)
         painter.drawRect(pane->geometry().adjusted(0, 0, -1, -1));
+    if (m_earlierPane->isVisible())
+        painter.drawRect(m_earlierPane->geometry().adjusted(0, 0, -1, -1));
     painter.drawRect(QRect(m_monthView->pos(), m_monthView->size() + QSize(1, 1)).adjusted(0, 0, -1, -1));
 }
 
@@ -329,6 +335,12 @@ bool CalendarWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_subPageList && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         const bool in = event->type() == QEvent::FocusIn;
         m_pane[2]->setLit(in);
+        if (in)
+            m_monthView->setLit(false);
+    }
+    if (watched == m_earlierList && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool in = event->type() == QEvent::FocusIn;
+        m_earlierPane->setLit(in);
         if (in)
             m_monthView->setLit(false);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/model/MonthStore.h"
+#include "calendar/model/StoredDay.h"
 #include "calendar/shell/CalendarShutdown.h"
 #include "calendar/shell/CalendarToolBar.h"
 #include "calendar/shell/SettingsBinding.h"
@@ -22,7 +23,10 @@ class QListWidget;
 class QTimer;
 class QUrl;
 class AddressBook;
+class DayNotice;
 class DaySettingDialog;
+class EarlierYearsList;
+class Notifier;
 class FileWatch;
 class RemoteKeyReceiver;
 class MonthConflictCopies;
@@ -43,6 +47,7 @@ struct TavoServices
     Clock &clock;
     SystemFolders folders;
     PrinterSystem *printers = nullptr; // the system's printers when not given
+    Notifier *notifier = nullptr;      // the desktop's notices when not given
 };
 
 // The calendar's main window: builds the month view, the note panes and the tool bar and connects them to the
@@ -81,6 +86,13 @@ public:
     // Which parts of the old calendar the month view shows; saved with the settings.
     void showKoyomi(const KoyomiShown &shown);
     const KoyomiShown &koyomi() const { return m_koyomi; }
+    // The earlier years beside the panes and the notices' choices; saved with the settings.
+    void showExtras(const DayExtras &extras);
+    const DayExtras &extras() const { return m_extras; }
+    // Tells the day's schedule on the desktop from now on; today's at once when started with the session.
+    void startNotices(bool atLogin);
+    // A click on a notice: the window comes forward on its day.
+    void bringForwardOn(const QDate &date);
     int activePane() const { return m_activePane; }
     // The current day in sub-page names, "2026年12月12日".
     const QString &dayPattern() const { return m_dayPattern; }
@@ -118,6 +130,13 @@ protected:
 private:
     void buildWindow();
     void buildNotePanes();
+    void buildEarlierYears();
+    // The earlier years of the current date, when shown.
+    void showEarlierYears();
+    // The size the panes share: the client's, less the earlier years' column when shown.
+    QSize panesArea() const;
+    // A day's notes as the calendar holds them now: the panes and the loaded month, else its file.
+    StoredDay::Notes notesOf(const QDate &date) const;
     void connectMonthView();
     void layOutWindow();
     void runTool(CalendarTool tool);
@@ -167,6 +186,7 @@ private:
     QDate m_currentDate;
     int m_weekStart = 1;
     KoyomiShown m_koyomi;
+    DayExtras m_extras;
     int m_activePane = 0;
     QString m_dayPattern;
 
@@ -181,6 +201,10 @@ private:
     MonthView *m_monthView = nullptr;
     NoteEdit *m_notes[2] = {};
     NotePane *m_pane[3] = {};
+    NotePane *m_earlierPane = nullptr;
+    EarlierYearsList *m_earlierList = nullptr;
+    std::unique_ptr<Notifier> m_systemNotifier;
+    DayNotice *m_dayNotice = nullptr;
     QListWidget *m_subPageList = nullptr;
     QTimer *m_refillTimer = nullptr;
     TypingSaver *m_typingSaver = nullptr;

@@ -7,6 +7,7 @@
 #include "calendar/shell/NoteLinks.h"
 #include "calendar/shell/WordPalette.h"
 #include "calendar/widgets/DaySettingDialog.h"
+#include "calendar/widgets/EarlierYearsList.h"
 #include "calendar/widgets/MonthGridWidget.h"
 #include "calendar/widgets/MonthView.h"
 #include "calendar/widgets/NoteEdit.h"
@@ -173,6 +174,7 @@ void CalendarWindow::selectDay()
     m_pane[2]->caption()->setText(u"サブページ　"_s + date);
     m_dayPattern = DateText::dayPattern(m_currentDate);
     refreshSubPageList();
+    showEarlierYears();
     // A newly shown month is looked at soon: its conflict copies are offered.
     const QString monthFile = m_store->monthFile(m_store->monthKey);
     if (m_diskWatch && m_diskWatch->file() != monthFile) {
@@ -239,6 +241,9 @@ void CalendarWindow::followDisk()
     }
     if (m_store->takeLookAgain())
         m_diskWatch->later();
+    // An earlier year's month may be what arrived.
+    if (m_extras.earlierYears)
+        m_earlierList->reread();
     m_conflictCopies->offer([this] {
         m_store->takeNotesChanged();
         showStoredNotes();

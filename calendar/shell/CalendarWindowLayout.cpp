@@ -33,13 +33,15 @@ void CalendarWindow::layOutWindow()
     const QRect palette = MainLayout::palette(client);
     m_palette->setGeometry(palette);
     m_palette->layOutWords(MainLayout::paletteWordWidth(palette.width()));
+    const QSize panes = panesArea();
     for (int i = 0; i < 2; ++i) {
         const bool open = m_pane[i]->isOpen();
-        m_pane[i]->setGeometry(MainLayout::notePane(i, client, true));
+        m_pane[i]->setGeometry(MainLayout::notePane(i, panes, true));
         if (!open)
             closeNotePane(i);
     }
-    m_pane[2]->setGeometry(MainLayout::subPagePane(client, m_pane[2]->isOpen()));
+    m_pane[2]->setGeometry(MainLayout::subPagePane(panes, m_pane[2]->isOpen()));
+    m_earlierPane->setGeometry(MainLayout::earlierYearsPane(client));
     if (m_pane[2]->isOpen())
         openSubPageList();
     else
@@ -50,7 +52,7 @@ void CalendarWindow::layOutWindow()
 void CalendarWindow::openNotePane(int pane)
 {
     m_pane[pane]->setCloseImageShown(true);
-    m_pane[pane]->setGeometry(MainLayout::notePane(pane, size(), true));
+    m_pane[pane]->setGeometry(MainLayout::notePane(pane, panesArea(), true));
     m_palette->show();
     m_palette->raise();
     m_notes[pane]->setFocus(Qt::OtherFocusReason);

@@ -130,6 +130,7 @@ void CalendarWindow::loadSettings()
     // Drawn by the first drawMonth.
     m_koyomi = shown.koyomi;
     m_monthView->setKoyomi(m_koyomi);
+    showExtras(shown.extras);
     if (!shown.subPaneOpen)
         closeSubPageList();
     m_palette->setWords(shown.words);
@@ -144,6 +145,7 @@ ShownSettings CalendarWindow::shownSettings() const
     shown.subPaneOpen = m_pane[2]->isOpen();
     shown.weekStart = m_weekStart;
     shown.koyomi = m_koyomi;
+    shown.extras = m_extras;
     shown.words = m_palette->words();
     return shown;
 }

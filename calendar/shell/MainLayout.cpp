@@ -34,6 +34,18 @@ QRect MainLayout::palette(const QSize &client)
     return QRect(0, client.height() - kPaletteHeight, client.width(), kPaletteHeight);
 }
 
+QSize MainLayout::panesArea(const QSize &client, bool earlierYears)
+{
+    return earlierYears ? QSize(client.width() - kEarlierYearsSpace, client.height()) : client;
+}
+
+QRect MainLayout::earlierYearsPane(const QSize &client)
+{
+    const QRect note = notePane(1, client, true);
+    return QRect(client.width() - 24 - kEarlierYearsWidth, kSubPaneTop, kEarlierYearsWidth,
+                 note.bottom() + 1 - kSubPaneTop);
+}
+
 int MainLayout::paletteWordWidth(int paletteWidth)
 {
     return TextFields::roundHalfEven((paletteWidth - 136) / 16.0);

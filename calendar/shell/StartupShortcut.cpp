@@ -67,9 +67,10 @@ QString escapedValue(const QString &value)
 // would never be found; such a path goes to sh as data instead.
 QString execValue(const QString &executable)
 {
-    QString command = quotedArgument(executable);
+    const QString atLogin = QString::fromLatin1(StartupShortcut::kAtLogin);
+    QString command = quotedArgument(executable) + u' ' + atLogin;
     if (executable.contains(u'%'))
-        command = u"sh -c "_s + quotedArgument(u"exec \"$0\""_s) + u' ' + command;
+        command = u"sh -c "_s + quotedArgument(u"exec \"$0\" "_s + atLogin) + u' ' + quotedArgument(executable);
     return escapedValue(command);
 }
 

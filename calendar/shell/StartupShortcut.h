@@ -5,6 +5,10 @@
 // The entry that starts tavo at log-on: an XDG autostart entry in the autostart folder.
 namespace StartupShortcut {
 
+// The argument the entry starts tavo with, so that it knows the session started it. Entries written before it was
+// added start tavo without it; they are written anew when tavo ends.
+inline constexpr char kAtLogin[] = "--at-login";
+
 // "Mirelo" and the major version in full-width digits, "Mirelo２３"; versions keep their own entries apart.
 QString shortcutName(int majorVersion);
 

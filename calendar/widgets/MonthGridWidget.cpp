@@ -154,6 +154,10 @@ void MonthGridWidget::paintEvent(QPaintEvent *)
 
 void MonthGridWidget::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        Q_EMIT menuAsked();
+        return;
+    }
     Q_EMIT keyDown(event->key());
 }
 

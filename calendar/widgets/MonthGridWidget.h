@@ -22,6 +22,8 @@ Q_SIGNALS:
     void keyDown(int key);
     void released(int x, int y, Qt::MouseButton button);
     void gotFocus();
+    // The menu key or Shift+F10: the date label's menu, for those who do not use the mouse.
+    void menuAsked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -81,6 +81,7 @@ MonthView::MonthView(QWidget *parent) : QFrame(parent)
     m_grid = new MonthGridWidget(this);
     m_grid->move(kGridLeft, kGridTop);
     connect(m_grid, &MonthGridWidget::gotFocus, this, [this] { setLit(true); });
+    connect(m_grid, &MonthGridWidget::menuAsked, this, qOverload<>(&MonthView::showKoyomiMenu));
 
     m_date = makeLabel(u"LabelTavoVdate"_s, kDateLabel);
     m_date->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -181,7 +182,26 @@ void MonthView::showKoyomiMenu(const QPoint &globalPosition)
             Q_EMIT koyomiChanged(shown);
         });
     }
+    menu.addSeparator();
+    const std::pair<QString, bool DayExtras::*> extras[] = {{u"連用日記を表示"_s, &DayExtras::earlierYears},
+                                                            {u"明日の予定も通知"_s, &DayExtras::tomorrowNotice},
+                                                            {u"夜、日記が空なら通知"_s, &DayExtras::eveningNotice}};
+    for (const auto &[text, field] : extras) {
+        QAction *action = menu.addAction(text);
+        action->setCheckable(true);
+        action->setChecked(m_extras.*field);
+        connect(action, &QAction::toggled, this, [this, field](bool on) {
+            DayExtras changed = m_extras;
+            changed.*field = on;
+            Q_EMIT extrasChanged(changed);
+        });
+    }
     menu.exec(globalPosition);
+}
+
+void MonthView::showKoyomiMenu()
+{
+    showKoyomiMenu(m_date->mapToGlobal(QPoint(m_date->width() / 2, m_date->height())));
 }
 
 void MonthView::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/model/DayExtras.h"
 #include "calendar/model/KoyomiText.h"
 #include "calendar/model/MonthGrid.h"
 
@@ -22,7 +23,10 @@ public:
     void setLit(bool lit);
     // What the menu of the date label (and of the frame) ticks; the window draws it.
     void setKoyomi(const KoyomiShown &shown) { m_koyomi = shown; }
+    void setExtras(const DayExtras &extras) { m_extras = extras; }
     void showKoyomiMenu(const QPoint &globalPosition);
+    // The same menu by key (the menu key or Shift+F10 on the grid), below the date label.
+    void showKoyomiMenu();
 
 Q_SIGNALS:
     void yearStep(int years);
@@ -30,6 +34,7 @@ Q_SIGNALS:
     void todayClicked();
     void weekStartAsked(int index); // right-button press on a weekday caption
     void koyomiChanged(const KoyomiShown &shown);
+    void extrasChanged(const DayExtras &extras);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,4 +52,5 @@ private:
     QLabel *m_today = nullptr;
     QLabel *m_todaySign = nullptr;
     KoyomiShown m_koyomi;
+    DayExtras m_extras;
 };

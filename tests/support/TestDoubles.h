@@ -76,7 +76,9 @@ class FixedClock : public Clock
 public:
     explicit FixedClock(const QDate &day) : date(day) {}
     QDate date;
+    QTime time{12, 0};
     QDate today() const override { return date; }
+    QTime timeOfDay() const override { return time; }
 };
 
 // Japanese text arrives from the input method as committed strings, not as key presses.

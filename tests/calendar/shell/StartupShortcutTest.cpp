@@ -85,7 +85,7 @@ void StartupShortcutTest::tickedWritesAnAutostartEntry()
                                 "\n"
                                 "Exec=\"" +
                                 m_tavo.toUtf8() +
-                                "\"\n"
+                                "\" --at-login\n"
                                 "Terminal=false\n"
                                 "X-GNOME-Autostart-enabled=true\n";
     QCOMPARE(readBytes(entryPath()), expected);
@@ -141,17 +141,20 @@ void StartupShortcutTest::execQuotesThePath_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QByteArray>("exec");
     QTest::addColumn<QByteArray>("tryExec");
-    QTest::newRow("space") << u"My Programs"_s << QByteArray(R"("<dir>/My Programs/tavo")")
+    QTest::newRow("space") << u"My Programs"_s << QByteArray(R"("<dir>/My Programs/tavo" --at-login)")
                            << QByteArray("<dir>/My Programs/tavo");
-    QTest::newRow("dollar") << u"$HOME"_s << QByteArray(R"("<dir>/\\$HOME/tavo")") << QByteArray("<dir>/$HOME/tavo");
-    QTest::newRow("quote and backquote") << u"a\"b`c"_s << QByteArray(R"("<dir>/a\\"b\\`c/tavo")")
+    QTest::newRow("dollar") << u"$HOME"_s << QByteArray(R"("<dir>/\\$HOME/tavo" --at-login)")
+                            << QByteArray("<dir>/$HOME/tavo");
+    QTest::newRow("quote and backquote") << u"a\"b`c"_s << QByteArray(R"("<dir>/a\\"b\\`c/tavo" --at-login)")
                                          << QByteArray("<dir>/a\"b`c/tavo");
-    QTest::newRow("backslash") << u"a\\b"_s << QByteArray(R"("<dir>/a\\\\b/tavo")") << QByteArray(R"(<dir>/a\\b/tavo)");
+    QTest::newRow("backslash") << u"a\\b"_s << QByteArray(R"("<dir>/a\\\\b/tavo" --at-login)")
+                               << QByteArray(R"(<dir>/a\\b/tavo)");
     QTest::newRow("japanese and shell characters")
-        << u"予定 (1); &x*'"_s << QByteArray(R"("<dir>/予定 (1); &x*'/tavo")")
+        << u"予定 (1); &x*'"_s << QByteArray(R"("<dir>/予定 (1); &x*'/tavo" --at-login)")
         << QByteArray("<dir>/予定 (1); &x*'/tavo");
     // Launchers look the program up before they undo "%%", so a path with "%" is handed to sh as an argument.
-    QTest::newRow("percent") << u"100%u $x"_s << QByteArray(R"(sh -c "exec \\"\\$0\\"" "<dir>/100%%u \\$x/tavo")")
+    QTest::newRow("percent") << u"100%u $x"_s
+                             << QByteArray(R"(sh -c "exec \\"\\$0\\" --at-login" "<dir>/100%%u \\$x/tavo")")
                              << QByteArray("<dir>/100%u $x/tavo");
 }
 

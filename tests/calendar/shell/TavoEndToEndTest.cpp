@@ -241,7 +241,7 @@ void TavoEndToEndTest::optionAnswersWithoutDisplay_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("help") << u"--help"_s << u"使い方: tavo [--help | --version | --koyomi [YYYY-MM-DD]]"_s;
+    QTest::newRow("help") << u"--help"_s << u"使い方: tavo [--help | --version | --koyomi [YYYY-MM-DD] | --at-login]"_s;
     QTest::newRow("version") << u"--version"_s << u"tavo 23.01\n"_s;
 }
 

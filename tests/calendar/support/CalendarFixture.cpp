@@ -16,7 +16,7 @@ CalendarFixture::CalendarFixture(const QDate &today, const QString &root)
 std::unique_ptr<CalendarWindow> CalendarFixture::start(Shown shown)
 {
     auto window = std::make_unique<CalendarWindow>(
-        TavoServices{prompt, launcherInUse ? *launcherInUse : launcher, clock, m_folders, printers});
+        TavoServices{prompt, launcherInUse ? *launcherInUse : launcher, clock, m_folders, printers, notifier});
     window->startUp();
     if (shown == Shown::No)
         return window;

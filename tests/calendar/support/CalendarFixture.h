@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class Notifier;
 class PrinterSystem;
 
 // A calendar window on fresh folders in a temporary directory, with stand-ins for the prompt, the launcher and
@@ -36,6 +37,7 @@ public:
     FixedClock clock;
     Launcher *launcherInUse = nullptr; // another launcher than the recording one
     PrinterSystem *printers = nullptr; // the fake printers, when the test hands in some
+    Notifier *notifier = nullptr;      // the notices' way to the desktop, when the test hands in one
 
 private:
     QTemporaryDir m_dir;

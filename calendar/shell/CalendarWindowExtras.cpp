@@ -1,0 +1,115 @@
+// The calendar window's additions to the day: the same day of earlier years beside the panes, and the desktop
+// notices of the day's schedule.
+#include "calendar/shell/CalendarWindow.h"
+
+#include "calendar/model/FieldEscape.h"
+#include "calendar/shell/DayNotice.h"
+#include "calendar/shell/MainLayout.h"
+#include "calendar/widgets/Colours.h"
+#include "calendar/widgets/EarlierYearsList.h"
+#include "calendar/widgets/MonthView.h"
+#include "calendar/widgets/NoteEdit.h"
+#include "calendar/widgets/NotePane.h"
+#include "common/DateText.h"
+#include "platform/Clock.h"
+#include "platform/DesktopNotifier.h"
+
+#include <QApplication>
+
+using namespace Qt::StringLiterals;
+
+void CalendarWindow::buildEarlierYears()
+{
+    m_earlierList = new EarlierYearsList;
+    QFont font(QString::fromLatin1(Fonts::kPGothic));
+    font.setPointSizeF(10);
+    m_earlierList->setFont(font);
+    m_earlierPane = new NotePane(3, Colours::kEarlierYears, m_earlierList, 6, 7, this);
+    // Shown or not from the date label's menu, never opened or closed in place.
+    m_earlierPane->openImage()->hide();
+    m_earlierPane->closeImage()->hide();
+    m_earlierPane->hide();
+    connect(m_earlierList, &EarlierYearsList::daySelected, this, &CalendarWindow::showDay);
+    connect(m_earlierPane, &NotePane::captionClicked, this, [this] { m_earlierList->setFocus(Qt::MouseFocusReason); });
+    m_earlierList->installEventFilter(this);
+}
+
+void CalendarWindow::showExtras(const DayExtras &extras)
+{
+    const bool columnChanges = extras.earlierYears != m_extras.earlierYears;
+    m_extras = extras;
+    m_monthView->setExtras(extras);
+    if (!columnChanges)
+        return;
+    m_earlierPane->setVisible(extras.earlierYears);
+    // The column comes beside what the window held, which keeps its size; a maximised window makes room inside.
+    if (!isMaximized() && !isFullScreen()) {
+        const int change = extras.earlierYears ? MainLayout::kEarlierYearsSpace : -MainLayout::kEarlierYearsSpace;
+        resize(width() + change, height());
+    }
+    layOutWindow();
+    showEarlierYears();
+}
+
+void CalendarWindow::showEarlierYears()
+{
+    if (!m_extras.earlierYears || !m_store)
+        return;
+    m_earlierPane->caption()->setText(u"連用日記　"_s +
+                                      u"%1月%2日"_s.arg(m_currentDate.month()).arg(m_currentDate.day()));
+    m_earlierList->showDay(m_locations.dataFolder, m_currentDate);
+}
+
+QSize CalendarWindow::panesArea() const
+{
+    return MainLayout::panesArea(size(), m_extras.earlierYears);
+}
+
+StoredDay::Notes CalendarWindow::notesOf(const QDate &date) const
+{
+    if (!m_store || m_store->monthKey != DateText::monthKey(date) || !m_store->isEditable())
+        return StoredDay::read(m_locations.dataFolder, date);
+    StoredDay::Notes notes;
+    notes.date = date;
+    notes.kind = StoredDay::Notes::Kind::Read;
+    // The panes hold the current day as typed, maybe not yet saved.
+    if (date == m_currentDate) {
+        notes.schedule = m_notes[0]->noteText();
+        notes.diary = m_notes[1]->noteText();
+    } else {
+        notes.schedule = FieldEscape::storedToPane(m_store->tables.scheduleText[date.day()]);
+        notes.diary = FieldEscape::storedToPane(m_store->tables.diaryText[date.day()]);
+    }
+    return notes;
+}
+
+void CalendarWindow::startNotices(bool atLogin)
+{
+    if (m_dayNotice)
+        return;
+    Notifier *notifier = m_services.notifier;
+    if (!notifier) {
+        m_systemNotifier = std::make_unique<DesktopNotifier>();
+        notifier = m_systemNotifier.get();
+    }
+    m_dayNotice = new DayNotice({*notifier, m_services.clock, [this](const QDate &date) { return notesOf(date); },
+                                 [this] { return m_extras; }, [this](const QDate &date) { bringForwardOn(date); }},
+                                this);
+    m_dayNotice->start();
+    if (atLogin)
+        m_dayNotice->atLogin();
+}
+
+void CalendarWindow::bringForwardOn(const QDate &date)
+{
+    if (m_shutdown.isOver())
+        return;
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    // An open box is answered first; the day waits rather than step the month under it.
+    if (!QApplication::activeModalWidget())
+        showDay(date);
+}
