@@ -1,10 +1,12 @@
 #include "calendar/feed/FeedFiles.h"
 
 #include "calendar/model/MonthTables.h"
+#include "common/ConflictCopy.h"
 #include "common/FileIo.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -106,11 +108,15 @@ FeedOutcome FeedFiles::update()
         MonthPart part = known != m_months.end() ? std::move(known->second) : MonthPart{};
         if (part.stamp != stamp) {
             ++outcome.monthsRead;
-            if (readMonth(key, part))
+            if (readMonth(key, part)) {
                 part.stamp = stamp;
+                m_owed = true;
+            }
         }
         months.emplace(key, std::move(part));
     }
+    if (months.size() != m_months.size())
+        m_owed = true;
     m_months = std::move(months);
 
     if (!QDir().mkpath(folder(m_dataFolder))) {
@@ -129,8 +135,10 @@ FeedOutcome FeedFiles::update()
         bytes += NoteFeed::footer();
 
         const QString file = path(m_dataFolder, NoteFeed::Kind(kind));
+        for (const QString &copy : ConflictCopy::copiesOf(folder(m_dataFolder), QFileInfo(file).fileName()))
+            QFile::remove(copy);
         FileSeen &seen = m_files[kind];
-        if (holds(file, seen, bytes))
+        if (holds(file, seen, bytes) || (!m_owed && QFileInfo::exists(file)))
             continue;
         QString error;
         if (!FileIo::writeAll(file, bytes, &error)) {
@@ -144,5 +152,7 @@ FeedOutcome FeedFiles::update()
         if (outcome.kind == FeedOutcome::Kind::Unchanged)
             outcome.kind = FeedOutcome::Kind::Written;
     }
+    if (outcome.kind != FeedOutcome::Kind::Failed)
+        m_owed = false;
     return outcome;
 }

@@ -20,7 +20,9 @@ struct FeedOutcome
 // The two feed files beside the month files, kept in line with them. Each month's part is kept from the last look
 // and made again only when its file changed (another inode, size or time), so a save costs one month, not years.
 // A feed file is written only when its bytes change: a second computer on the same synced folder, which makes the
-// same bytes from the same months, never writes it again, and no sync engine sees two versions of it.
+// same bytes from the same months, never writes it again. A feed that another computer wrote from other months is
+// written over only once the months here change (they follow the other computer's soon), so two computers never
+// take turns writing it; a conflict copy a sync engine still made of it holds nothing of its own and is removed.
 class FeedFiles
 {
 public:
@@ -50,4 +52,6 @@ private:
     QString m_dataFolder;
     std::map<QString, MonthPart> m_months; // by yyyymm, in order
     std::array<FileSeen, NoteFeed::kKinds> m_files;
+    // The months changed here (or this is the first look) since the feed last held them.
+    bool m_owed = true;
 };

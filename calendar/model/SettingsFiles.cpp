@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kHighestCaption = 63;
-constexpr int kSpareIniLines = 4; // after the old calendar's four
+constexpr int kSpareIniLines = 3; // after the old calendar's four and the feed's one
 constexpr int kSparePaletteLines = 20;
 // Both files are a few hundred bytes; a megabyte is no settings file.
 constexpr qint64 kMaxBytes = qint64{1024} * 1024;
@@ -158,6 +158,8 @@ bool readTavoIni(const QString &path, TavoSettings &settings, QString *error)
         if (!TextFields::firstField(line(18 + i)).isEmpty())
             *shown[i] = fieldInteger(line(18 + i)) == 1;
     }
+    if (has(22) && !TextFields::firstField(line(22)).isEmpty())
+        settings.feedOn = fieldInteger(line(22)) != 0;
     return true;
 }
 
@@ -177,6 +179,8 @@ QStringList tavoIniLines(const TavoSettings &settings)
     // Off is an empty line, so a file that shows none of the old calendar is the file the Windows version writes.
     for (bool shown : {settings.koyomi.rokuyo, settings.koyomi.lunar, settings.koyomi.seasons, settings.koyomi.era})
         lines << (shown ? u"1"_s : QString());
+    // On is the empty line, so a file written before the feed existed means on, as it did then.
+    lines << (settings.feedOn ? QString() : u"0"_s);
     for (int i = 0; i < kSpareIniLines; ++i)
         lines << QString();
     return lines;

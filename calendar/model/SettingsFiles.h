@@ -27,6 +27,8 @@ struct TavoSettings
                                             QStringLiteral("0")};
     // Lines 18 to 21, spare in the Windows version: "1" shows that part of the old calendar, empty leaves it out.
     KoyomiShown koyomi;
+    // Line 22: "0" keeps no calendar file of the notes; empty (as older versions write it) keeps one.
+    bool feedOn = true;
 
     bool operator==(const TavoSettings &) const = default;
 };

@@ -55,6 +55,7 @@ void CalendarWindow::startUp()
         AddressBook::Setup{m_services.prompt, m_services.launcher, m_locations.programFolder, m_locations.appDataFolder,
                            QString::fromUtf8(MIRELO_HOME_PAGE), MIRELO_VERSION_MAJOR, kCaption});
     loadSettings();
+    startFeed();
     m_currentDate = m_services.clock.today();
     m_shutdown.started(*m_store, m_locations.appDataFolder);
     drawMonth();
@@ -71,7 +72,10 @@ void CalendarWindow::requestShutdown()
 
 bool CalendarWindow::shutDown(CloseCause cause)
 {
-    return m_shutdown.shutDown(cause);
+    if (!m_shutdown.shutDown(cause))
+        return false;
+    finishFeed();
+    return true;
 }
 
 void CalendarWindow::closeEvent(QCloseEvent *event)
@@ -95,6 +99,7 @@ void CalendarWindow::saveTyped()
     MonthStore::NoticeHold hold(*m_store);
     m_store->storePanes(m_notes[0]->noteText(), m_notes[1]->noteText());
     m_store->writeMonth();
+    feedAfterSave();
     // The write met another computer's notes on disk and took or merged them.
     if (m_store->takeNotesChanged())
         showStoredNotes();
@@ -133,6 +138,7 @@ void CalendarWindow::loadSettings()
     if (!shown.subPaneOpen)
         closeSubPageList();
     m_palette->setWords(shown.words);
+    m_feedOn = shown.feedOn;
 }
 
 ShownSettings CalendarWindow::shownSettings() const
@@ -144,6 +150,7 @@ ShownSettings CalendarWindow::shownSettings() const
     shown.subPaneOpen = m_pane[2]->isOpen();
     shown.weekStart = m_weekStart;
     shown.koyomi = m_koyomi;
+    shown.feedOn = m_feedOn;
     shown.words = m_palette->words();
     return shown;
 }

@@ -15,6 +15,7 @@ ShownSettings SettingsBinding::load(const QString &appDataFolder, const QString 
     shown.subPaneOpen = m_settings.subPaneOpen;
     shown.weekStart = m_settings.weekStart;
     shown.koyomi = m_settings.koyomi;
+    shown.feedOn = m_settings.feedOn;
     return shown;
 }
 
@@ -29,5 +30,6 @@ void SettingsBinding::save(const ShownSettings &shown, const PrintPanel *panel)
     settings.weekStart = shown.weekStart;
     settings.subPaneOpen = shown.subPaneOpen;
     settings.koyomi = shown.koyomi;
+    settings.feedOn = shown.feedOn;
     m_store.save(settings, shown.words);
 }

@@ -14,6 +14,7 @@ struct ShownSettings
     bool subPaneOpen = true;
     int weekStart = 1; // 1 Sunday to 7 Saturday
     KoyomiShown koyomi;
+    bool feedOn = true;
     PaletteWords words;
 };
 

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void onlyNotesThatExist();
     void aSaveReadsOnlyItsMonth();
     void twoComputersWriteTheSameBytes();
+    void anotherComputersFeedIsNotFoughtOver();
     void failureIsSaid();
 
 private:
@@ -231,6 +232,30 @@ void NoteFeedTest::twoComputersWriteTheSameBytes()
     const QByteArray inode = inodeOf(FeedFiles::path(other, NoteFeed::Kind::Schedule));
     QCOMPARE(there.update().kind, FeedOutcome::Kind::Unchanged);
     QCOMPARE(inodeOf(FeedFiles::path(other, NoteFeed::Kind::Schedule)), inode);
+}
+
+void NoteFeedTest::anotherComputersFeedIsNotFoughtOver()
+{
+    writeMonths(m_data, {{QDate(2026, 3, 3), u"ひな祭り"_s, QString(), QString()}});
+    FeedFiles here(m_data);
+    QCOMPARE(here.update().kind, FeedOutcome::Kind::Written);
+    const QString schedule = FeedFiles::path(m_data, NoteFeed::Kind::Schedule);
+
+    // The other computer wrote the feed from months that have not arrived here yet, and the sync engine kept a
+    // conflict copy of ours beside it.
+    const QByteArray theirs = FileIo::readAll(schedule)->replace("ひな祭り", "ひなまつり");
+    QVERIFY(FileIo::writeAll(schedule, theirs));
+    const QString copy = FeedFiles::folder(m_data) + u"/schedule.sync-conflict-20260303-101010-ABCDEFG.ics"_s;
+    QVERIFY(FileIo::writeAll(copy, "BEGIN:VCALENDAR\r\n"));
+    QCOMPARE(here.update().kind, FeedOutcome::Kind::Unchanged);
+    QCOMPARE(*FileIo::readAll(schedule), theirs);
+    QVERIFY(!QFile::exists(copy));
+
+    // Once the months here change, the feed follows them.
+    writeMonths(m_data, {{QDate(2026, 3, 3), u"ひなまつり"_s, QString(), QString()},
+                         {QDate(2026, 3, 4), u"片付け"_s, QString(), QString()}});
+    QCOMPARE(here.update().kind, FeedOutcome::Kind::Written);
+    QVERIFY(FileIo::readAll(schedule)->contains("SUMMARY:片付け"));
 }
 
 void NoteFeedTest::failureIsSaid()

@@ -29,6 +29,7 @@ char *toString(const TavoSettings &s)
                  .arg(int(s.koyomi.lunar))
                  .arg(int(s.koyomi.seasons))
                  .arg(int(s.koyomi.era));
+    texts << u"feed=%1"_s.arg(int(s.feedOn));
     return QTest::toString(texts.join(u' '));
 }
 
@@ -48,6 +49,7 @@ TavoSettings before()
     s.paperTopOffsets = {u"11"_s, u"12"_s, u"13"_s, u"14"_s};
     s.paperLeftOffsets = {u"21"_s, u"22"_s, u"23"_s, u"24"_s};
     s.koyomi = {.rokuyo = false, .lunar = true, .seasons = true, .era = false};
+    s.feedOn = false;
     return s;
 }
 
@@ -183,6 +185,7 @@ void SettingsFilesTest::settingsSurviveWritingAndReading()
     saved.paperTopOffsets = {u"1"_s, u"-3"_s, u"12.25"_s, u"0"_s};
     saved.paperLeftOffsets = {u"4"_s, u"0.75"_s, u"-0.5"_s, u"100"_s};
     saved.koyomi = {.rokuyo = true, .lunar = false, .seasons = true, .era = true};
+    saved.feedOn = false;
     const QString path = m_dir->filePath(u"tavo.ini"_s);
     QVERIFY(SettingsFiles::writeTavoIni(path, saved));
 
@@ -314,6 +317,9 @@ void SettingsFilesTest::readTavoIni_data()
                                                s.koyomi = {
                                                    .rokuyo = true, .lunar = true, .seasons = false, .era = true};
                                            });
+    // The feed's line: a number other than 0 turns it on; an empty line (older versions') leaves it as it was.
+    QTest::newRow("feed line on") << crlf(withLine(full, 22, "1"))
+                                  << fromFullWith([](TavoSettings &s) { s.feedOn = true; });
     QTest::newRow("file ends before the old calendar's lines") << crlf(full.mid(0, 17)) << fromFull;
 }
 
