@@ -42,6 +42,8 @@ void CalendarWindow::startFeed()
     // A feed or a conflict copy of it that the sync engine brings is looked at like an arriving month.
     if (m_diskWatch && QDir().mkpath(FeedFiles::folder(m_locations.dataFolder)))
         m_diskWatch->addFolder(FeedFiles::folder(m_locations.dataFolder));
+    // A write of the feed cut short by a kill left its temporary file there, as a save does beside the months.
+    FileIo::removeLeftovers(FeedFiles::folder(m_locations.dataFolder));
     // Months may have changed while the calendar was closed.
     m_feed->request();
 }
