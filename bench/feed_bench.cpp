@@ -88,8 +88,9 @@ int main(int argc, char *argv[])
     const double look = BenchSupport::median(looks);
     std::printf("feed of ten years of daily notes: %.1f MB in two files, first build %.1f ms\n",
                 double(feedBytes) / 1e6, firstMs);
-    std::printf("feed: save %.2f ms, save with the feed on %.2f ms (+%.2f ms in the window: %.2f of the %.0f ms budget)\n",
-                save, wake, wake - save, (wake - save) / kBudgetMs, kBudgetMs);
+    std::printf(
+        "feed: save %.2f ms, save with the feed on %.2f ms (+%.2f ms in the window: %.2f of the %.0f ms budget)\n",
+        save, wake, wake - save, (wake - save) / kBudgetMs, kBudgetMs);
     std::printf("feed: the look after a save in the feed's thread %.2f ms (%.2f of the %.0f ms budget)\n", look,
                 look / kBudgetMs, kBudgetMs);
     return prompt.boxes == 0 ? 0 : 1;

@@ -104,8 +104,7 @@ void CalendarWindow::feedUpdated(bool failed, const QString &reason, int)
         }
     } else {
         m_feedFailureTold.clear();
-        m_feedState = u"最後に確認した時刻: %1（変更があれば書き出しています）"_s.arg(
-            QTime::currentTime().toString(u"H:mm:ss"_s));
+        m_feedState = u"最新の内容を書き出してあります（%1 に確認）"_s.arg(QTime::currentTime().toString(u"H:mm:ss"_s));
     }
     if (m_feedDialog)
         m_feedDialog->setState(m_feedState);
