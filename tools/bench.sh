@@ -79,3 +79,4 @@ mkdir -m 700 "$root/runtime"
 (cd build-bench && XDG_RUNTIME_DIR="$root/runtime" QT_QPA_PLATFORM=offscreen bench/long_note_bench)
 build-bench/bench/search_bench "$root/search"
 build-bench/bench/merge_bench "$root/search"
+(cd build-bench && bench/feed_bench "$root/search")

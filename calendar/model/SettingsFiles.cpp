@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kHighestCaption = 63;
-constexpr int kSpareIniLines = 1; // after the old calendar's four lines and the extras' three
+constexpr int kSpareIniLines = 0; // after the old calendar's four lines, the extras' three and the feed's one
 constexpr int kSparePaletteLines = 20;
 // Both files are a few hundred bytes; a megabyte is no settings file.
 constexpr qint64 kMaxBytes = qint64{1024} * 1024;
@@ -166,6 +166,8 @@ bool readTavoIni(const QString &path, TavoSettings &settings, QString *error)
         if (!TextFields::firstField(line(18 + i)).isEmpty())
             *shown[i] = fieldInteger(line(18 + i)) == 1;
     }
+    if (has(25) && !TextFields::firstField(line(25)).isEmpty())
+        settings.feedOn = fieldInteger(line(25)) != 0;
     return true;
 }
 
@@ -186,6 +188,8 @@ QStringList tavoIniLines(const TavoSettings &settings)
     for (bool shown : {settings.koyomi.rokuyo, settings.koyomi.lunar, settings.koyomi.seasons, settings.koyomi.era,
                        settings.extras.earlierYears, settings.extras.tomorrowNotice, settings.extras.eveningNotice})
         lines << (shown ? u"1"_s : QString());
+    // On is the empty line, so a file written before the feed existed means on, as it did then.
+    lines << (settings.feedOn ? QString() : u"0"_s);
     for (int i = 0; i < kSpareIniLines; ++i)
         lines << QString();
     return lines;

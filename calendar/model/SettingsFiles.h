@@ -30,6 +30,8 @@ struct TavoSettings
     KoyomiShown koyomi;
     // Lines 22 to 24, spare as well: "1" turns the part on.
     DayExtras extras;
+    // Line 25: "0" keeps no calendar file of the notes; empty (as older versions write it) keeps one.
+    bool feedOn = true;
 
     bool operator==(const TavoSettings &) const = default;
 };

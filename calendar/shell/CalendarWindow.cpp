@@ -201,6 +201,7 @@ void CalendarWindow::connectMonthView()
     connect(m_monthView, &MonthView::weekStartAsked, this, &CalendarWindow::askWeekStart);
     connect(m_monthView, &MonthView::koyomiChanged, this, &CalendarWindow::showKoyomi);
     connect(m_monthView, &MonthView::extrasChanged, this, &CalendarWindow::showExtras);
+    connect(m_monthView, &MonthView::feedAsked, this, &CalendarWindow::openFeedDialog);
     connect(m_monthView->grid(), &MonthGridWidget::keyDown, this, [this](int key) {
         const int step = key == Qt::Key_Left    ? -1
                          : key == Qt::Key_Right ? 1

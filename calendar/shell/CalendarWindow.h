@@ -27,6 +27,8 @@ class DayNotice;
 class DaySettingDialog;
 class EarlierYearsList;
 class Notifier;
+class FeedDialog;
+class FeedUpdater;
 class FileWatch;
 class RemoteKeyReceiver;
 class MonthConflictCopies;
@@ -115,6 +117,14 @@ public:
     // A double click in a note pane: opens the person, address or sub-page at the caret.
     void actOnLink(int pane, int caret);
 
+    // The calendar file of the notes that phones and other calendars read, kept beside the data; on by default.
+    void setFeedOn(bool on);
+    bool feedOn() const { return m_feedOn; }
+    void openFeedDialog();
+    FeedDialog *feedDialog() const { return m_feedDialog; }
+    // Adds another calendar's events (an .ics file) to the schedule after showing what would change.
+    void importFile(const QString &path);
+
     AddressBook &addressBook() { return *m_addressBook; }
     RemoteKeyReceiver *receiver() const { return m_receiver; }
     const DataLocations &locations() const { return m_locations; }
@@ -158,6 +168,13 @@ private:
     void showStoredNotes();
     // The data folder changed on disk: takes another computer's notes when nothing is typed, offers conflict copies.
     void followDisk();
+
+    void startFeed();
+    // A month may have been written: the feed follows in the background.
+    void feedAfterSave();
+    // Waits for the feed to take the last save.
+    void finishFeed();
+    void feedUpdated(bool failed, const QString &reason, int monthsRead);
 
     void attachRemoteKeys();
     void detachRemoteKeys();
@@ -207,5 +224,10 @@ private:
     DayNotice *m_dayNotice = nullptr;
     QListWidget *m_subPageList = nullptr;
     QTimer *m_refillTimer = nullptr;
+    bool m_feedOn = true;
+    FeedUpdater *m_feed = nullptr; // while the feed is on
+    FeedDialog *m_feedDialog = nullptr;
+    QString m_feedState;       // the last look at the feed, in words
+    QString m_feedFailureTold; // the reason already told, so a lasting failure is told once
     TypingSaver *m_typingSaver = nullptr;
 };

@@ -151,8 +151,12 @@ void CalendarWindow::selectDay()
     // The step's boxes open once the panes show the new day: what they let through sees a finished step.
     MonthStore::NoticeHold hold(*m_store);
     // A month that cannot be written is not left: its notes exist nowhere else.
+    const QString monthBefore = m_store->monthKey;
     if (!m_store->selectDay(m_currentDate, m_notes[0]->noteText(), m_notes[1]->noteText()))
         m_currentDate = m_store->shownDate();
+    // Leaving a month writes it.
+    if (m_store->monthKey != monthBefore)
+        feedAfterSave();
     // The panes are filled from the tables below, whatever the step merged into them.
     m_store->takeNotesChanged();
     const QString texts[2] = {m_store->schedulePane(), m_store->diaryPane()};
@@ -227,6 +231,8 @@ void CalendarWindow::followDisk()
 {
     if (!m_store || !m_shutdown.takesTyping())
         return;
+    // Months written here or arriving from another computer.
+    feedAfterSave();
     // An open box may step the month or end the program when answered; look once it is closed.
     if (QApplication::activeModalWidget()) {
         m_diskWatch->later();

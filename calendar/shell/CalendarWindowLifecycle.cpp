@@ -55,6 +55,7 @@ void CalendarWindow::startUp()
         AddressBook::Setup{m_services.prompt, m_services.launcher, m_locations.programFolder, m_locations.appDataFolder,
                            QString::fromUtf8(MIRELO_HOME_PAGE), MIRELO_VERSION_MAJOR, kCaption});
     loadSettings();
+    startFeed();
     m_currentDate = m_services.clock.today();
     m_shutdown.started(*m_store, m_locations.appDataFolder);
     drawMonth();
@@ -71,7 +72,10 @@ void CalendarWindow::requestShutdown()
 
 bool CalendarWindow::shutDown(CloseCause cause)
 {
-    return m_shutdown.shutDown(cause);
+    if (!m_shutdown.shutDown(cause))
+        return false;
+    finishFeed();
+    return true;
 }
 
 void CalendarWindow::closeEvent(QCloseEvent *event)
@@ -95,6 +99,7 @@ void CalendarWindow::saveTyped()
     MonthStore::NoticeHold hold(*m_store);
     m_store->storePanes(m_notes[0]->noteText(), m_notes[1]->noteText());
     m_store->writeMonth();
+    feedAfterSave();
     // The write met another computer's notes on disk and took or merged them.
     if (m_store->takeNotesChanged())
         showStoredNotes();
@@ -134,6 +139,7 @@ void CalendarWindow::loadSettings()
     if (!shown.subPaneOpen)
         closeSubPageList();
     m_palette->setWords(shown.words);
+    m_feedOn = shown.feedOn;
 }
 
 ShownSettings CalendarWindow::shownSettings() const
@@ -146,6 +152,7 @@ ShownSettings CalendarWindow::shownSettings() const
     shown.weekStart = m_weekStart;
     shown.koyomi = m_koyomi;
     shown.extras = m_extras;
+    shown.feedOn = m_feedOn;
     shown.words = m_palette->words();
     return shown;
 }

@@ -16,6 +16,7 @@ ShownSettings SettingsBinding::load(const QString &appDataFolder, const QString 
     shown.weekStart = m_settings.weekStart;
     shown.koyomi = m_settings.koyomi;
     shown.extras = m_settings.extras;
+    shown.feedOn = m_settings.feedOn;
     return shown;
 }
 
@@ -31,5 +32,6 @@ void SettingsBinding::save(const ShownSettings &shown, const PrintPanel *panel)
     settings.subPaneOpen = shown.subPaneOpen;
     settings.koyomi = shown.koyomi;
     settings.extras = shown.extras;
+    settings.feedOn = shown.feedOn;
     m_store.save(settings, shown.words);
 }

@@ -15,6 +15,7 @@ struct ShownSettings
     int weekStart = 1; // 1 Sunday to 7 Saturday
     KoyomiShown koyomi;
     DayExtras extras;
+    bool feedOn = true;
     PaletteWords words;
 };
 

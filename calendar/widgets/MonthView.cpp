@@ -196,6 +196,10 @@ void MonthView::showKoyomiMenu(const QPoint &globalPosition)
             Q_EMIT extrasChanged(changed);
         });
     }
+    menu.addSeparator();
+    QAction *feed = menu.addAction(u"スマホで見る・ほかのカレンダーから取り込む..."_s);
+    feed->setObjectName(u"FeedAction"_s);
+    connect(feed, &QAction::triggered, this, &MonthView::feedAsked);
     menu.exec(globalPosition);
 }
 

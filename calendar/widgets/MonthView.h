@@ -35,6 +35,7 @@ Q_SIGNALS:
     void weekStartAsked(int index); // right-button press on a weekday caption
     void koyomiChanged(const KoyomiShown &shown);
     void extrasChanged(const DayExtras &extras);
+    void feedAsked(); // the menu's entry for phones and other calendars
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -64,10 +64,21 @@ check_lines() {
         fail "$kills" "$file has $lines lines ($crlf with CR LF), not $expected"
 }
 
+# A calendar file of the notes is whole when it opens and ends its calendar.
+check_feed() {
+    local file=$1 kills=$2
+    [ -e "$file" ] || return 0
+    head -c 17 "$file" | cmp -s - <(printf 'BEGIN:VCALENDAR\r\n') &&
+        tail -c 15 "$file" | cmp -s - <(printf 'END:VCALENDAR\r\n') || fail "$kills" "$file is cut"
+}
+
 check_all() {
     local kills=$1 file
     for file in "$data"/[0-9][0-9][0-9][0-9][0-9][0-9] "$data"/Bak/[0-9][0-9][0-9][0-9][0-9][0-9]; do
         [ -e "$file" ] && check_month "$file" "$kills"
+    done
+    for file in "$data"/Feed/schedule.ics "$data"/Feed/diary.ics; do
+        check_feed "$file" "$kills"
     done
     check_lines "$XDG_CONFIG_HOME/Mirelo/tavo.ini" "$ini_lines" "$kills"
     check_lines "$data/Settings/tavoub.ini" "$palette_lines" "$kills"

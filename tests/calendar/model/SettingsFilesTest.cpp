@@ -32,6 +32,7 @@ char *toString(const TavoSettings &s)
     texts << u"extras=%1%2%3"_s.arg(int(s.extras.earlierYears))
                  .arg(int(s.extras.tomorrowNotice))
                  .arg(int(s.extras.eveningNotice));
+    texts << u"feed=%1"_s.arg(int(s.feedOn));
     return QTest::toString(texts.join(u' '));
 }
 
@@ -52,6 +53,7 @@ TavoSettings before()
     s.paperLeftOffsets = {u"21"_s, u"22"_s, u"23"_s, u"24"_s};
     s.koyomi = {.rokuyo = false, .lunar = true, .seasons = true, .era = false};
     s.extras = {.earlierYears = false, .tomorrowNotice = true, .eveningNotice = false};
+    s.feedOn = false;
     return s;
 }
 
@@ -188,6 +190,7 @@ void SettingsFilesTest::settingsSurviveWritingAndReading()
     saved.paperLeftOffsets = {u"4"_s, u"0.75"_s, u"-0.5"_s, u"100"_s};
     saved.koyomi = {.rokuyo = true, .lunar = false, .seasons = true, .era = true};
     saved.extras = {.earlierYears = true, .tomorrowNotice = false, .eveningNotice = true};
+    saved.feedOn = false;
     const QString path = m_dir->filePath(u"tavo.ini"_s);
     QVERIFY(SettingsFiles::writeTavoIni(path, saved));
 
@@ -333,6 +336,9 @@ void SettingsFilesTest::readTavoIni_data()
                                           s.extras = {
                                               .earlierYears = true, .tomorrowNotice = false, .eveningNotice = true};
                                       });
+    // The feed's line: a number other than 0 turns it on; an empty line (older versions') leaves it as it was.
+    QTest::newRow("feed line on") << crlf(withLine(full, 25, "1"))
+                                  << fromFullWith([](TavoSettings &s) { s.feedOn = true; });
     QTest::newRow("file ends before the old calendar's lines") << crlf(full.mid(0, 17)) << fromFull;
 }
 

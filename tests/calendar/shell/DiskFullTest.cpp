@@ -45,7 +45,8 @@ QMap<QString, QByteArray> contents(const QString &folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.endsWith(u"/.filler"_s))
+        // The calendar file of the notes is made from the months in its own time; the months are what must last.
+        if (path.endsWith(u"/.filler"_s) || path.contains(u"/Mirelo_Data/Feed/"_s))
             continue;
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))

@@ -1,0 +1,94 @@
+#include "calendar/feed/NoteImport.h"
+
+#include "calendar/model/MonthStore.h"
+#include "common/DateText.h"
+#include "common/FileIo.h"
+
+#include <QMap>
+
+namespace {
+
+using DayLines = QMap<QDate, QStringList>;
+
+QMap<QString, DayLines> byMonth(const IcsImport::Parsed &parsed)
+{
+    QMap<QString, DayLines> months;
+    for (auto it = parsed.lines.cbegin(); it != parsed.lines.cend(); ++it)
+        months[DateText::monthKey(it.key())].insert(it.key(), it.value());
+    return months;
+}
+
+// Adds the month's lines to the tables; counts days and lines added.
+void addTo(MonthTables &tables, const DayLines &days, int &dayCount, int &lineCount)
+{
+    for (auto it = days.cbegin(); it != days.cend(); ++it) {
+        int added = 0;
+        QString &field = tables.scheduleText[it.key().day()];
+        field = IcsImport::addLines(field, it.value(), &added);
+        if (added > 0) {
+            ++dayCount;
+            lineCount += added;
+        }
+    }
+}
+
+} // namespace
+
+namespace NoteImport {
+
+Preview preview(const IcsImport::Parsed &parsed, const QString &dataFolder, const MonthStore &shown)
+{
+    Preview preview;
+    const QMap<QString, DayLines> months = byMonth(parsed);
+    for (auto it = months.cbegin(); it != months.cend(); ++it) {
+        MonthTables tables;
+        if (it.key() == shown.monthKey) {
+            tables = shown.tables;
+        } else if (const auto bytes = FileIo::readAll(dataFolder + u'/' + it.key(), MonthFile::kMaxBytes)) {
+            // A month that does not read as one is left to the store, which recovers it before anything is added.
+            MonthFile::fromLines(MonthFile::linesOf(*bytes), tables);
+        }
+        const int daysBefore = preview.days;
+        addTo(tables, it.value(), preview.days, preview.lines);
+        if (preview.days > daysBefore)
+            preview.months.append(it.key());
+    }
+    return preview;
+}
+
+Outcome apply(const IcsImport::Parsed &parsed, const QString &dataFolder, MonthStore &shown, Prompt &prompt,
+              const QString &messageTitle)
+{
+    Outcome outcome;
+    const QMap<QString, DayLines> months = byMonth(parsed);
+    for (auto it = months.cbegin(); it != months.cend(); ++it) {
+        int days = 0;
+        int lines = 0;
+        if (it.key() == shown.monthKey) {
+            addTo(shown.tables, it.value(), days, lines);
+            if (lines > 0 && !shown.writeMonth()) {
+                // The lines stay shown and are saved with the next save; they are not counted as written.
+                outcome.failedMonths.append(it.key());
+                continue;
+            }
+        } else {
+            MonthStore store(dataFolder, prompt, messageTitle);
+            const QDate first = it.value().firstKey();
+            store.selectDay(QDate(first.year(), first.month(), 1), QString(), QString());
+            if (!store.isEditable()) {
+                outcome.failedMonths.append(it.key());
+                continue;
+            }
+            addTo(store.tables, it.value(), days, lines);
+            if (lines > 0 && !store.writeMonth()) {
+                outcome.failedMonths.append(it.key());
+                continue;
+            }
+        }
+        outcome.days += days;
+        outcome.lines += lines;
+    }
+    return outcome;
+}
+
+} // namespace NoteImport

@@ -1,0 +1,85 @@
+#include "calendar/shell/FeedDialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+FeedDialog::FeedDialog(const QString &schedulePath, const QString &diaryPath, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(u"FeedDialog"_s);
+    setWindowTitle(u"スマホで見る・ほかのカレンダーから取り込む"_s);
+
+    auto *feedBox = new QGroupBox(u"カレンダーファイルの書き出し"_s, this);
+    m_feedOn = new QCheckBox(u"予定と日記をカレンダーファイル（iCalendar形式 .ics）に書き出す"_s, feedBox);
+    m_feedOn->setObjectName(u"FeedOn"_s);
+    auto *about = new QLabel(u"保存するたびに、予定は「Mirelo 予定」、日記は「Mirelo 日記」のカレンダーとして"
+                             u"次のファイルに書き出します。\nスマートフォンでの見方はマニュアルの「スマホで見る」を"
+                             u"ご覧ください。オフにすると、書き出したファイルは削除します。"_s,
+                             feedBox);
+    about->setWordWrap(true);
+    m_paths = new QLabel(
+        u"予定: %1\n日記: %2"_s.arg(QDir::toNativeSeparators(schedulePath), QDir::toNativeSeparators(diaryPath)),
+        feedBox);
+    m_paths->setObjectName(u"FeedPaths"_s);
+    m_paths->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_state = new QLabel(feedBox);
+    m_state->setObjectName(u"FeedState"_s);
+    m_state->setWordWrap(true);
+    m_openFolder = new QPushButton(u"フォルダーを開く"_s, feedBox);
+    m_openFolder->setObjectName(u"FeedOpenFolder"_s);
+    auto *feedLayout = new QVBoxLayout(feedBox);
+    feedLayout->addWidget(m_feedOn);
+    feedLayout->addWidget(about);
+    feedLayout->addWidget(m_paths);
+    feedLayout->addWidget(m_state);
+    feedLayout->addWidget(m_openFolder, 0, Qt::AlignLeft);
+
+    auto *importBox = new QGroupBox(u"ほかのカレンダーから取り込む"_s, this);
+    auto *importAbout =
+        new QLabel(u"Googleカレンダーやスマートフォンから書き出した .ics ファイルの予定を、"
+                   u"その日の予定に1行ずつ（時刻のある予定は時刻、件名の順に）加えます。"
+                   u"時刻は日本時間に直します。同じファイルをもう一度取り込んでも、同じ行は加えません。"_s,
+                   importBox);
+    importAbout->setWordWrap(true);
+    auto *importButton = new QPushButton(u"ファイルを選んで取り込む..."_s, importBox);
+    importButton->setObjectName(u"FeedImport"_s);
+    auto *importLayout = new QVBoxLayout(importBox);
+    importLayout->addWidget(importAbout);
+    importLayout->addWidget(importButton, 0, Qt::AlignLeft);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(u"閉じる"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(feedBox);
+    layout->addWidget(importBox);
+    layout->addWidget(buttons);
+    setMinimumWidth(560);
+
+    connect(m_feedOn, &QCheckBox::toggled, this, [this](bool on) {
+        m_openFolder->setEnabled(on);
+        m_paths->setEnabled(on);
+        Q_EMIT feedToggled(on);
+    });
+    connect(m_openFolder, &QPushButton::clicked, this, &FeedDialog::openFolderAsked);
+    connect(importButton, &QPushButton::clicked, this, &FeedDialog::importAsked);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void FeedDialog::setFeedOn(bool on)
+{
+    const QSignalBlocker quiet(m_feedOn);
+    m_feedOn->setChecked(on);
+    m_openFolder->setEnabled(on);
+    m_paths->setEnabled(on);
+}
+
+void FeedDialog::setState(const QString &text)
+{
+    m_state->setText(text);
+}
