@@ -265,7 +265,8 @@ void MessagingTransportTest::nestedSendAcrossProcesses()
 
     // We stop waiting before the echo window answers; its late answer to a closed connection must not harm it.
     QVERIFY(!sendText(u"echo window"_s, u"wait"_s, 200));
-    QTest::qWait(800);
+    QVERIFY(echo.waitForReadyRead(10000));
+    QCOMPARE(echo.readLine().trimmed(), "answered");
     QCOMPARE(sendText(u"echo window"_s, u"again"_s), 1u);
     QCOMPARE(here.texts, (QStringList{text, u"again"_s}));
 

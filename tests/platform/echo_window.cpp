@@ -1,5 +1,6 @@
 // A title, given as the first argument, that sends every text it receives back to the window titled by the second
-// argument and answers with that window's answer. "wait" answers only after 700 ms; "quit" ends it.
+// argument and answers with that window's answer. "wait" answers only after 700 ms and then prints "answered";
+// "quit" ends it.
 // It has no window of its own: a GUI that is never drawn still loads the whole font configuration when it ends
 // (and scans the fonts where their caches are out of date), which under load took longer than the test waits.
 #include "platform/TitledWindow.h"
@@ -28,6 +29,8 @@ int main(int argc, char **argv)
             QEventLoop pause;
             QTimer::singleShot(700, &pause, &QEventLoop::quit);
             pause.exec();
+            // Posted now, so it runs once the answer has been written.
+            QTimer::singleShot(0, &app, [] { QTextStream(stdout) << "answered" << Qt::endl; });
             return 1;
         }
         return WindowFinder::sendText(replyTo, text).value_or(0);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cstdio>
@@ -63,6 +64,10 @@ private:
     void writeElsewhere(const SubPage &page, bool byRename);
     QPlainTextEdit *text() { return child<QPlainTextEdit>(*m_window, u"Text1"_s); }
     QListWidget *list() { return child<QListWidget>(*m_window, u"List1"_s); }
+    // The window's watch on its page: what it says has reached the window by the time a spy made later hears it, so
+    // a change not taken was seen and left, not missed.
+    PageSync *watch() { return child<PageSync>(*m_window); }
+    static constexpr int kHeardMs = FileWatch::kSettleMs * 20;
     QString bak(const QString &name) const { return m_dir->path() + u"/home/Mirelo_Data/Bak/"_s + name; }
 };
 
@@ -108,10 +113,11 @@ void SubPageSyncTest::changeOnDiskWithNothingTypedIsShown()
     // What was taken is what the next save builds on: no merge, no box.
     text()->moveCursor(QTextCursor::End);
     type(text(), u"。追記"_s);
+    QSignalSpy ownWrite(watch(), &PageSync::changed);
     m_window->saveTyped();
     QCOMPARE(*SubPageFile::load(sub(kName)), page(u"別のパソコンで書いた内容。追記"_s, {u"佐藤"_s}));
-    // Our own write is no change from elsewhere.
-    QTest::qWait(FileWatch::kSettleMs * 3);
+    // Our own write is no change from elsewhere, once the window has heard of it.
+    QTRY_VERIFY_WITH_TIMEOUT(!ownWrite.isEmpty(), kHeardMs);
     QCOMPARE(text()->toPlainText(), u"別のパソコンで書いた内容。追記"_s);
 
     // Seen again after our own write replaced the file the watch was on.
@@ -140,12 +146,14 @@ void SubPageSyncTest::changeOnDiskAfterTypingIsMergedOnSave()
     text()->moveCursor(QTextCursor::End);
     type(text(), u"。こちらで追記"_s);
 
+    QSignalSpy arrived(watch(), &PageSync::changed);
     writeElsewhere(page(u"前の内容。あちらで追記"_s, {u"山田"_s, u"佐藤"_s}), true);
-    // Typed text is not replaced under the user's hands.
-    QTest::qWait(FileWatch::kSettleMs * 3);
+    // Typed text is not replaced under the user's hands, though the window has heard of the change.
+    QTRY_VERIFY_WITH_TIMEOUT(!arrived.isEmpty(), kHeardMs);
     QCOMPARE(text()->toPlainText(), u"前の内容。こちらで追記"_s);
     QVERIFY(m_prompt.shown.isEmpty());
 
+    QSignalSpy ownWrite(watch(), &PageSync::changed);
     if (save == u"typing pause"_s)
         m_window->saveTyped();
     else if (save == u"close"_s)
@@ -162,7 +170,7 @@ void SubPageSyncTest::changeOnDiskAfterTypingIsMergedOnSave()
     // The window shows what was written, and the write comes back neither as a change nor as a second box.
     QCOMPARE(text()->toPlainText(), merged.text);
     QCOMPARE(persons(list()), merged.persons);
-    QTest::qWait(FileWatch::kSettleMs * 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!ownWrite.isEmpty(), kHeardMs);
     type(text(), u"続き"_s);
     m_window->close();
     QVERIFY(m_prompt.shown.isEmpty());
@@ -176,8 +184,9 @@ void SubPageSyncTest::vanishedFileIsWrittenAgain()
     m_window = open(kName);
     QVERIFY(m_window);
     type(text(), u"書いた"_s);
+    QSignalSpy removed(watch(), &PageSync::changed);
     QVERIFY(QFile::remove(sub(kName)));
-    QTest::qWait(FileWatch::kSettleMs * 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!removed.isEmpty(), kHeardMs);
     m_window->close();
     QCOMPARE(SubPageFile::load(sub(kName))->text, u"書いた前の内容"_s);
     QVERIFY(m_prompt.shown.isEmpty());
@@ -271,8 +280,9 @@ void SubPageSyncTest::conflictCopiesArrivingWhileOpenAreAskedOnce()
     QTRY_COMPARE_WITH_TIMEOUT(m_prompt.shown.size(), 1, 1000);
     QVERIFY(m_prompt.shown[0].text.contains(kept));
     // Another change in the folder does not ask about the kept copy again.
+    QSignalSpy another(watch(), &PageSync::changed);
     QVERIFY(SubPageFile::save(sub(u"2026年12月13日_--時--分_サブページ"_s), page(QString())));
-    QTest::qWait(FileWatch::kSettleMs * 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!another.isEmpty(), kHeardMs);
     QCOMPARE(m_prompt.shown.size(), 1);
     QCOMPARE(SubPageFile::load(sub(kName))->text, u"こちらの内容"_s);
     QVERIFY(QFile::exists(sub(kept)));

@@ -3,6 +3,7 @@
 #include "subpage/SubPageFile.h"
 #include "support/ChildLookup.h"
 #include "support/EditorFixture.h"
+#include "support/ResizeWait.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -171,8 +172,7 @@ void SubPageWindowTest::resizeFollowsTheWindow()
     QCOMPARE(persons->height(), 700 - 144 - 16);
     QCOMPARE(child<QWidget>(*m_window, u"LabelVVer(0)"_s)->width(), 900);
     // Narrower than it opened: nothing moves.
-    m_window->resize(729, 800);
-    QTest::qWait(10);
+    QVERIFY(resizeAndWait(*m_window, QSize(729, 800)));
     QCOMPARE(text->size(), QSize(900 - 224 - 16, 700 - 144 - 16));
 }
 

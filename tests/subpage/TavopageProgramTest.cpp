@@ -105,11 +105,10 @@ void TavopageProgramTest::pageStartedManyTimesAtOnceHasOneEditor()
         QCOMPARE(editor->exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor->exitCode(), 0);
     }
-    // Not just slow to end: the one that stays is the editor.
-    QTest::qWait(500);
-    QCOMPARE(ended(), 5);
+    // Not just slow to end: the one that stays is the editor, since only a live process listens under the title.
     QVERIFY(running);
     QVERIFY(WindowFinder::exists(name));
+    QCOMPARE(ended(), 5);
     QCOMPARE(QDir(m_sub).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 
     running->terminate();
@@ -136,8 +135,9 @@ void TavopageProgramTest::pageReplacedByASyncEngineIsNotWrittenBack()
     const QString temporary = m_sub + u"/.syncthing."_s + name + u".tmp"_s;
     QVERIFY(SubPageFile::save(temporary, theirs));
     QCOMPARE(std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()), 0);
-    QTest::qWait(1000);
 
+    // Whether or not the editor's watch has told it yet, the way out writes nothing back; the check comes after the
+    // end, so a write-back is seen either way. The editor following the file while open is SubPageSyncTest's.
     editor->terminate();
     QVERIFY(editor->waitForFinished(30000));
     QCOMPARE(editor->exitStatus(), QProcess::NormalExit);

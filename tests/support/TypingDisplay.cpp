@@ -70,12 +70,18 @@ QString TypingDisplay::windowId() const
     return QString::fromLatin1(windows.split('\n').first());
 }
 
-int TypingDisplay::shownWindows() const
+QStringList TypingDisplay::shownTitles(qint64 pid) const
 {
     QByteArray windows;
-    if (!xdotool({u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(m_program.processId())}, &windows))
-        return 0;
-    return int(windows.split('\n').size());
+    if (!xdotool({u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid)}, &windows))
+        return {};
+    QStringList titles;
+    for (const QByteArray &id : windows.split('\n')) {
+        QByteArray title;
+        if (xdotool({u"getwindowname"_s, QString::fromLatin1(id)}, &title))
+            titles << QString::fromUtf8(title);
+    }
+    return titles;
 }
 
 bool TypingDisplay::click(const QPoint &at)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -69,10 +70,13 @@ void PrintPanelTest::printerListWhenThePanelOpens()
     QFETCH(bool, fileWritten);
     m_printers.names = names;
     m_printers.defaultName = defaultName;
-    if (!file.isEmpty())
+    // A file from long ago: one written again now has another time, however coarse the file system's clock.
+    const QDateTime before(QDate(2001, 2, 3), QTime(4, 5, 6));
+    if (!file.isEmpty()) {
         writePrinterFile(file);
-    const QDateTime before = QFileInfo(printerFile()).lastModified();
-    QTest::qWait(file.isEmpty() ? 0 : 20);
+        QFile written(printerFile());
+        QVERIFY(written.open(QIODevice::ReadWrite) && written.setFileTime(before, QFileDevice::FileModificationTime));
+    }
 
     auto w = start();
 

@@ -1,5 +1,6 @@
 #include "calendar/model/MonthTables.h"
 #include "calendar/support/CalendarFixture.h"
+#include "common/FileWatch.h"
 #include "common/TextFile.h"
 #include "common/TextMerge.h"
 #include "support/ChildLookup.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -83,9 +85,13 @@ void FollowDiskTest::typedNoteWaitsAndIsMergedOnSave()
     MonthTables other;
     other.scheduleText[12] = u"歯医者"_s;
     other.diaryText[3] = u"三日の日記"_s;
+    // The window's watch on the data folder; its slot runs before the spy's.
+    auto *watch = w->findChild<FileWatch *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(watch);
+    QSignalSpy heard(watch, &FileWatch::changed);
     QVERIFY(arrive(u"202612"_s, other));
-    // Typing is not disturbed while it goes on.
-    QTest::qWait(800);
+    // Typing is not disturbed while it goes on, though the window has heard of the change.
+    QTRY_VERIFY_WITH_TIMEOUT(!heard.isEmpty(), FileWatch::kSettleMs * 20);
     QCOMPARE(schedule->toPlainText(), u"会議"_s);
 
     w->saveTyped();

@@ -4,6 +4,7 @@
 #include "calendar/widgets/NotePane.h"
 #include "common/TextFile.h"
 #include "support/ChildLookup.h"
+#include "support/ResizeWait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -101,8 +102,7 @@ void PanesAndToolBarTest::closedPanesStayClosedThroughResizes()
 void PanesAndToolBarTest::smallWindowKeepsItsLayout()
 {
     const QRect before = paneFrame(0)->geometry();
-    window()->resize(600, 400);
-    QTest::qWait(20);
+    QVERIFY(resizeAndWait(*window(), QSize(600, 400)));
     QCOMPARE(paneFrame(0)->geometry(), before);
 }
 

@@ -215,9 +215,9 @@ void SessionCheckpointTest::checkpointSavesAndSessionEndEnds()
     SmsSaveYourself(manager.client, SmSaveBoth, False, SmInteractStyleAny, False);
     QTRY_COMPARE_WITH_TIMEOUT(manager.saves, 1, 10000);
     QVERIFY(TypingDisplay::fileBytes(saved).contains(typed));
-    QTest::qWait(1000);
+    // Still serving after the checkpoint (an unknown key, answered 0): an end it had set off on comes before this.
+    QVERIFY(WindowFinder::sendText(title, u"999_9"_s, 10000).has_value());
     QCOMPARE(editor.state(), QProcess::Running);
-    QVERIFY(WindowFinder::exists(title, 500));
 
     // The end of the session: saved once more, and the program ends.
     SmsSaveYourself(manager.client, SmSaveBoth, True, SmInteractStyleAny, False);

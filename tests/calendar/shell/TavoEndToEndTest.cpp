@@ -1,5 +1,6 @@
 #include "common/DateText.h"
 #include "common/TextFile.h"
+#include "support/TypingDisplay.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -211,9 +212,21 @@ void TavoEndToEndTest::signalDuringStartUpMessageEndsTheProgram()
     QVERIFY(damaged.open(QIODevice::WriteOnly));
     damaged.close();
 
+    // On a display of its own, where the warning can be seen to be up.
+    if (!TypingDisplay::available())
+        QSKIP("needs Xvfb and xdotool");
+    TypingDisplay display;
+    QVERIFY(display.startServer(1600));
+    for (const QString &variable : {u"DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        m_env.insert(variable, display.environment().value(variable));
+
     auto tavo = startTavo();
-    QVERIFY(waitUntilReady());
-    QTest::qWait(1500); // the warning is up by now
+    // The calendar's own window shows only once start-up is through: the one window shown is the warning.
+    const auto warningUp = [&] {
+        const QStringList titles = display.shownTitles(tavo->processId());
+        return titles.size() == 1 && titles.first() != u"Mirelo[Ombrelアプリ]"_s;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(warningUp(), 30000);
     ::kill(pid_t(tavo->processId()), SIGTERM);
     const bool ended = tavo->waitForFinished(15000);
     if (!ended)
