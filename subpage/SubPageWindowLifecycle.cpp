@@ -79,6 +79,8 @@ bool SubPageWindow::startUp(const QString &commandLine)
     m_started = true;
     m_sync->watch(pageFile());
     offerConflictCopies();
+    // A page is opened to be written in: the keyboard starts in the text, not on the first tool.
+    m_text->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
