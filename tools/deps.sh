@@ -6,7 +6,8 @@ packages=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev q
     xdotool clang libclang-rt-14-dev libdtl-dev bc libsm-dev libice-dev lintian man-db binutils
     python3-ephem # an ephemeris of its own, to hold the old calendar against
     weston qt6-wayland # a headless compositor and Qt's Wayland plugin, for the Wayland activation test
-    syncthing curl jq iproute2) # two computers on one folder, in the Syncthing test
+    syncthing curl jq iproute2 # two computers on one folder, in the Syncthing test
+    at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-daemon) # a real accessibility bus and a small screen reader
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

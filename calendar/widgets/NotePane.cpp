@@ -46,6 +46,7 @@ NotePane::NotePane(int index, const QColor &colour, QWidget *content, int openIm
     connect(m_openImage, &ToolImage::clicked, this, &NotePane::openRequested);
     connect(m_closeImage, &ToolImage::clicked, this, &NotePane::closeRequested);
     m_closeImage->raise();
+    setCloseImageShown(true);
 }
 
 void NotePane::setCloseImageShown(bool shown)

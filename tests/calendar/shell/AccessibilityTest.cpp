@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +55,7 @@ class AccessibilityTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
     void everyControlIsNamed_data();
@@ -59,6 +63,7 @@ private Q_SLOTS:
     void controlsHaveTheirRoles_data();
     void controlsHaveTheirRoles();
     void gridCellsFollowTheSelectedDay();
+    void focusEventsSayTheDay();
     void keyboardReachesTheTools_data();
     void keyboardReachesTheTools();
 
@@ -71,8 +76,17 @@ private:
     std::unique_ptr<QWidget> m_window;
 };
 
+// A screen reader that runs from login: accessibility is on before the first widget is made, so every interface is
+// made (and kept) the moment a widget is named.
+void AccessibilityTest::initTestCase()
+{
+    QAccessible::setActive(true);
+    QVERIFY(QAccessible::isActive());
+}
+
 void AccessibilityTest::init()
 {
+    QTest::failOnWarning(QRegularExpression(u"accessible"_s, QRegularExpression::CaseInsensitiveOption));
     m_calendar = std::make_unique<CalendarFixture>(QDate(2026, 11, 3));
     QDir().mkpath(m_calendar->home(u"Mirelo_Data/Sub"_s));
     QDir().mkpath(m_calendar->root() + u"/Mirelo"_s);
@@ -167,6 +181,8 @@ void AccessibilityTest::controlsHaveTheirRoles_data()
     QTest::newRow("grid") << u"calendar"_s << u"月のカレンダー"_s << int(QAccessible::Table);
     QTest::newRow("schedule") << u"calendar"_s << u"予定"_s << int(QAccessible::EditableText);
     QTest::newRow("diary") << u"calendar"_s << u"日記"_s << int(QAccessible::EditableText);
+    QTest::newRow("schedule pane's close") << u"calendar"_s << u"予定を閉じる"_s << int(QAccessible::Button);
+    QTest::newRow("start at login") << u"calendar"_s << u"ログイン時にMireloを起動する"_s << int(QAccessible::CheckBox);
     QTest::newRow("page print") << u"sub-page"_s << u"印刷"_s << int(QAccessible::Button);
     QTest::newRow("page delete") << u"sub-page"_s << u"サブページ削除"_s << int(QAccessible::Button);
 }
@@ -259,6 +275,48 @@ void AccessibilityTest::keyboardReachesTheTools()
         QVERIFY(m_calendar->launcher.starts[0].program.endsWith(u"/tavopage"_s));
         QVERIFY(m_calendar->launcher.starts[0].arguments.join(u' ').endsWith(u"サブページ"_s));
     }
+}
+
+namespace {
+
+// What a screen reader hears: the name of whatever each focus event is about.
+QStringList heard;
+
+void listen(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::Focus)
+        return;
+    if (QAccessibleInterface *about = event->accessibleInterface())
+        heard << about->text(QAccessible::Name);
+}
+
+} // namespace
+
+void AccessibilityTest::focusEventsSayTheDay()
+{
+    QWidget *shown = open(u"calendar"_s);
+    QVERIFY(shown);
+    QWidget *grid = shown->findChild<QWidget *>(u"PictureTavoVmain"_s);
+    QVERIFY(grid);
+    // A schedule for today, typed and left.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    QWidget *schedule = QApplication::focusWidget();
+    QCOMPARE(schedule->accessibleName(), u"予定"_s);
+    QTest::keyClicks(schedule, u"abc"_s);
+    grid->setFocus();
+
+    heard.clear();
+    QAccessible::installUpdateHandler(listen);
+    const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left,
+                              Qt::Key_PageDown})
+        QTest::keyClick(grid, key);
+    heard.removeIf([](const QString &name) { return name == u"月のカレンダー"_s; });
+    heard.erase(std::unique(heard.begin(), heard.end()), heard.end());
+    QCOMPARE(heard, QStringList({u"2026年11月10日 火曜日"_s, u"2026年11月3日 火曜日 今日 文化 予定あり"_s,
+                                 u"2026年11月10日 火曜日"_s, u"2026年11月17日 火曜日"_s, u"2026年11月24日 火曜日"_s,
+                                 u"2026年11月23日 月曜日 勤労感謝"_s, u"2026年12月23日 水曜日"_s}));
 }
 
 QTEST_MAIN(AccessibilityTest)
