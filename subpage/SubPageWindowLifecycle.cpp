@@ -14,6 +14,7 @@
 #include "subpage/SubPageStore.h"
 #include "subpagefiles/SubPageName.h"
 
+#include <QDir>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -66,6 +67,8 @@ bool SubPageWindow::startUp(const QString &commandLine)
     m_locations =
         DataLocations::resolve(m_services.folders.programFolder, m_services.folders.home, m_services.folders.config);
     m_locations.createAppDataFolder();
+    // Started alone in a fresh home, the editor still has somewhere to save its page.
+    QDir().mkpath(m_locations.subFolder());
     RescueFile::prepare(m_locations.appDataFolder, m_locations.dataFolder, RuntimeFolder::path());
     m_pageDeleted = false;
     m_title->setText(m_name);

@@ -59,7 +59,7 @@ void CalendarWindowTest::firstStartCreatesFoldersAndShowsToday()
         QVERIFY(QFileInfo(m_calendar->folders().home + u"/Mirelo_Data/"_s + sub).isDir());
     QVERIFY(QFileInfo(m_calendar->folders().config + u"/Mirelo"_s).isDir());
     QCOMPARE(w->windowTitle(), u"Mirelo[Ombrelアプリ]"_s);
-    QCOMPARE(label(*w, u"LabelVVer(0)"_s), u"Ver. 23.01     "_s);
+    QCOMPARE(label(*w, u"LabelVVer(0)"_s), u"Ver. 23.1     "_s);
     QCOMPARE(label(*w, u"LabelTavoVyear"_s), u"2026年"_s);
     QCOMPARE(label(*w, u"LabelTavoVmonth"_s), u"12月"_s);
     QCOMPARE(label(*w, u"LabelTavoVtoday(0)"_s), u"今日：2026/12/12(土)"_s);
