@@ -12,7 +12,8 @@ namespace PageTitle {
 
 namespace {
 
-const QString kOpenElsewhere = u"このサブページはすでに別のウィンドウで開かれています。\nタスクバーなどからそのウィンドウを表示してください"_s;
+const QString kOpenElsewhere =
+    u"このサブページはすでに別のウィンドウで開かれています。\nタスクバーなどからそのウィンドウを表示してください"_s;
 
 } // namespace
 

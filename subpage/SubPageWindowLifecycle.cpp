@@ -14,9 +14,9 @@
 #include "subpage/SubPageStore.h"
 #include "subpagefiles/SubPageName.h"
 
-#include <QDir>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>

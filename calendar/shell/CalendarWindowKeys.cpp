@@ -7,6 +7,7 @@
 #include "calendar/widgets/MonthGridWidget.h"
 #include "calendar/widgets/MonthView.h"
 #include "calendar/widgets/NoteEdit.h"
+#include "calendar/widgets/NotePane.h"
 #include "common/DateText.h"
 #include "platform/Clock.h"
 
@@ -47,9 +48,8 @@ void CalendarWindow::showDayMenu()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // What a right click on the day, the weekday caption, the today line and the date label do.
     connect(menu->addAction(u"日の設定(&S)..."_s), &QAction::triggered, this, &CalendarWindow::editDaySetting);
-    connect(menu->addAction(u"今日へ移動(&T)"_s), &QAction::triggered, this, [this] {
-        moveDate(m_services.clock.today());
-    });
+    connect(menu->addAction(u"今日へ移動(&T)"_s), &QAction::triggered, this,
+            [this] { moveDate(m_services.clock.today()); });
     const int weekday = m_currentDate.dayOfWeek() % 7; // 0 Sunday, as the captions count
     connect(menu->addAction(DateText::weekdayCharOf(weekday + 1) + u"曜日を週の1日目にする(&W)..."_s),
             &QAction::triggered, this, [this, weekday] { askWeekStart(weekday); });

@@ -273,29 +273,29 @@ void MonthGridTest::gridKeys_data()
     const QDate wed(2026, 12, 16); // a Wednesday
     const int none = Qt::NoModifier;
     using A = GridKey::Action;
-    QTest::newRow("left over the month's start") << QDate(2026, 12, 1) << int(Qt::Key_Left) << none << 1 << A::Move
-                                                 << QDate(2026, 11, 30);
+    QTest::newRow("left over the month's start")
+        << QDate(2026, 12, 1) << int(Qt::Key_Left) << none << 1 << A::Move << QDate(2026, 11, 30);
     QTest::newRow("down a week") << wed << int(Qt::Key_Down) << none << 1 << A::Move << QDate(2026, 12, 23);
     QTest::newRow("keypad up") << wed << int(Qt::Key_Up) << int(Qt::KeypadModifier) << 1 << A::Move
                                << QDate(2026, 12, 9);
-    QTest::newRow("page down keeps the day") << wed << int(Qt::Key_PageDown) << none << 1 << A::Move
-                                             << QDate(2027, 1, 16);
-    QTest::newRow("page up into a shorter month") << QDate(2026, 3, 31) << int(Qt::Key_PageUp) << none << 1
-                                                  << A::Move << QDate(2026, 2, 28);
-    QTest::newRow("shift page up: a year") << QDate(2028, 2, 29) << int(Qt::Key_PageUp) << int(Qt::ShiftModifier)
-                                           << 1 << A::Move << QDate(2027, 2, 28);
+    QTest::newRow("page down keeps the day")
+        << wed << int(Qt::Key_PageDown) << none << 1 << A::Move << QDate(2027, 1, 16);
+    QTest::newRow("page up into a shorter month")
+        << QDate(2026, 3, 31) << int(Qt::Key_PageUp) << none << 1 << A::Move << QDate(2026, 2, 28);
+    QTest::newRow("shift page up: a year")
+        << QDate(2028, 2, 29) << int(Qt::Key_PageUp) << int(Qt::ShiftModifier) << 1 << A::Move << QDate(2027, 2, 28);
     QTest::newRow("home, Sunday first") << wed << int(Qt::Key_Home) << none << 1 << A::Move << QDate(2026, 12, 13);
     QTest::newRow("end, Monday first") << wed << int(Qt::Key_End) << none << 2 << A::Move << QDate(2026, 12, 20);
-    QTest::newRow("home on the week's first day") << QDate(2026, 12, 14) << int(Qt::Key_Home) << none << 2
-                                                  << A::Move << QDate(2026, 12, 14);
+    QTest::newRow("home on the week's first day")
+        << QDate(2026, 12, 14) << int(Qt::Key_Home) << none << 2 << A::Move << QDate(2026, 12, 14);
     QTest::newRow("ctrl home") << wed << int(Qt::Key_Home) << int(Qt::ControlModifier) << 1 << A::Move
                                << QDate(2026, 12, 1);
     QTest::newRow("ctrl end") << QDate(2028, 2, 3) << int(Qt::Key_End) << int(Qt::ControlModifier) << 1 << A::Move
                               << QDate(2028, 2, 29);
-    QTest::newRow("not before the first year") << QDate(2000, 1, 20) << int(Qt::Key_PageUp) << none << 1 << A::Move
-                                               << QDate(2000, 1, 1);
-    QTest::newRow("not after the last year") << QDate(2100, 12, 30) << int(Qt::Key_Right) << none << 1 << A::Move
-                                             << QDate(2100, 12, 31);
+    QTest::newRow("not before the first year")
+        << QDate(2000, 1, 20) << int(Qt::Key_PageUp) << none << 1 << A::Move << QDate(2000, 1, 1);
+    QTest::newRow("not after the last year")
+        << QDate(2100, 12, 30) << int(Qt::Key_Right) << none << 1 << A::Move << QDate(2100, 12, 31);
     QTest::newRow("enter writes") << wed << int(Qt::Key_Return) << none << 1 << A::Write << wed;
     QTest::newRow("keypad enter writes") << wed << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << A::Write
                                          << wed;
@@ -303,8 +303,8 @@ void MonthGridTest::gridKeys_data()
     QTest::newRow("menu key") << wed << int(Qt::Key_Menu) << none << 1 << A::Menu << wed;
     QTest::newRow("shift F10") << wed << int(Qt::Key_F10) << int(Qt::ShiftModifier) << 1 << A::Menu << wed;
     QTest::newRow("F10 alone") << wed << int(Qt::Key_F10) << none << 1 << A::None << QDate();
-    QTest::newRow("ctrl right is no step") << wed << int(Qt::Key_Right) << int(Qt::ControlModifier) << 1 << A::None
-                                           << QDate();
+    QTest::newRow("ctrl right is no step")
+        << wed << int(Qt::Key_Right) << int(Qt::ControlModifier) << 1 << A::None << QDate();
     QTest::newRow("a letter") << wed << int(Qt::Key_A) << none << 1 << A::None << QDate();
 }
 

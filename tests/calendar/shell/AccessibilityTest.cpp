@@ -309,8 +309,8 @@ void AccessibilityTest::focusEventsSayTheDay()
     heard.clear();
     QAccessible::installUpdateHandler(listen);
     const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
-    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left,
-                              Qt::Key_PageDown})
+    for (const Qt::Key key :
+         {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_PageDown})
         QTest::keyClick(grid, key);
     heard.removeIf([](const QString &name) { return name == u"月のカレンダー"_s; });
     heard.erase(std::unique(heard.begin(), heard.end()), heard.end());

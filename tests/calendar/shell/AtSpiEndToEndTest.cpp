@@ -86,13 +86,12 @@ private:
 void AtSpiEndToEndTest::initTestCase()
 {
     m_env = QProcessEnvironment::systemEnvironment();
-    m_bus = startGroup(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--nopidfile"_s, u"--print-address=1"_s},
-                       m_env);
+    m_bus =
+        startGroup(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--nopidfile"_s, u"--print-address=1"_s}, m_env);
     const QString address = firstLine(*m_bus);
     QVERIFY2(!address.isEmpty(), "no session bus");
-    m_display = startGroup(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s,
-                                       u"-nolisten"_s, u"tcp"_s},
-                           m_env);
+    m_display = startGroup(
+        u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s, u"-nolisten"_s, u"tcp"_s}, m_env);
     const QString display = firstLine(*m_display);
     QVERIFY2(!display.isEmpty(), "no X server");
     m_env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
@@ -130,8 +129,8 @@ bool AtSpiEndToEndTest::startWithReader(const QString &program, const QStringLis
         while (m_reader->canReadLine())
             m_said.append(QJsonDocument::fromJson(m_reader->readLine()).object());
     });
-    const bool looked = QTest::qWaitFor(
-        [&] { return !m_said.isEmpty() || m_reader->state() == QProcess::NotRunning; }, 2 * kStartMs);
+    const bool looked =
+        QTest::qWaitFor([&] { return !m_said.isEmpty() || m_reader->state() == QProcess::NotRunning; }, 2 * kStartMs);
     if (!looked || !m_said.first().contains(u"tree"_s)) {
         qWarning() << "the reader said" << m_said;
         return false;
@@ -169,7 +168,8 @@ void AtSpiEndToEndTest::treeOfEachProgram_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("buttons");
-    QTest::newRow("tavo") << u"tavo"_s << QStringList() << QStringList{u"印刷"_s, u"検索"_s, u"前月"_s, u"予定を閉じる"_s};
+    QTest::newRow("tavo") << u"tavo"_s << QStringList()
+                          << QStringList{u"印刷"_s, u"検索"_s, u"前月"_s, u"予定を閉じる"_s};
     QTest::newRow("tavopage") << u"tavopage"_s << QStringList{u"2026年12月16日_--時--分_会議"_s}
                               << QStringList{u"印刷"_s, u"サブページ削除"_s};
 }
@@ -248,10 +248,11 @@ void AtSpiEndToEndTest::arrowsSayTheDays()
     press(u"Right"_s);
     QString holiday;
     Holidays::dayColour(tomorrow, holiday);
-    const QString tomorrowName =
-        u"%1年%2月%3日 %4曜日"_s.arg(tomorrow.year()).arg(tomorrow.month()).arg(tomorrow.day()).arg(
-            DateText::weekdayChar(tomorrow)) +
-        (holiday.isEmpty() ? QString() : u' ' + holiday) + u" 日の設定 記念日 予定あり"_s;
+    const QString tomorrowName = u"%1年%2月%3日 %4曜日"_s.arg(tomorrow.year())
+                                     .arg(tomorrow.month())
+                                     .arg(tomorrow.day())
+                                     .arg(DateText::weekdayChar(tomorrow)) +
+                                 (holiday.isEmpty() ? QString() : u' ' + holiday) + u" 日の設定 記念日 予定あり"_s;
     QTRY_VERIFY_WITH_TIMEOUT(heard().contains(tomorrowName), kStartMs);
 
     // The first of the month, then month by month to New Year's Day.
@@ -259,8 +260,7 @@ void AtSpiEndToEndTest::arrowsSayTheDays()
     for (int month = tomorrow.month(); month <= 12; ++month)
         press(u"Next"_s);
     const QDate newYear(tomorrow.year() + 1, 1, 1);
-    const QString newYearName =
-        u"%1年1月1日 %2曜日 元日"_s.arg(newYear.year()).arg(DateText::weekdayChar(newYear));
+    const QString newYearName = u"%1年1月1日 %2曜日 元日"_s.arg(newYear.year()).arg(DateText::weekdayChar(newYear));
     QTRY_VERIFY_WITH_TIMEOUT(heard().contains(newYearName), kStartMs);
     QVERIFY2(heard().last() == newYearName, qPrintable(heard().join(u" | "_s)));
 }

@@ -157,8 +157,7 @@ void KeyboardWalkTest::dayMenu()
     QTRY_VERIFY(QApplication::activePopupWidget());
     // The menu opens at the selected day, not where the pointer happens to be.
     const MonthPicture &picture = child<MonthGridWidget>(window())->picture();
-    const QRect cell(grid()->mapToGlobal(QPoint(picture.selectedColumn * 32, picture.selectedRow * 24)),
-                     QSize(64, 48));
+    const QRect cell(grid()->mapToGlobal(QPoint(picture.selectedColumn * 32, picture.selectedRow * 24)), QSize(64, 48));
     QVERIFY2(cell.contains(QApplication::activePopupWidget()->pos()), "menu away from the day");
 
     if (letter == Qt::Key_S) {
