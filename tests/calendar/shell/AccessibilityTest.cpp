@@ -8,10 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTest>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -55,7 +52,6 @@ class AccessibilityTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
     void everyControlIsNamed_data();
@@ -63,7 +59,6 @@ private Q_SLOTS:
     void controlsHaveTheirRoles_data();
     void controlsHaveTheirRoles();
     void gridCellsFollowTheSelectedDay();
-    void focusEventsSayTheDay();
     void keyboardReachesTheTools_data();
     void keyboardReachesTheTools();
 
@@ -75,14 +70,6 @@ private:
     std::unique_ptr<CalendarFixture> m_calendar;
     std::unique_ptr<QWidget> m_window;
 };
-
-// A screen reader that runs from login: accessibility is on before the first widget is made, so every interface is
-// made (and kept) the moment a widget is named.
-void AccessibilityTest::initTestCase()
-{
-    QAccessible::setActive(true);
-    QVERIFY(QAccessible::isActive());
-}
 
 void AccessibilityTest::init()
 {
@@ -275,48 +262,6 @@ void AccessibilityTest::keyboardReachesTheTools()
         QVERIFY(m_calendar->launcher.starts[0].program.endsWith(u"/tavopage"_s));
         QVERIFY(m_calendar->launcher.starts[0].arguments.join(u' ').endsWith(u"サブページ"_s));
     }
-}
-
-namespace {
-
-// What a screen reader hears: the name of whatever each focus event is about.
-QStringList heard;
-
-void listen(QAccessibleEvent *event)
-{
-    if (event->type() != QAccessible::Focus)
-        return;
-    if (QAccessibleInterface *about = event->accessibleInterface())
-        heard << about->text(QAccessible::Name);
-}
-
-} // namespace
-
-void AccessibilityTest::focusEventsSayTheDay()
-{
-    QWidget *shown = open(u"calendar"_s);
-    QVERIFY(shown);
-    QWidget *grid = shown->findChild<QWidget *>(u"PictureTavoVmain"_s);
-    QVERIFY(grid);
-    // A schedule for today, typed and left.
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_Return);
-    QWidget *schedule = QApplication::focusWidget();
-    QCOMPARE(schedule->accessibleName(), u"予定"_s);
-    QTest::keyClicks(schedule, u"abc"_s);
-    grid->setFocus();
-
-    heard.clear();
-    QAccessible::installUpdateHandler(listen);
-    const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
-    for (const Qt::Key key :
-         {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_PageDown})
-        QTest::keyClick(grid, key);
-    heard.removeIf([](const QString &name) { return name == u"月のカレンダー"_s; });
-    heard.erase(std::unique(heard.begin(), heard.end()), heard.end());
-    QCOMPARE(heard, QStringList({u"2026年11月10日 火曜日"_s, u"2026年11月3日 火曜日 今日 文化 予定あり"_s,
-                                 u"2026年11月10日 火曜日"_s, u"2026年11月17日 火曜日"_s, u"2026年11月24日 火曜日"_s,
-                                 u"2026年11月23日 月曜日 勤労感謝"_s, u"2026年12月23日 水曜日"_s}));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -158,7 +158,7 @@ void AtSpiEndToEndTest::press(const QString &keys)
 {
     QProcess xdotool;
     xdotool.setProcessEnvironment(m_env);
-    xdotool.start(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"50"_s, keys});
+    xdotool.start(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"50"_s} + keys.split(u' '));
     QVERIFY(xdotool.waitForFinished(kStartMs));
     QCOMPARE(xdotool.exitCode(), 0);
 }

@@ -5,6 +5,7 @@
 #include "calendar/widgets/NotePane.h"
 #include "support/ChildLookup.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -16,7 +17,20 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// What a screen reader says for the control: its own name or its text.
+QString spokenName(QWidget *widget)
+{
+    QAccessibleInterface *item = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    return item ? item->text(QAccessible::Name) : QString();
+}
+
+} // namespace
 
 // Everything the calendar does with a mouse, done with the keyboard alone: Tab to reach a control, keys to use it.
 class KeyboardWalkTest : public QObject
@@ -85,7 +99,7 @@ bool KeyboardWalkTest::tabTo(const QString &name, QWidget *within)
 {
     for (int i = 0; i < 100; ++i) {
         QWidget *focus = QApplication::focusWidget();
-        if (focus && focus->accessibleName() == name)
+        if (focus && spokenName(focus) == name)
             return true;
         if (within && !within->isAncestorOf(focus))
             return false;
@@ -165,8 +179,10 @@ void KeyboardWalkTest::dayMenu()
         QTimer::singleShot(0, this, [] {
             QWidget *dialog = QApplication::activeModalWidget();
             QVERIFY(dialog);
-            QTest::keyClicks(QApplication::focusWidget(), u"記念日"_s);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            // The keyboard starts in the text; Escape closes the dialog, which keeps what it shows.
+            QVERIFY(dialog->focusWidget());
+            type(dialog->focusWidget(), u"記念日"_s);
+            QTest::keyClick(dialog, Qt::Key_Escape);
         });
     } else if (letter == Qt::Key_W) {
         m_calendar->prompt.answers.enqueue(BoxAnswer::Yes);
@@ -179,7 +195,8 @@ void KeyboardWalkTest::dayMenu()
         QCOMPARE(window().currentDate(), QDate(2026, 12, 16));
     else
         QCOMPARE(window().weekStart(), 7);
-    QTRY_VERIFY(grid()->hasFocus());
+    // The keyboard is back on the grid (once the window is active again after a dialog).
+    QTRY_COMPARE(window().focusWidget(), grid());
 }
 
 void KeyboardWalkTest::tabReachesButtons_data()
@@ -280,12 +297,19 @@ void KeyboardWalkTest::printPanel()
     auto *panel = child<PrintPanel>(window());
     QVERIFY(panel->isVisible());
     QVERIFY(panel->isAncestorOf(QApplication::focusWidget()));
-    // Round and round the panel, both ways: the grid and the panes under it are never reached.
+    // Round and round the panel, both ways: every control of it is met, the grid and the panes under it never.
+    QStringList met;
     for (int i = 0; i < 40; ++i) {
         key(Qt::Key_Tab, i < 20 ? Qt::NoModifier : Qt::ShiftModifier);
         QWidget *focus = QApplication::focusWidget();
         QVERIFY2(panel->isAncestorOf(focus), qPrintable(focus->objectName()));
+        met << focus->objectName();
     }
+    // The colours are one stop, walked with the arrows like radio buttons.
+    for (const QString &name : {u"CommandOption(6)"_s, u"Combo1"_s, u"CommandPrt(0)"_s, u"CommandPrt(3)"_s,
+                                u"CheckstrData"_s, u"ComboPrt"_s, u"CommandIchi"_s})
+        QVERIFY2(met.contains(name), qPrintable(name + u" not in "_s + met.join(u", "_s)));
+    QVERIFY(std::any_of(met.begin(), met.end(), [](const QString &name) { return name.startsWith(u"OptionC("_s); }));
     QVERIFY(tabTo(u"月間　印刷"_s, panel));
     auto *button = QApplication::focusWidget();
     key(Qt::Key_Space);
@@ -293,7 +317,10 @@ void KeyboardWalkTest::printPanel()
     QCOMPARE(panel->paperMenu()->pos(), button->mapToGlobal(QPoint(0, button->height())));
     key(Qt::Key_Escape);
     QTRY_VERIFY(!QApplication::activePopupWidget());
-    QVERIFY(tabTo(u"黒"_s, panel));
+    QVERIFY(tabTo(u"灰色"_s, panel));
+    for (int i = 0; i < 8; ++i)
+        key(Qt::Key_Right);
+    QCOMPARE(spokenName(QApplication::focusWidget()), u"黒"_s);
     key(Qt::Key_Space);
     QVERIFY(qobject_cast<QAbstractButton *>(QApplication::focusWidget())->isChecked());
     key(Qt::Key_Escape);
