@@ -50,10 +50,17 @@ int main(int argc, char *argv[])
     switch (instance.acquire(&error)) {
     case SingleInstance::Acquired:
         break;
-    case SingleInstance::AlreadyRunning:
-        // A second start, say from the menu, shows the calendar that runs: restored, raised and focused.
-        WindowFinder::bringToFront(CalendarWindow::kCaption);
+    case SingleInstance::AlreadyRunning: {
+        // A second start, say from the menu, shows the calendar that runs: restored, raised and focused. Where the
+        // desktop lets no program come forward by itself (native Wayland), the user learns it runs already.
+        if (WindowFinder::askToFront(CalendarWindow::kCaption) == WindowFinder::Front::Came)
+            return 0;
+        const QString text = u"Mireloはすでに起動しています。\nタスクバーなどからそのウィンドウを表示してください"_s;
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        DesktopPrompt prompt;
+        prompt.tell(CalendarWindow::kCaption, text, BoxIcon::Information);
         return 0;
+    }
     case SingleInstance::Refused: {
         DesktopPrompt prompt;
         prompt.tell(CalendarWindow::kCaption, error, BoxIcon::Error);

@@ -36,8 +36,8 @@ QString helpText(Program program)
 
 QByteArray versionNumber()
 {
-    return QByteArray::number(MIRELO_VERSION_MAJOR) + '.' +
-           QByteArray::number(MIRELO_VERSION_MINOR).rightJustified(2, '0');
+    // The project's version, as the package is named: 23.1.
+    return QByteArray::number(MIRELO_VERSION_MAJOR) + '.' + QByteArray::number(MIRELO_VERSION_MINOR);
 }
 
 std::optional<QByteArray> forArguments(Program program, const QByteArrayList &arguments)

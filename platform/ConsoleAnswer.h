@@ -14,7 +14,7 @@ enum class Program { Calendar, SubPage };
 // The text for stdout, or nothing when the program starts as usual. "tavopage --help x" is a page's name.
 std::optional<QByteArray> forArguments(Program program, const QByteArrayList &arguments);
 
-// The version as the title band shows it, without its padding: "23.01".
+// The one version the console, the title band and the package say: "23.1".
 QByteArray versionNumber();
 
 } // namespace ConsoleAnswer

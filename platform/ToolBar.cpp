@@ -40,14 +40,16 @@ QAccessibleInterface *createToolImageAccessible(const QString &className, QObjec
 
 ToolImage::ToolImage(int index, const QString &toolTip, QWidget *parent) : QLabel(parent), m_index(index)
 {
+    // Before the name: with a screen reader running, naming makes Qt build and keep an interface for the picture,
+    // and without the factory that would be a label's.
+    static const bool factoryInstalled = (QAccessible::installFactory(createToolImageAccessible), true);
+    Q_UNUSED(factoryInstalled);
     setObjectName(u"CommandOption(%1)"_s.arg(index));
     setToolTip(toolTip);
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(toolTip);
-    static const bool factoryInstalled = (QAccessible::installFactory(createToolImageAccessible), true);
-    Q_UNUSED(factoryInstalled);
 }
 
 void ToolImage::mouseMoveEvent(QMouseEvent *event)

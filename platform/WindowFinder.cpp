@@ -114,6 +114,14 @@ bool WindowFinder::bringToFront(const QString &title, int timeoutMs)
     return exchange(title, WindowWire::request(WindowWire::Activate), timeoutMs) == 1u;
 }
 
+WindowFinder::Front WindowFinder::askToFront(const QString &title, int timeoutMs)
+{
+    const std::optional<quint32> answer = exchange(title, WindowWire::request(WindowWire::Activate), timeoutMs);
+    if (!answer)
+        return Front::NoAnswer;
+    return *answer == 1u ? Front::Came : Front::Refused;
+}
+
 bool WindowFinder::isInFront(const QString &title, int timeoutMs)
 {
     return exchange(title, WindowWire::request(WindowWire::IsForeground), timeoutMs) == 1u;

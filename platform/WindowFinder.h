@@ -15,6 +15,10 @@ namespace WindowFinder {
 bool exists(const QString &title, int timeoutMs = 2000);
 // Asks the window to restore itself, come to the front and take the focus; true once it has.
 bool bringToFront(const QString &title, int timeoutMs = 2000);
+// The same, telling a window that answered it cannot come forward (native Wayland lets no program raise itself)
+// from one that did not answer.
+enum class Front { Came, Refused, NoAnswer };
+Front askToFront(const QString &title, int timeoutMs = 2000);
 // Whether the window is the active one.
 bool isInFront(const QString &title, int timeoutMs = 2000);
 // Delivers the text and returns the receiver's answer once its handler has run; nothing when the window is not

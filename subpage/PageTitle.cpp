@@ -10,6 +10,13 @@ using namespace Qt::StringLiterals;
 
 namespace PageTitle {
 
+namespace {
+
+const QString kOpenElsewhere =
+    u"このサブページはすでに別のウィンドウで開かれています。\nタスクバーなどからそのウィンドウを表示してください"_s;
+
+} // namespace
+
 Start claim(RemoteKeyReceiver &receiver, const QString &name, QString *message, int patienceMs)
 {
     const QDeadlineTimer deadline(patienceMs);
@@ -28,8 +35,17 @@ Start claim(RemoteKeyReceiver &receiver, const QString &name, QString *message, 
         }
         // The holder may have taken the title a moment ago and not listen yet, or be ending: ask again shortly.
         const int wait = int(qBound(qint64(100), deadline.remainingTime(), qint64(2000)));
-        if (WindowFinder::bringToFront(name, wait))
+        switch (WindowFinder::askToFront(name, wait)) {
+        case WindowFinder::Front::Came:
             return Start::OtherEditorBroughtForward;
+        case WindowFinder::Front::Refused:
+            // The editor that has the page is there but may not raise itself (native Wayland): say so now.
+            if (message)
+                *message = kOpenElsewhere;
+            return Start::Refused;
+        case WindowFinder::Front::NoAnswer:
+            break;
+        }
         if (deadline.hasExpired()) {
             if (message)
                 *message = u"このサブページはすでに開かれています"_s;

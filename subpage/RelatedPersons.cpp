@@ -5,6 +5,7 @@
 #include "messaging/AddressBook.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 
@@ -22,6 +23,8 @@ RelatedPersons::RelatedPersons(QListWidget *list, Prompt &prompt, AddressBookFac
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { guarded([this] { openPerson(); }); });
     m_viewport = m_list->viewport();
     m_viewport->installEventFilter(this);
+    m_list->installEventFilter(this);
+    m_list->setAccessibleDescription(u"Enterで開き、Deleteかメニューキーで削除します"_s);
 }
 
 QString RelatedPersons::displayName(const QString &person)
@@ -123,5 +126,19 @@ bool RelatedPersons::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_viewport && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
         guarded([this] { removeSelected(); });
+    // The keyboard's double click and right click.
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+            guarded([this] { openPerson(); });
+            return true;
+        }
+        if ((key->key() == Qt::Key_Delete && mods == Qt::NoModifier) || key->key() == Qt::Key_Menu ||
+            (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+            guarded([this] { removeSelected(); });
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }

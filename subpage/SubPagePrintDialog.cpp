@@ -59,13 +59,15 @@ void SubPagePrintDialog::build()
         made->adjustSize();
         return made;
     };
-    label(u"LabelPrt(0)"_s, u"プリンタ名"_s, 960, 480);
+    QLabel *printerCaption = label(u"LabelPrt(0)"_s, u"プリンタ名"_s, 960, 480);
 
     m_printerList = new QComboBox(this);
     m_printerList->setObjectName(u"ComboPrt"_s);
     m_printerList->setGeometry(px(960), px(720), px(3495), px(405));
     m_printerList->setFont(pGothic(14.25));
     connect(m_printerList, &QComboBox::activated, this, &SubPagePrintDialog::savePrinterChoice);
+    m_printerList->setAccessibleName(printerCaption->text());
+    printerCaption->setBuddy(m_printerList);
 
     auto *notice =
         new QLabel(u"フチなし印刷機能・フィットページ印刷機能はOFFにしておいて下さい（標準印刷にする）→"_s, this);
@@ -84,12 +86,15 @@ void SubPagePrintDialog::build()
     properties->setAutoDefault(false);
     connect(properties, &QPushButton::clicked, this, &SubPagePrintDialog::showProperties);
 
-    label(u"LabelPrt(1)"_s, u"印刷部数"_s, 960, 1920);
+    QLabel *copiesCaption = label(u"LabelPrt(1)"_s, u"印刷部数"_s, 960, 1920);
     m_copiesBox = new QLineEdit(u"1"_s, this);
     m_copiesBox->setObjectName(u"TextPrt"_s);
     m_copiesBox->setGeometry(px(1800), px(1920), px(615), px(420));
     m_copiesBox->setFont(pGothic(14.25));
     m_copiesBox->setMaxLength(3);
+    m_copiesBox->setAccessibleName(copiesCaption->text());
+    m_copiesBox->setAccessibleDescription(u"1から999まで"_s);
+    copiesCaption->setBuddy(m_copiesBox);
     SingleLine::keepFirstLine(m_copiesBox);
 
     const QString arrows[2] = {u"▲"_s, u"▼"_s};

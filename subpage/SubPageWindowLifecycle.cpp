@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -66,6 +67,8 @@ bool SubPageWindow::startUp(const QString &commandLine)
     m_locations =
         DataLocations::resolve(m_services.folders.programFolder, m_services.folders.home, m_services.folders.config);
     m_locations.createAppDataFolder();
+    // Started alone in a fresh home, the editor still has somewhere to save its page.
+    QDir().mkpath(m_locations.subFolder());
     RescueFile::prepare(m_locations.appDataFolder, m_locations.dataFolder, RuntimeFolder::path());
     m_pageDeleted = false;
     m_title->setText(m_name);
@@ -79,6 +82,8 @@ bool SubPageWindow::startUp(const QString &commandLine)
     m_started = true;
     m_sync->watch(pageFile());
     offerConflictCopies();
+    // A page is opened to be written in: the keyboard starts in the text, not on the first tool.
+    m_text->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

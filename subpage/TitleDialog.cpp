@@ -55,8 +55,10 @@ TitleDialog::TitleDialog(const QString &currentName, const QString &subFolder, P
         list->setFont(font);
         connect(list, &QComboBox::currentIndexChanged, this, [this, i] { listChanged(List(i)); });
         m_lists[i] = list;
+        list->setAccessibleName(units[i]);
 
         auto *unit = new QLabel(units[i], this);
+        unit->setBuddy(list);
         unit->setObjectName(u"Label1(%1)"_s.arg(i));
         unit->setGeometry(unitLefts[i], 32, 17, 17);
         unit->setFont(font);
@@ -71,6 +73,8 @@ TitleDialog::TitleDialog(const QString &currentName, const QString &subFolder, P
     m_title->setObjectName(u"Text1"_s);
     m_title->setGeometry(80, 72, 425, 25);
     m_title->setFont(font);
+    m_title->setAccessibleName(titleLabel->text());
+    titleLabel->setBuddy(m_title);
     // The title is part of a file name and of a line in the calendar's list.
     SingleLine::keepFirstLine(m_title);
 

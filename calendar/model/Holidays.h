@@ -5,8 +5,10 @@
 #include <QString>
 
 // Display colours of the month view.
-inline const QColor kHolidayColour{255, 128, 128}; // Sundays and every holiday
-inline const QColor kSaturdayColour{0, 255, 255};  // Saturdays that are not holidays
+// Dark enough to read at 4.5:1 on white and on the selected day's green.
+inline const QColor kHolidayColour{192, 0, 0};        // Sundays and every holiday
+inline const QColor kSaturdayColour{0, 0, 255};       // Saturdays that are not holidays
+inline const QColor kOtherMonthColour{110, 110, 110}; // the neighbour months' days, quieter than the month's own
 inline const QColor kWeekdayColour{0, 0, 0};
 
 namespace Holidays {

@@ -69,7 +69,7 @@ MonthPicture MonthPicture::compose(const QDate &current, const QDate &today, int
             }
             cell.inMonth = cell.date.month() == current.month() && cell.date.year() == current.year();
             if (!cell.inMonth) {
-                cell.numberColour = QColor(192, 192, 192);
+                cell.numberColour = kOtherMonthColour;
                 continue;
             }
             const int n = cell.date.day();
@@ -86,10 +86,8 @@ MonthPicture MonthPicture::compose(const QDate &current, const QDate &today, int
                 picture.dateLabel += u' ' + name;
                 if (const QString line = KoyomiText::labelLine(Koyomi::day(cell.date), koyomi); !line.isEmpty())
                     picture.dateLabel += u'\n' + line;
-                if (cell.numberColour == kHolidayColour)
-                    picture.dateLabelColour = QColor(255, 0, 0);
-                else if (cell.numberColour == kSaturdayColour)
-                    picture.dateLabelColour = QColor(0, 0, 255);
+                if (cell.numberColour == kHolidayColour || cell.numberColour == kSaturdayColour)
+                    picture.dateLabelColour = cell.numberColour;
             }
             cell.scheduleMark = !tables.scheduleText[n].isEmpty();
             cell.diaryMark = !tables.diaryText[n].isEmpty();

@@ -2,6 +2,8 @@
 
 #include "calendar/widgets/Colours.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace PanelParts {
@@ -36,6 +38,31 @@ QLabel *label(const QString &objectName, const QString &text, int leftTwips, int
     made->move(px(leftTwips), px(topTwips));
     made->adjustSize();
     return made;
+}
+
+bool cycleFocus(QWidget *panel, bool next)
+{
+    QWidget *start = QApplication::focusWidget();
+    if (!start || !panel->isAncestorOf(start))
+        return false;
+    QWidget *candidate = start;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate != start && panel->isAncestorOf(candidate) && candidate->isVisibleTo(panel) &&
+            candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus) && !candidate->focusProxy()) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate != start);
+    return true;
+}
+
+bool closesOnEscape(QWidget *panel, QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return false;
+    panel->hide();
+    return true;
 }
 
 } // namespace PanelParts

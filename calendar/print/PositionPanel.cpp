@@ -4,6 +4,7 @@
 #include "calendar/print/PrintDispatch.h"
 #include "platform/ToolBar.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -54,6 +55,8 @@ PositionPanel::PositionPanel(QWidget *parent) : QFrame(parent)
             auto *box = new QLineEdit(u"0"_s, this);
             box->setObjectName(names[direction]);
             box->setMaxLength(kBoxLength);
+            box->setAccessibleName(PrintDispatch::paperCaption(paper) + (direction == 0 ? u" 縦方向"_s : u" 横方向"_s));
+            box->setAccessibleDescription(u"印刷位置をずらすmm数"_s);
             box->setGeometry(px(lefts[direction]), px(top), px(855), px(270));
             *boxes[direction] = box;
         }
@@ -107,4 +110,18 @@ bool PositionPanel::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_band && event->type() == QEvent::MouseMove)
         Q_EMIT pointerMoved();
     return QFrame::eventFilter(watched, event);
+}
+
+void PositionPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (PanelParts::closesOnEscape(this, event)) {
+        Q_EMIT closedByKey();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+bool PositionPanel::focusNextPrevChild(bool next)
+{
+    return PanelParts::cycleFocus(this, next) || QFrame::focusNextPrevChild(next);
 }

@@ -24,10 +24,13 @@ public:
 
 Q_SIGNALS:
     void pointerMoved();
+    void closedByKey();
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QLineEdit *m_verticalBoxes[4] = {};

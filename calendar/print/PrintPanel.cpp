@@ -21,9 +21,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -31,6 +33,27 @@ using namespace Qt::StringLiterals;
 using PanelParts::px;
 
 namespace {
+
+// A colour square shows the keyboard with a frame of black and white dashes, seen on every colour it can have.
+class ColourSquare : public QPushButton
+{
+public:
+    explicit ColourSquare(QWidget *parent) : QPushButton(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        const QRect ring = rect().adjusted(1, 1, -2, -2);
+        painter.setPen(QPen(Qt::white, 2));
+        painter.drawRect(ring);
+        painter.setPen(QPen(Qt::black, 2, Qt::DashLine));
+        painter.drawRect(ring);
+    }
+};
 
 // Left to right the buttons are year, month, week, day.
 struct SheetButton
@@ -107,16 +130,20 @@ void PrintPanel::build()
         button->setIconSize({56, 56});
         button->setIcon(QIcon(Pictures::glyph(each.glyph, {56, 56}, Colours::kBand, 52)));
         button->setFont(PanelParts::panelFont(11));
+        // The keyboard's button wears a bright frame: the style's own focus mark is gone with the style sheet.
         button->setStyleSheet(u"QToolButton { background: rgb(64, 64, 64); color: white; border: 2px outset gray; }"
-                              u"QToolButton:pressed { border-style: inset; }"_s);
+                              u"QToolButton:pressed { border-style: inset; }"
+                              u"QToolButton:focus { border: 3px solid rgb(255, 255, 128); }"_s);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setAccessibleDescription(u"EnterかSpaceで用紙を選びます"_s);
         const Sheet sheet = each.sheet;
-        connect(button, &QToolButton::clicked, this, [this, sheet] { chooseSheet(sheet); });
+        connect(button, &QToolButton::clicked, this, [this, sheet, button] { chooseSheet(sheet, button); });
     }
 
     PanelParts::label(u"Label2(0)"_s, u"線や日付などの色："_s, 1320, 3720, this);
     m_colours = new QButtonGroup(this);
     for (int colour = 0; colour < PrintDispatch::kColours; ++colour) {
-        auto *square = new QPushButton(this);
+        auto *square = new ColourSquare(this);
         square->setObjectName(u"OptionC(%1)"_s.arg(colour));
         square->setCheckable(true);
         square->setGeometry(px(3000 + 480 * colour), px(3600), px(375), px(375));
@@ -143,6 +170,7 @@ void PrintPanel::build()
     m_printerList->setGeometry(px(240), px(5040), px(5295), px(405));
     m_printerList->setFont(PanelParts::panelFont(14.25));
     connect(m_printerList, &QComboBox::activated, this, &PrintPanel::savePrinterChoice);
+    m_printerList->setAccessibleName(u"プリンタ名"_s);
 
     auto *commandIchi = new QPushButton(u"各用紙の印刷位置調節"_s, this);
     commandIchi->setObjectName(u"CommandIchi"_s);
@@ -222,12 +250,12 @@ void PrintPanel::storeSettings(TavoSettings &settings) const
     }
 }
 
-void PrintPanel::chooseSheet(Sheet sheet)
+void PrintPanel::chooseSheet(Sheet sheet, QWidget *button)
 {
     m_sheet = sheet;
     for (int paper = 0; paper < PrintDispatch::kPapers; ++paper)
         m_paperActions[paper]->setEnabled(PrintDispatch::paperEnabled(sheet, paper));
-    m_paperMenu->popup(QCursor::pos());
+    m_paperMenu->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
 }
 
 bool PrintPanel::selectShownPrinter()
@@ -332,4 +360,18 @@ bool PrintPanel::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_band && event->type() == QEvent::MouseMove)
         Q_EMIT pointerMoved();
     return QFrame::eventFilter(watched, event);
+}
+
+void PrintPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (PanelParts::closesOnEscape(this, event)) {
+        Q_EMIT closedByKey();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+bool PrintPanel::focusNextPrevChild(bool next)
+{
+    return PanelParts::cycleFocus(this, next) || QFrame::focusNextPrevChild(next);
 }

@@ -65,7 +65,8 @@ public:
     void storeSettings(TavoSettings &settings) const;
 
     // A sheet button: remembers the sheet and pops up the paper menu.
-    void chooseSheet(Sheet sheet);
+    // The menu opens below the button, where the keyboard is, not at the pointer.
+    void chooseSheet(Sheet sheet, QWidget *button = nullptr);
     // A paper chosen: prints the chosen sheet on it.
     void printOnPaper(int paper);
     // Makes the printer shown in the list current; false (and reported) when it is not there.
@@ -79,10 +80,13 @@ public:
 
 Q_SIGNALS:
     void pointerMoved();
+    void closedByKey();
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void build();

@@ -185,6 +185,11 @@ void SearchWindow::searchNotes()
     if (result.skipped > 0)
         text += u"\n月データとして読めないファイル%1件は検索しませんでした"_s.arg(result.skipped);
     m_setup.prompt.tell(u"検索完了"_s, text, BoxIcon::None);
+    // After the box, the keyboard reads the hits; with none it stays on the word.
+    if (m_hitList->count() > 0) {
+        m_hitList->setCurrentRow(0);
+        m_hitList->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void SearchWindow::showResult(const SearchResult &result)

@@ -119,7 +119,7 @@ void CalendarWindow::buildWindow()
     m_startAtLogin->setObjectName(u"Check1"_s);
     m_startAtLogin->setGeometry(424, 66, 233, 12);
     m_startAtLogin->setChecked(true);
-    m_startAtLogin->setFocusPolicy(Qt::ClickFocus);
+    m_startAtLogin->setFocusPolicy(Qt::StrongFocus);
     QFont smallFont = m_startAtLogin->font();
     smallFont.setPointSizeF(8);
     m_startAtLogin->setFont(smallFont);
@@ -131,7 +131,11 @@ void CalendarWindow::buildWindow()
             insertPaletteWord(index);
         else if (button == Qt::RightButton)
             editPaletteWord(index);
+        // Chosen by keyboard: the typing goes on in the pane.
+        if (m_palette->hasFocus())
+            m_notes[m_activePane]->setFocus(Qt::OtherFocusReason);
     });
+    connect(m_palette, &WordPalette::left, this, [this] { m_notes[m_activePane]->setFocus(Qt::OtherFocusReason); });
 
     m_toolBar = new CalendarToolBar(this);
     connect(m_toolBar, &CalendarToolBar::triggered, this, &CalendarWindow::runTool);
@@ -202,14 +206,7 @@ void CalendarWindow::connectMonthView()
     connect(m_monthView, &MonthView::koyomiChanged, this, &CalendarWindow::showKoyomi);
     connect(m_monthView, &MonthView::extrasChanged, this, &CalendarWindow::showExtras);
     connect(m_monthView, &MonthView::feedAsked, this, &CalendarWindow::openFeedDialog);
-    connect(m_monthView->grid(), &MonthGridWidget::keyDown, this, [this](int key) {
-        const int step = key == Qt::Key_Left    ? -1
-                         : key == Qt::Key_Right ? 1
-                         : key == Qt::Key_Up    ? -7
-                         : key == Qt::Key_Down  ? 7
-                                                : 0;
-        moveDate(m_currentDate.addDays(step));
-    });
+    connect(m_monthView->grid(), &MonthGridWidget::keyDown, this, &CalendarWindow::gridKey);
     connect(m_monthView->grid(), &MonthGridWidget::released, this, &CalendarWindow::selectByPointer);
 }
 
@@ -229,6 +226,14 @@ PrintPanel *CalendarWindow::printPanel()
         m_positionPanel, this);
     connect(m_printPanel, &PrintPanel::pointerMoved, m_toolBar, &CalendarToolBar::hideHoverMask);
     connect(m_positionPanel, &PositionPanel::pointerMoved, m_toolBar, &CalendarToolBar::hideHoverMask);
+    // Escape goes back one step: from the position panel to the print panel, from there to the grid.
+    connect(m_printPanel, &PrintPanel::closedByKey, this, [this] { m_monthView->grid()->setFocus(); });
+    connect(m_positionPanel, &PositionPanel::closedByKey, this, [this] {
+        if (m_printPanel->isVisible())
+            m_printPanel->setFocus(Qt::OtherFocusReason);
+        else
+            m_monthView->grid()->setFocus();
+    });
     m_toolBar->addPanelClose(m_printPanel->closeImage(), m_printPanel);
     m_toolBar->addPanelClose(m_positionPanel->closeImage(), m_positionPanel);
     m_positionPanel->raise();
@@ -329,6 +334,8 @@ bool CalendarWindow::eventFilter(QObject *watched, QEvent *event)
                          (mods & Qt::ControlModifier ? RemoteKey::kCtrl : 0) |
                          (mods & Qt::AltModifier ? RemoteKey::kAlt : 0);
         if (code && handleKey(code, mask))
+            return true;
+        if (controlKey(watched, key))
             return true;
     }
     if (event->type() == QEvent::MouseMove && (watched == m_band || watched == m_subPageList->viewport()))

@@ -18,6 +18,7 @@ class Clock;
 class Launcher;
 class Prompt;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QTimer;
@@ -157,6 +158,11 @@ private:
     void openAddress(const QUrl &url);
     void moveDate(const QDate &date);
     void selectByPointer(int x, int y, Qt::MouseButton button);
+    // The grid's keys (see GridKey) and the day's menu, which holds what the mouse does on the month view.
+    void gridKey(int key, Qt::KeyboardModifiers modifiers);
+    void showDayMenu();
+    // The keys that stand for a mouse on the panes and the palette; true when the key was used.
+    bool controlKey(QObject *watched, QKeyEvent *key);
     void askWeekStart(int index);
     void paneGotFocus(int pane);
     void paneLostFocus(int pane);

@@ -10,6 +10,7 @@
 #include "calendar/widgets/NoteEdit.h"
 #include "calendar/widgets/NotePane.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QTextDocument>
@@ -117,7 +118,9 @@ void CalendarWindow::paneGotFocus(int pane)
 void CalendarWindow::paneLostFocus(int pane)
 {
     m_pane[pane]->setLit(false);
-    m_palette->hide();
+    // The keyboard's way into the palette keeps it up.
+    if (QApplication::focusWidget() != m_palette)
+        m_palette->hide();
     saveTyped();
 }
 

@@ -11,6 +11,7 @@
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Clock.h"
+#include "platform/ConsoleAnswer.h"
 #include "platform/Prompt.h"
 #include "platform/TypingSaver.h"
 
@@ -26,7 +27,7 @@ namespace {
 
 QString versionCaption()
 {
-    return u"Ver. %1.%2     "_s.arg(MIRELO_VERSION_MAJOR).arg(MIRELO_VERSION_MINOR, 2, 10, QLatin1Char('0'));
+    return u"Ver. "_s + QString::fromLatin1(ConsoleAnswer::versionNumber()) + u"     "_s;
 }
 
 } // namespace

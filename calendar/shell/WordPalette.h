@@ -23,11 +23,24 @@ public:
     void layOutWords(int w);
 
 Q_SIGNALS:
+    // By keyboard, Enter or Space press the left button and F2, the menu key or Shift+F10 the right one.
     void wordPressed(int index, Qt::MouseButton button);
+    // Escape or Tab: back to the pane.
+    void left();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    void setCurrent(int index);
+    // The word the keyboard reaches with Up (or Down).
+    int wordAbove(bool below) const;
+
     std::array<QLabel *, kWords> m_labels{};
+    QWidget *m_ring = nullptr; // the keyboard's place, drawn over the current word
+    int m_current = 0;
 };

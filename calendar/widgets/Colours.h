@@ -17,6 +17,6 @@ inline const QColor &kBand = Look::kBand;
 inline const QColor kBandText{192, 255, 192};
 inline const QColor kGridLine{192, 255, 192};
 inline const QColor kToday{255, 128, 128};
-inline const QColor kOtherMonth{192, 192, 192};
-inline const QColor kRokuyo{96, 96, 96}; // quieter than the day's number it stands under
+inline const QColor kUnlitCaption{80, 80, 80}; // a pane's caption while it has no focus
+inline const QColor kRokuyo{96, 96, 96};       // quieter than the day's number it stands under
 } // namespace Colours

@@ -45,11 +45,14 @@ DaySettingDialog::DaySettingDialog(QWidget *parent)
     dateFont.setPointSizeF(14.25);
     m_date->setFont(dateFont);
 
-    caption(u"Label2(0)"_s, u"テキスト（ ○○の日 など )"_s, {16, 80}, this);
+    QLabel *textCaption = caption(u"Label2(0)"_s, u"テキスト（ ○○の日 など )"_s, {16, 80}, this);
     m_text = new QLineEdit(this);
     m_text->setObjectName(u"Text1"_s);
     m_text->setGeometry(16, 96, 265, 18);
     m_text->setMaxLength(kMaxText);
+    m_text->setAccessibleName(u"テキスト"_s);
+    m_text->setAccessibleDescription(u"○○の日など、20文字まで"_s);
+    textCaption->setBuddy(m_text);
     SingleLine::keepFirstLine(m_text);
     QLabel *note = caption(u"Label2(3)"_s, u"※20文字まで"_s, {216, 120}, this);
     QFont noteFont = dialogFont;
@@ -57,13 +60,15 @@ DaySettingDialog::DaySettingDialog(QWidget *parent)
     note->setFont(noteFont);
     note->adjustSize();
 
-    caption(u"Label2(1)"_s, u"色"_s, {304, 80}, this);
+    QLabel *colourCaption = caption(u"Label2(1)"_s, u"色"_s, {304, 80}, this);
     m_colour = new QComboBox(this);
     m_colour->setObjectName(u"Combo1"_s);
     m_colour->setGeometry(304, 96, 73, 20);
     for (int number = 0; number < DayMark::kColours; ++number)
         m_colour->addItem(DayMark::colourName(number));
     m_colour->setCurrentIndex(0);
+    m_colour->setAccessibleName(u"色"_s);
+    colourCaption->setBuddy(m_colour);
     connect(m_colour, &QComboBox::activated, this, [this] {
         if (isVisible())
             m_text->setFocus(Qt::OtherFocusReason);

@@ -29,6 +29,10 @@ void drawMark(QPainter &painter, int x, int y, const QColor &colour)
 
 MonthGridWidget::MonthGridWidget(QWidget *parent) : QWidget(parent)
 {
+    // Before the name: with a screen reader running, naming makes Qt build and keep an interface for the grid, and
+    // without the factory that would be an empty plain widget's.
+    static const bool factoryInstalled = (QAccessible::installFactory(MonthGridAccessible::create), true);
+    Q_UNUSED(factoryInstalled);
     setObjectName(u"PictureTavoVmain"_s);
     setFixedSize(kWidth, kHeight);
     setFocusPolicy(Qt::StrongFocus);
@@ -37,9 +41,8 @@ MonthGridWidget::MonthGridWidget(QWidget *parent) : QWidget(parent)
     gridFont.setBold(true);
     setFont(gridFont);
     setAccessibleName(u"月のカレンダー"_s);
-    setAccessibleDescription(u"矢印キーで日を選びます"_s);
-    static const bool factoryInstalled = (QAccessible::installFactory(MonthGridAccessible::create), true);
-    Q_UNUSED(factoryInstalled);
+    setAccessibleDescription(
+        u"矢印キーで日、PageUpとPageDownで月を選びます。Enterで予定を書き、メニューキーで日の設定などを開きます"_s);
 }
 
 void MonthGridWidget::setPicture(const MonthPicture &picture)
@@ -154,11 +157,7 @@ void MonthGridWidget::paintEvent(QPaintEvent *)
 
 void MonthGridWidget::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
-        Q_EMIT menuAsked();
-        return;
-    }
-    Q_EMIT keyDown(event->key());
+    Q_EMIT keyDown(event->key(), event->modifiers());
 }
 
 void MonthGridWidget::mouseReleaseEvent(QMouseEvent *event)

@@ -19,7 +19,7 @@ public:
     void setTypingMarks(bool schedule, bool diary);
 
 Q_SIGNALS:
-    void keyDown(int key);
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
     void released(int x, int y, Qt::MouseButton button);
     void gotFocus();
     // The menu key or Shift+F10: the date label's menu, for those who do not use the mouse.

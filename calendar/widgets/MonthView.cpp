@@ -1,5 +1,6 @@
 #include "calendar/widgets/MonthView.h"
 
+#include "calendar/model/Holidays.h"
 #include "calendar/model/TextFit.h"
 #include "calendar/widgets/Colours.h"
 #include "calendar/widgets/FrameLight.h"
@@ -75,7 +76,7 @@ MonthView::MonthView(QWidget *parent) : QFrame(parent)
         m_week[i]->setFont(sizedFont(Fonts::kGothic, 8.25, false));
         m_week[i]->setMinimumSize(11, 11);
         m_week[i]->adjustSize();
-        setTextColour(m_week[i], i == 0 ? QColor(255, 0, 0) : i == 6 ? QColor(0, 0, 255) : QColor(0, 0, 0));
+        setTextColour(m_week[i], i == 0 ? kHolidayColour : i == 6 ? kSaturdayColour : kWeekdayColour);
     }
 
     m_grid = new MonthGridWidget(this);
@@ -108,7 +109,8 @@ QPushButton *MonthView::makeStep(const QString &name, const QString &caption, co
     auto *button = new QPushButton(caption, this);
     button->setObjectName(name);
     button->setGeometry(geometry);
-    button->setFocusPolicy(Qt::ClickFocus);
+    // Reached with Tab too; Space steps and the keyboard lands on the grid, as after a click.
+    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 

@@ -2,6 +2,7 @@
 
 #include "calendar/widgets/Colours.h"
 #include "calendar/widgets/FrameLight.h"
+#include "platform/ToolBar.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -29,18 +30,30 @@ NotePane::NotePane(int index, const QColor &colour, QWidget *content, int openIm
     m_content->setParent(this);
     m_content->move(0, kHeaderHeight);
 
-    m_openImage = new QLabel(this);
+    // Buttons to the keyboard and screen readers too, named after the pane.
+    m_openImage = new ToolImage(openImage, u"開く"_s, this);
     m_openImage->setObjectName(u"Image1(%1)"_s.arg(openImage));
-    m_closeImage = new QLabel(this);
+    m_closeImage = new ToolImage(closeImage, u"閉じる"_s, this);
     m_closeImage->setObjectName(u"Image1(%1)"_s.arg(closeImage));
-    m_openImage->setToolTip(u"開く"_s);
-    m_closeImage->setToolTip(u"閉じる"_s);
-    for (QLabel *image : {m_openImage, m_closeImage}) {
+    static const QString paneNames[3] = {u"予定"_s, u"日記"_s, u"サブページ一覧"_s};
+    const QString paneName = paneNames[qBound(0, index, 2)];
+    m_openImage->setAccessibleName(paneName + u"を開く"_s);
+    m_closeImage->setAccessibleName(paneName + u"を閉じる"_s);
+    for (ToolImage *image : {m_openImage, m_closeImage}) {
         image->setFixedSize(kImageSize, kImageSize);
-        image->setCursor(Qt::PointingHandCursor);
-        image->installEventFilter(this);
+        image->setAccessibleDescription(u"EnterかSpaceで押します"_s);
     }
+    connect(m_openImage, &ToolImage::clicked, this, &NotePane::openRequested);
+    connect(m_closeImage, &ToolImage::clicked, this, &NotePane::closeRequested);
     m_closeImage->raise();
+    setCloseImageShown(true);
+}
+
+void NotePane::setCloseImageShown(bool shown)
+{
+    // The open image lies under the close image: one of the two is a stop for Tab.
+    m_closeImage->setVisible(shown);
+    m_openImage->setVisible(!shown);
 }
 
 void NotePane::setImages(const QPixmap &open, const QPixmap &close)
@@ -54,7 +67,8 @@ void NotePane::setLit(bool lit)
     FrameLight::setLit(this, lit);
     if (m_caption) {
         QPalette captionPalette = m_caption->palette();
-        captionPalette.setColor(QPalette::WindowText, lit ? QColor(0, 0, 0) : QColor(255, 255, 255));
+        // White read 1.15:1 on the pale unlit frame; dark grey is quieter than black and reads well on both.
+        captionPalette.setColor(QPalette::WindowText, lit ? QColor(0, 0, 0) : Colours::kUnlitCaption);
         m_caption->setPalette(captionPalette);
     }
 }
@@ -79,13 +93,7 @@ void NotePane::paintEvent(QPaintEvent *)
 
 bool NotePane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == m_caption)
-            Q_EMIT captionClicked();
-        else if (watched == m_closeImage)
-            Q_EMIT closeRequested();
-        else if (watched == m_openImage)
-            Q_EMIT openRequested();
-    }
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_caption)
+        Q_EMIT captionClicked();
     return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/widgets/NoteEdit.h"
+#include "platform/ToolBar.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -19,12 +20,12 @@ public:
 
     QLabel *caption() const { return m_caption; }
     QWidget *content() const { return m_content; }
-    QLabel *openImage() const { return m_openImage; }
-    QLabel *closeImage() const { return m_closeImage; }
+    ToolImage *openImage() const { return m_openImage; }
+    ToolImage *closeImage() const { return m_closeImage; }
     void setLit(bool lit);
     // The pane is open while its close image shows.
     bool isOpen() const { return !m_closeImage->isHidden(); }
-    void setCloseImageShown(bool shown) { m_closeImage->setVisible(shown); }
+    void setCloseImageShown(bool shown);
     void setImages(const QPixmap &open, const QPixmap &close);
 
 Q_SIGNALS:
@@ -41,6 +42,6 @@ private:
     QColor m_colour;
     QLabel *m_caption = nullptr;
     QWidget *m_content = nullptr;
-    QLabel *m_openImage = nullptr;
-    QLabel *m_closeImage = nullptr;
+    ToolImage *m_openImage = nullptr;
+    ToolImage *m_closeImage = nullptr;
 };

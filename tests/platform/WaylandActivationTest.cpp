@@ -102,6 +102,8 @@ void WaylandActivationTest::activationAnswersNo()
     QCOMPARE(startWindow(window, {u"QT_QPA_PLATFORM=wayland"_s}), QByteArray("ready wayland"));
     QVERIFY(WindowFinder::exists(kTitle));
     QVERIFY(!WindowFinder::bringToFront(kTitle));
+    // A second start can say at once that the program runs and could not come forward.
+    QCOMPARE(WindowFinder::askToFront(kTitle), WindowFinder::Front::Refused);
     window.kill();
     window.waitForFinished();
 }

@@ -235,10 +235,25 @@ void RelatedPersonsTest::removingWithTheRightButton_data()
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<BoxAnswer>("answer");
     QTest::addColumn<QStringList>("left");
-    QTest::newRow("yes removes it") << 1 << Qt::RightButton << BoxAnswer::Yes << QStringList{kSato, kSato};
-    QTest::newRow("no keeps it") << 1 << Qt::RightButton << BoxAnswer::No << QStringList{kSato, kYamada, kSato};
-    QTest::newRow("nothing selected") << -1 << Qt::RightButton << BoxAnswer::Yes << QStringList{kSato, kYamada, kSato};
-    QTest::newRow("left button") << 1 << Qt::LeftButton << BoxAnswer::Yes << QStringList{kSato, kYamada, kSato};
+    QTest::addColumn<int>("key"); // instead of the button, with its modifiers
+    QTest::addColumn<int>("modifiers");
+    const int none = Qt::NoModifier;
+    QTest::newRow("yes removes it") << 1 << Qt::RightButton << BoxAnswer::Yes << QStringList{kSato, kSato} << 0 << none;
+    QTest::newRow("no keeps it") << 1 << Qt::RightButton << BoxAnswer::No << QStringList{kSato, kYamada, kSato} << 0
+                                 << none;
+    QTest::newRow("nothing selected") << -1 << Qt::RightButton << BoxAnswer::Yes << QStringList{kSato, kYamada, kSato}
+                                      << 0 << none;
+    QTest::newRow("left button") << 1 << Qt::LeftButton << BoxAnswer::Yes << QStringList{kSato, kYamada, kSato} << 0
+                                 << none;
+    // The keyboard's right click.
+    QTest::newRow("delete key") << 1 << Qt::RightButton << BoxAnswer::Yes << QStringList{kSato, kSato}
+                                << int(Qt::Key_Delete) << none;
+    QTest::newRow("menu key") << 1 << Qt::RightButton << BoxAnswer::No << QStringList{kSato, kYamada, kSato}
+                              << int(Qt::Key_Menu) << none;
+    QTest::newRow("shift F10") << 1 << Qt::RightButton << BoxAnswer::Yes << QStringList{kSato, kSato}
+                               << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    QTest::newRow("F10 alone") << 1 << Qt::LeftButton << BoxAnswer::Yes << QStringList{kSato, kYamada, kSato}
+                               << int(Qt::Key_F10) << none;
 }
 
 void RelatedPersonsTest::removingWithTheRightButton()
@@ -247,13 +262,20 @@ void RelatedPersonsTest::removingWithTheRightButton()
     QFETCH(Qt::MouseButton, button);
     QFETCH(BoxAnswer, answer);
     QFETCH(QStringList, left);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
     open({kSato, kYamada, kSato});
     if (selected >= 0)
         list()->setCurrentRow(selected);
     m_prompt.answers.enqueue(answer);
     const QPoint at = selected < 0 ? QPoint(5, list()->viewport()->height() - 5)
                                    : list()->visualItemRect(list()->item(selected)).center();
-    QTest::mouseRelease(list()->viewport(), button, {}, at);
+    if (key) {
+        list()->setFocus();
+        QTest::keyClick(list(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    } else {
+        QTest::mouseRelease(list()->viewport(), button, {}, at);
+    }
     QCOMPARE(entries(), left);
     const bool asked = selected >= 0 && button == Qt::RightButton;
     QCOMPARE(m_prompt.shown.size(), asked ? 1 : 0);
@@ -276,8 +298,10 @@ void RelatedPersonsTest::withoutTheAddressBook_data()
     QTest::addColumn<bool>("adding");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("line");
-    QTest::newRow("adding names this window") << true << u"pSelectTP.sys"_s << kName;
-    QTest::newRow("opening names the person") << false << u"pSelectTPreq.sys"_s << kYamada;
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("adding names this window") << true << u"pSelectTP.sys"_s << kName << false;
+    QTest::newRow("opening names the person") << false << u"pSelectTPreq.sys"_s << kYamada << false;
+    QTest::newRow("Enter opens the person") << false << u"pSelectTPreq.sys"_s << kYamada << true;
 }
 
 void RelatedPersonsTest::withoutTheAddressBook()
@@ -285,6 +309,7 @@ void RelatedPersonsTest::withoutTheAddressBook()
     QFETCH(bool, adding);
     QFETCH(QString, file);
     QFETCH(QString, line);
+    QFETCH(bool, byKey);
     open({kYamada});
     m_prompt.answers.enqueue(BoxAnswer::No);
     if (adding) {
@@ -294,9 +319,15 @@ void RelatedPersonsTest::withoutTheAddressBook()
         m_window->relatedPersons()->openPerson();
         QVERIFY(m_prompt.shown.isEmpty());
         QVERIFY(!QFile::exists(appData() + u'/' + file));
-        const QRect item = list()->visualItemRect(list()->item(0));
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, item.center());
-        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+        if (byKey) {
+            list()->setFocus();
+            QTest::keyClick(list(), Qt::Key_Down);
+            QTest::keyClick(list(), Qt::Key_Return);
+        } else {
+            const QRect item = list()->visualItemRect(list()->item(0));
+            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+            QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+        }
     }
     // The exchange file is written before the address book is looked for.
     QCOMPARE(TextFile::readLines(appData() + u'/' + file), QStringList{line});

@@ -34,7 +34,7 @@ private Q_SLOTS:
     void unreadableFileIsKeptUnlessChanged_data();
     void unreadableFileIsKeptUnlessChanged();
     void resizeFollowsTheWindow();
-    void missingFolderDoesNotKeepAnUntouchedPageOpen();
+    void freshHomeGetsItsSubPageFolder();
 };
 
 void SubPageWindowTest::newPageIsWrittenAtOnce()
@@ -176,23 +176,21 @@ void SubPageWindowTest::resizeFollowsTheWindow()
     QCOMPARE(text->size(), QSize(900 - 224 - 16, 700 - 144 - 16));
 }
 
-void SubPageWindowTest::missingFolderDoesNotKeepAnUntouchedPageOpen()
+void SubPageWindowTest::freshHomeGetsItsSubPageFolder()
 {
-    // The calendar never ran: there is no sub-page folder to write into.
-    QVERIFY(QDir(m_sub).removeRecursively());
+    // The calendar never ran: the editor makes the folder it writes into, and the page is there at once.
+    QVERIFY(QDir(m_dir->path() + u"/home/Mirelo_Data"_s).removeRecursively());
     m_window = open(kName);
     QVERIFY(m_window);
-    QCOMPARE(m_prompt.shown.size(), 1);
-    QCOMPARE(m_prompt.shown[0].icon, BoxIcon::Error);
-    QVERIFY2(m_prompt.shown[0].text.contains(u"ファイルまたはフォルダーが見つかりません"_s),
-             qPrintable(m_prompt.shown[0].text));
-
-    // Nothing typed: closing says again that the page was not saved, and closes.
+    QVERIFY2(m_prompt.shown.isEmpty(), qPrintable(m_prompt.shown.value(0).text));
+    QVERIFY(TextFile::readLines(sub(kName)));
+    auto *text = child<QPlainTextEdit>(*m_window, u"Text1"_s);
+    // The keyboard starts in the text.
+    QCOMPARE(m_window->focusWidget(), text);
+    QTest::keyClicks(text, u"typed"_s);
     m_window->close();
-    QCOMPARE(m_prompt.shown.size(), 2);
     QVERIFY(m_window->hasEnded());
-    QVERIFY(!m_window->isVisible());
-    QVERIFY(!QFileInfo::exists(rescueFolder()));
+    QVERIFY(TextFile::readLines(sub(kName))->contains(u"typed"_s));
 }
 
 QTEST_MAIN(SubPageWindowTest)

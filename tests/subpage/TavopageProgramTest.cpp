@@ -154,7 +154,7 @@ void TavopageProgramTest::optionAloneAnswersWithoutDisplay_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected");
     QTest::newRow("help") << u"--help"_s << u"使い方: tavopage サブページ名"_s;
-    QTest::newRow("version") << u"--version"_s << u"tavopage 23.01\n"_s;
+    QTest::newRow("version") << u"--version"_s << u"tavopage 23.1\n"_s;
 }
 
 void TavopageProgramTest::optionAloneAnswersWithoutDisplay()

@@ -1,7 +1,9 @@
 #include "calendar/model/MonthGrid.h"
 #include "calendar/model/DayMark.h"
+#include "calendar/model/GridKey.h"
 #include "calendar/model/Holidays.h"
 #include "calendar/model/MonthTables.h"
+#include "platform/Look.h"
 
 #include <QTest>
 
@@ -10,6 +12,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(KoyomiShown)
+Q_DECLARE_METATYPE(GridKey::Action)
 
 class MonthGridTest : public QObject
 {
@@ -30,6 +33,9 @@ private Q_SLOTS:
     void oldCalendarInLabel_data();
     void oldCalendarInLabel();
     void rokuyoInCellsOfTheMonth();
+    void everyNumberReadsOnItsGround();
+    void gridKeys_data();
+    void gridKeys();
 };
 
 void MonthGridTest::gridStart_data()
@@ -140,7 +146,7 @@ void MonthGridTest::pictureOfMonth()
     const auto &first = picture.cells[0];
     QCOMPARE(first.date, QDate(2009, 10, 25));
     QVERIFY(!first.inMonth);
-    QCOMPARE(first.numberColour, QColor(192, 192, 192));
+    QCOMPARE(first.numberColour, QColor(110, 110, 110));
 
     QCOMPARE(picture.selectedRow, 4);
     QCOMPARE(picture.selectedColumn, 1);
@@ -168,7 +174,7 @@ void MonthGridTest::selectedDateLabel_data()
     QTest::addColumn<QString>("dayMark");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("holiday") << QDate(2009, 12, 23) << QString() << u"2009/12/23(水) 天皇誕生日"_s << QColor(255, 0, 0);
+    QTest::newRow("holiday") << QDate(2009, 12, 23) << QString() << u"2009/12/23(水) 天皇誕生日"_s << QColor(192, 0, 0);
     QTest::newRow("saturday") << QDate(2009, 12, 26) << QString() << u"2009/12/26(土) "_s << QColor(0, 0, 255);
     QTest::newRow("weekday") << QDate(2009, 12, 22) << QString() << u"2009/12/22(火) "_s << QColor(0, 0, 0);
     QTest::newRow("day setting") << QDate(2009, 12, 23) << u"記念日《2《"_s << u"2009/12/23(水) 天皇誕生日\n記念日"_s
@@ -237,6 +243,83 @@ void MonthGridTest::rokuyoInCellsOfTheMonth()
     const auto plain = MonthPicture::compose(QDate(2026, 2, 17), QDate(2026, 2, 17), 1, tables, {});
     QVERIFY(
         std::all_of(plain.cells.begin(), plain.cells.end(), [](const auto &cell) { return cell.rokuyo.isEmpty(); }));
+}
+
+// The grid draws on white and the selected day on the focus green; a 9-point number needs 4.5:1 on both, and so does
+// the selected date's label on the frame's grounds. A day setting's colour is the user's and is left out.
+void MonthGridTest::everyNumberReadsOnItsGround()
+{
+    MonthTables tables;
+    for (QDate day(2026, 1, 1); day.year() == 2026; day = day.addDays(1)) {
+        const auto picture = MonthPicture::compose(day, QDate(2026, 6, 1), 1, tables, {});
+        for (const auto &cell : picture.cells) {
+            const QColor ground = cell.selected ? Look::kFocus : QColor(Qt::white);
+            QVERIFY2(Look::contrast(cell.numberColour, ground) >= 4.5,
+                     qPrintable(cell.date.toString(Qt::ISODate) + u' ' + cell.numberColour.name()));
+        }
+        for (const QColor &ground : {Look::kGround, Look::kFocus})
+            QVERIFY2(Look::contrast(picture.dateLabelColour, ground) >= 4.5, qPrintable(day.toString(Qt::ISODate)));
+    }
+}
+
+void MonthGridTest::gridKeys_data()
+{
+    QTest::addColumn<QDate>("current");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("weekStart");
+    QTest::addColumn<GridKey::Action>("action");
+    QTest::addColumn<QDate>("date");
+    const QDate wed(2026, 12, 16); // a Wednesday
+    const int none = Qt::NoModifier;
+    using A = GridKey::Action;
+    QTest::newRow("left over the month's start")
+        << QDate(2026, 12, 1) << int(Qt::Key_Left) << none << 1 << A::Move << QDate(2026, 11, 30);
+    QTest::newRow("down a week") << wed << int(Qt::Key_Down) << none << 1 << A::Move << QDate(2026, 12, 23);
+    QTest::newRow("keypad up") << wed << int(Qt::Key_Up) << int(Qt::KeypadModifier) << 1 << A::Move
+                               << QDate(2026, 12, 9);
+    QTest::newRow("page down keeps the day")
+        << wed << int(Qt::Key_PageDown) << none << 1 << A::Move << QDate(2027, 1, 16);
+    QTest::newRow("page up into a shorter month")
+        << QDate(2026, 3, 31) << int(Qt::Key_PageUp) << none << 1 << A::Move << QDate(2026, 2, 28);
+    QTest::newRow("shift page up: a year")
+        << QDate(2028, 2, 29) << int(Qt::Key_PageUp) << int(Qt::ShiftModifier) << 1 << A::Move << QDate(2027, 2, 28);
+    QTest::newRow("home, Sunday first") << wed << int(Qt::Key_Home) << none << 1 << A::Move << QDate(2026, 12, 13);
+    QTest::newRow("end, Monday first") << wed << int(Qt::Key_End) << none << 2 << A::Move << QDate(2026, 12, 20);
+    QTest::newRow("home on the week's first day")
+        << QDate(2026, 12, 14) << int(Qt::Key_Home) << none << 2 << A::Move << QDate(2026, 12, 14);
+    QTest::newRow("ctrl home") << wed << int(Qt::Key_Home) << int(Qt::ControlModifier) << 1 << A::Move
+                               << QDate(2026, 12, 1);
+    QTest::newRow("ctrl end") << QDate(2028, 2, 3) << int(Qt::Key_End) << int(Qt::ControlModifier) << 1 << A::Move
+                              << QDate(2028, 2, 29);
+    QTest::newRow("not before the first year")
+        << QDate(2000, 1, 20) << int(Qt::Key_PageUp) << none << 1 << A::Move << QDate(2000, 1, 1);
+    QTest::newRow("not after the last year")
+        << QDate(2100, 12, 30) << int(Qt::Key_Right) << none << 1 << A::Move << QDate(2100, 12, 31);
+    QTest::newRow("enter writes") << wed << int(Qt::Key_Return) << none << 1 << A::Write << wed;
+    QTest::newRow("keypad enter writes") << wed << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << A::Write
+                                         << wed;
+    QTest::newRow("space writes") << wed << int(Qt::Key_Space) << none << 1 << A::Write << wed;
+    QTest::newRow("menu key") << wed << int(Qt::Key_Menu) << none << 1 << A::Menu << wed;
+    QTest::newRow("shift F10") << wed << int(Qt::Key_F10) << int(Qt::ShiftModifier) << 1 << A::Menu << wed;
+    QTest::newRow("F10 alone") << wed << int(Qt::Key_F10) << none << 1 << A::None << QDate();
+    QTest::newRow("ctrl right is no step")
+        << wed << int(Qt::Key_Right) << int(Qt::ControlModifier) << 1 << A::None << QDate();
+    QTest::newRow("a letter") << wed << int(Qt::Key_A) << none << 1 << A::None << QDate();
+}
+
+void MonthGridTest::gridKeys()
+{
+    QFETCH(QDate, current);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, weekStart);
+    QFETCH(GridKey::Action, action);
+    QFETCH(QDate, date);
+    const GridKey::Answer answer = GridKey::forKey(current, key, Qt::KeyboardModifiers(modifiers), weekStart);
+    QCOMPARE(answer.action, action);
+    if (action == GridKey::Action::Move)
+        QCOMPARE(answer.date, date);
 }
 
 QTEST_GUILESS_MAIN(MonthGridTest)

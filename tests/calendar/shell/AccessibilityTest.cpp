@@ -73,6 +73,7 @@ private:
 
 void AccessibilityTest::init()
 {
+    QTest::failOnWarning(QRegularExpression(u"accessible"_s, QRegularExpression::CaseInsensitiveOption));
     m_calendar = std::make_unique<CalendarFixture>(QDate(2026, 11, 3));
     QDir().mkpath(m_calendar->home(u"Mirelo_Data/Sub"_s));
     QDir().mkpath(m_calendar->root() + u"/Mirelo"_s);
@@ -167,6 +168,8 @@ void AccessibilityTest::controlsHaveTheirRoles_data()
     QTest::newRow("grid") << u"calendar"_s << u"月のカレンダー"_s << int(QAccessible::Table);
     QTest::newRow("schedule") << u"calendar"_s << u"予定"_s << int(QAccessible::EditableText);
     QTest::newRow("diary") << u"calendar"_s << u"日記"_s << int(QAccessible::EditableText);
+    QTest::newRow("schedule pane's close") << u"calendar"_s << u"予定を閉じる"_s << int(QAccessible::Button);
+    QTest::newRow("start at login") << u"calendar"_s << u"ログイン時にMireloを起動する"_s << int(QAccessible::CheckBox);
     QTest::newRow("page print") << u"sub-page"_s << u"印刷"_s << int(QAccessible::Button);
     QTest::newRow("page delete") << u"sub-page"_s << u"サブページ削除"_s << int(QAccessible::Button);
 }

@@ -1,6 +1,7 @@
 #include "calendar/support/CalendarFixture.h"
 #include "calendar/widgets/MonthGridWidget.h"
 #include "common/TextFile.h"
+#include "platform/Look.h"
 #include "support/ChildLookup.h"
 
 #include <QApplication>
@@ -59,7 +60,7 @@ void CalendarWindowTest::firstStartCreatesFoldersAndShowsToday()
         QVERIFY(QFileInfo(m_calendar->folders().home + u"/Mirelo_Data/"_s + sub).isDir());
     QVERIFY(QFileInfo(m_calendar->folders().config + u"/Mirelo"_s).isDir());
     QCOMPARE(w->windowTitle(), u"Mirelo[Ombrelアプリ]"_s);
-    QCOMPARE(label(*w, u"LabelVVer(0)"_s), u"Ver. 23.01     "_s);
+    QCOMPARE(label(*w, u"LabelVVer(0)"_s), u"Ver. 23.1     "_s);
     QCOMPARE(label(*w, u"LabelTavoVyear"_s), u"2026年"_s);
     QCOMPARE(label(*w, u"LabelTavoVmonth"_s), u"12月"_s);
     QCOMPARE(label(*w, u"LabelTavoVtoday(0)"_s), u"今日：2026/12/12(土)"_s);
@@ -244,11 +245,16 @@ void CalendarWindowTest::focusLightsThePane()
     auto captionColour = [&](int i) {
         return child<QLabel>(*w, u"Label1(%1)"_s.arg(i))->palette().color(QPalette::WindowText);
     };
-    // Captions of panes without the focus are white from the start; the sub-page list has it.
-    QCOMPARE(captionColour(0), QColor(255, 255, 255));
-    QCOMPARE(captionColour(1), QColor(255, 255, 255));
+    // Captions of panes without the focus are dark grey from the start; the sub-page list has it.
+    QCOMPARE(captionColour(0), QColor(80, 80, 80));
+    QCOMPARE(captionColour(1), QColor(80, 80, 80));
     QCOMPARE(captionColour(2), QColor(0, 0, 0));
     auto background = [&](const QString &name) { return child<QWidget>(*w, name)->palette().color(QPalette::Window); };
+    // Lit or not, a caption reads at 4.5:1 on its pane.
+    for (int i = 0; i < 3; ++i) {
+        const double ratio = Look::contrast(captionColour(i), background(u"PictureB(%1)"_s.arg(i)));
+        QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+    }
     grid(*w)->setFocus();
     QCOMPARE(background(u"PictureTavoVFrame"_s), QColor(128, 255, 128));
     pane(*w, 1)->setFocus();

@@ -207,7 +207,7 @@ void SubPageListTest::focusLightsTheSubPagePane()
     QCOMPARE(pane->caption()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     child<MonthGridWidget>(*m_window)->setFocus();
     QCOMPARE(pane->palette().color(QPalette::Window), QColor(192, 255, 192));
-    QCOMPARE(pane->caption()->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    QCOMPARE(pane->caption()->palette().color(QPalette::WindowText), QColor(80, 80, 80));
 }
 
 void SubPageListTest::doubleClickInANoteActs_data()

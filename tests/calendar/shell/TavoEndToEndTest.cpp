@@ -27,6 +27,7 @@ private Q_SLOTS:
     void signalEndsThroughShutdown_data();
     void signalEndsThroughShutdown();
     void secondStartEndsAndLeavesTheFirstRunning();
+    void secondStartBringsTheFirstForward_data();
     void secondStartBringsTheFirstForward();
     void notesOnDiskSurviveARun();
     void answersARefreshFromAnotherProcess();
@@ -39,7 +40,8 @@ private Q_SLOTS:
     void koyomiWithoutDateIsToday();
 
 private:
-    std::unique_ptr<QProcess> startTavo(const QStringList &arguments = {});
+    std::unique_ptr<QProcess> startTavo(const QStringList &arguments = {},
+                                        QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
     bool waitUntilReady();
     QString monthFile() const { return m_home + u"/Mirelo_Data/"_s + DateText::monthKey(QDate::currentDate()); }
 
@@ -82,11 +84,12 @@ void TavoEndToEndTest::cleanup()
     m_processes.clear();
 }
 
-std::unique_ptr<QProcess> TavoEndToEndTest::startTavo(const QStringList &arguments)
+std::unique_ptr<QProcess> TavoEndToEndTest::startTavo(const QStringList &arguments,
+                                                      QProcess::ProcessChannelMode channels)
 {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(m_env);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setProcessChannelMode(channels);
     process->start(m_program, arguments);
     process->waitForStarted();
     return process;
@@ -132,8 +135,17 @@ void TavoEndToEndTest::secondStartEndsAndLeavesTheFirstRunning()
     m_processes.push_back(std::move(first));
 }
 
+void TavoEndToEndTest::secondStartBringsTheFirstForward_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("came forward") << QByteArray("\x01\x00\x00\x00", 4);
+    // Native Wayland lets no program raise itself: the running calendar answers that it could not.
+    QTest::newRow("could not come forward") << QByteArray("\x00\x00\x00\x00", 4);
+}
+
 void TavoEndToEndTest::secondStartBringsTheFirstForward()
 {
+    QFETCH(QByteArray, answer);
     // This test stands in for the running calendar: it holds the single-instance lock and listens on the title.
     const QString folder = m_runtime->path() + u"/mirelo"_s;
     QVERIFY(QDir().mkpath(folder));
@@ -147,18 +159,27 @@ void TavoEndToEndTest::secondStartBringsTheFirstForward()
     QByteArray request;
     connect(&running, &QLocalServer::newConnection, &running, [&] {
         QLocalSocket *peer = running.nextPendingConnection();
-        connect(peer, &QLocalSocket::readyRead, peer, [&request, peer] {
+        connect(peer, &QLocalSocket::readyRead, peer, [&request, &answer, peer] {
             request += peer->readAll();
             if (request.size() >= 4) {
-                peer->write(QByteArray("\x01\x00\x00\x00", 4));
+                peer->write(answer);
                 peer->flush();
             }
         });
     });
 
-    auto second = startTavo();
-    QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 30000);
-    QCOMPARE(second->exitCode(), 0);
+    auto second = startTavo({}, QProcess::ForwardedOutputChannel);
+    if (answer.at(0) == 0) {
+        // Said at once, on the console and in a box that waits for the user; the box is not this test's to answer.
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += second->readAllStandardError()).contains("Mireloはすでに起動しています"),
+                                 10000);
+        second->kill();
+        second->waitForFinished();
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 30000);
+        QCOMPARE(second->exitCode(), 0);
+    }
     // Operation 2, "come to the front", and nothing else.
     QCOMPARE(request, QByteArray("\x02\x00\x00\x00", 4));
 }
@@ -255,7 +276,7 @@ void TavoEndToEndTest::optionAnswersWithoutDisplay_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected");
     QTest::newRow("help") << u"--help"_s << u"使い方: tavo [--help | --version | --koyomi [YYYY-MM-DD] | --at-login]"_s;
-    QTest::newRow("version") << u"--version"_s << u"tavo 23.01\n"_s;
+    QTest::newRow("version") << u"--version"_s << u"tavo 23.1\n"_s;
 }
 
 void TavoEndToEndTest::optionAnswersWithoutDisplay()
