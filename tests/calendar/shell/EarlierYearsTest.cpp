@@ -73,19 +73,27 @@ void EarlierYearsTest::switchedOnByKeyBesideThePanes()
     const QSize size = w->size();
     QVERIFY(column->isHidden());
 
-    // The menu key on the grid opens the date label's menu; its entry turns the column on.
+    // The menu key on the grid opens the day's menu; its entry for the old calendar opens the date label's menu,
+    // whose entry turns the column on.
     auto *grid = child<QWidget>(*w, u"PictureTavoVmain"_s);
     grid->setFocus();
-    QTimer::singleShot(0, this, [] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
+    const auto choose = [](QMenu *menu, const QString &text) {
         for (QAction *action : menu->actions()) {
-            if (action->text() == u"連用日記を表示"_s)
+            if (action->text() == text)
                 menu->setActiveAction(action);
         }
         QTest::keyClick(menu, Qt::Key_Return);
-    });
+    };
     QTest::keyClick(grid, Qt::Key_Menu);
+    QMenu *dayMenu = nullptr;
+    QTRY_VERIFY((dayMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    QTimer::singleShot(0, this, [&choose] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        choose(menu, u"連用日記を表示"_s);
+    });
+    choose(dayMenu, u"暦の表示(&K)..."_s);
+    QTRY_VERIFY(w->extras().earlierYears);
 
     QVERIFY(w->extras().earlierYears);
     QVERIFY(column->isVisible());
