@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev qt6-qpa-plugins
     fonts-ipafont-gothic xvfb xauth poppler-utils qt6-translations-l10n dpkg-dev desktop-file-utils appstream
-    xdotool clang libclang-rt-14-dev libdtl-dev bc libsm-dev libice-dev lintian man-db binutils
+    xdotool x11-utils clang libclang-rt-14-dev libdtl-dev bc libsm-dev libice-dev lintian man-db binutils
     python3-ephem # an ephemeris of its own, to hold the old calendar against
     weston qt6-wayland # a headless compositor and Qt's Wayland plugin, for the Wayland activation test
     syncthing curl jq iproute2 # two computers on one folder, in the Syncthing test

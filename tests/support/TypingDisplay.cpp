@@ -70,18 +70,31 @@ QString TypingDisplay::windowId() const
     return QString::fromLatin1(windows.split('\n').first());
 }
 
-QStringList TypingDisplay::shownTitles(qint64 pid) const
+int TypingDisplay::shownWindows() const
 {
     QByteArray windows;
+    if (!xdotool({u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(m_program.processId())}, &windows))
+        return 0;
+    return int(windows.split('\n').size());
+}
+
+int TypingDisplay::shownBoxes(qint64 pid) const
+{
+    const QString xprop = QStandardPaths::findExecutable(u"xprop"_s);
+    if (xprop.isEmpty())
+        return -1;
+    QByteArray windows;
     if (!xdotool({u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid)}, &windows))
-        return {};
-    QStringList titles;
+        return 0;
+    int boxes = 0;
     for (const QByteArray &id : windows.split('\n')) {
-        QByteArray title;
-        if (xdotool({u"getwindowname"_s, QString::fromLatin1(id)}, &title))
-            titles << QString::fromUtf8(title);
+        QProcess type;
+        type.setProcessEnvironment(m_environment);
+        type.start(xprop, {u"-id"_s, QString::fromLatin1(id), u"_NET_WM_WINDOW_TYPE"_s});
+        if (type.waitForFinished(20000) && type.readAllStandardOutput().contains("_NET_WM_WINDOW_TYPE_DIALOG"))
+            ++boxes;
     }
-    return titles;
+    return boxes;
 }
 
 bool TypingDisplay::click(const QPoint &at)

@@ -34,9 +34,10 @@ public:
     // Waits until the program's window is shown.
     bool waitForWindow() { return !windowId().isEmpty(); }
     // How many windows of the program are shown: the main window and any box open over it.
-    int shownWindows() const { return int(shownTitles(m_program.processId()).size()); }
-    // The titles of the windows that the process shows on this server, for a program not started here.
-    QStringList shownTitles(qint64 pid) const;
+    int shownWindows() const;
+    // How many boxes (windows of the dialog type) a process shows on this server, also one not started here; -1
+    // without xprop (x11-utils), which reads the type.
+    int shownBoxes(qint64 pid) const;
     // Clicks at a point of the program's window, once it is shown.
     bool click(const QPoint &at);
     // Types into the focused control without waiting for the last key, so that two programs can be typed into at

@@ -238,16 +238,14 @@ void TavoEndToEndTest::signalDuringStartUpMessageEndsTheProgram()
         QSKIP("needs Xvfb and xdotool");
     TypingDisplay display;
     QVERIFY(display.startServer(1600));
+    if (display.shownBoxes(0) < 0) // no process has the id 0: this only asks for xprop
+        QSKIP("needs xprop");
     for (const QString &variable : {u"DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
         m_env.insert(variable, display.environment().value(variable));
 
     auto tavo = startTavo();
-    // The calendar's own window shows only once start-up is through: the one window shown is the warning.
-    const auto warningUp = [&] {
-        const QStringList titles = display.shownTitles(tavo->processId());
-        return titles.size() == 1 && titles.first() != u"Mirelo[Ombrelアプリ]"_s;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(warningUp(), 30000);
+    // The warning: the calendar's own window shows only once start-up is through.
+    QTRY_COMPARE_WITH_TIMEOUT(display.shownBoxes(tavo->processId()), 1, 30000);
     ::kill(pid_t(tavo->processId()), SIGTERM);
     const bool ended = tavo->waitForFinished(15000);
     if (!ended)
