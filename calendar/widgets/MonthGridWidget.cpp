@@ -160,6 +160,13 @@ void MonthGridWidget::keyPressEvent(QKeyEvent *event)
     Q_EMIT keyDown(event->key(), event->modifiers());
 }
 
+void MonthGridWidget::mousePressEvent(QMouseEvent *event)
+{
+    // Kept here: the frame behind opens its menu on a right press, and a right click on a day is the day setting.
+    QWidget::mousePressEvent(event);
+    event->accept();
+}
+
 void MonthGridWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();

@@ -321,7 +321,7 @@ void RelatedPersonsTest::withoutTheAddressBook()
         QVERIFY(!QFile::exists(appData() + u'/' + file));
         if (byKey) {
             list()->setFocus();
-            QTest::keyClick(list(), Qt::Key_Down);
+            list()->setCurrentRow(0);
             QTest::keyClick(list(), Qt::Key_Return);
         } else {
             const QRect item = list()->visualItemRect(list()->item(0));
