@@ -229,14 +229,14 @@ check_words() {
     local file=$1 word found
     shift
     for word in "$@"; do
-        found=$(text_of "$file" | grep -o -- "$word" | wc -l)
+        found=$(text_of "$file" | { grep -o -- "$word" || true; } | wc -l)
         [ "$found" -eq 1 ] || fail_words+=("$word×$found")
     done
 }
 check_words "$(month_file a)" "${month_words[@]}"
 check_words "$(page_file a)" "${page_words[@]}"
 for word in "${unsure[@]}"; do
-    found=$(cat <(text_of "$(month_file a)") <(text_of "$(page_file a)") | grep -o -- "$word" | wc -l)
+    found=$(cat <(text_of "$(month_file a)") <(text_of "$(page_file a)") | { grep -o -- "$word" || true; } | wc -l)
     [ "$found" -le 1 ] || fail_words+=("$word×$found")
 done
 markers=$(cat <(text_of "$(month_file a)") <(text_of "$(page_file a)") | grep -c '＝＝＝＝' || true)

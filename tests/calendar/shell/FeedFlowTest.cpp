@@ -83,7 +83,7 @@ void FeedFlowTest::turnedOffItLeavesNoFeedAndStaysOff()
         QVERIFY(w->close());
         QVERIFY(!QFile::exists(feed(NoteFeed::Kind::Schedule)));
     }
-    QCOMPARE(TextFile::readLines(m_calendar->appData(u"tavo.ini"_s))->value(21), u"0"_s);
+    QCOMPARE(TextFile::readLines(m_calendar->appData(u"tavo.ini"_s))->value(24), u"0"_s);
     auto again = m_calendar->start();
     QVERIFY(!again->feedOn());
     again->openFeedDialog();
