@@ -194,7 +194,7 @@ wait "$pid" || status=$?
 [ -f "$XDG_CONFIG_HOME/Mirelo/tavo.ini" ] || fail "tavo.ini was not written to \$XDG_CONFIG_HOME/Mirelo"
 autostart=("$XDG_CONFIG_HOME"/autostart/Mirelo*.desktop)
 [ -f "${autostart[0]}" ] || fail "no log-in entry was written"
-grep -q "^Exec=\"\?$(readlink -f "$program/tavo")\"\?\$" "${autostart[0]}" || fail "the log-in entry does not start usr/lib/Mirelo/tavo: $(grep Exec "${autostart[0]}")"
+grep -q "^Exec=\"\?$(readlink -f "$program/tavo")\"\? --at-login\$" "${autostart[0]}" || fail "the log-in entry does not start usr/lib/Mirelo/tavo: $(grep Exec "${autostart[0]}")"
 # Once the package is removed, the entry names a program that is gone, and the desktop skips it.
 grep -qx "TryExec=$(readlink -f "$program/tavo")" "${autostart[0]}" || fail "the log-in entry has no TryExec for the installed tavo"
 echo "package $(basename "$deb") checked"
