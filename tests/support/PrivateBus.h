@@ -28,7 +28,7 @@ private:
     QStringList m_names;
 };
 
-// The desktop's notification service as the freedesktop specification has it, recording what it is sent.
+// The desktop's notification service (org.freedesktop.Notifications), recording what it is sent.
 class FakeNotifications : public QObject
 {
     Q_OBJECT

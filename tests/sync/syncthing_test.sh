@@ -100,6 +100,14 @@ say "A calendar and an editor on page $page are open on each side"
 windows_of() {
     DISPLAY=${display[$1]} xdotool search --onlyvisible --pid "${program[$1]}" 2> /dev/null | wc -l
 }
+# True once no box is over the window, false after two seconds with one still there.
+box_gone() {
+    local end=$((SECONDS + 2))
+    until [ "$(windows_of "$1")" -le 1 ]; do
+        [ $SECONDS -lt $end ] || return 1
+        sleep 0.1
+    done
+}
 # A box over a window: "y" takes a conflict copy in (はい(&Y)); a box that only tells is closed with Return.
 boxes=0
 answer_boxes() {
@@ -109,10 +117,9 @@ answer_boxes() {
         [ $tries -le 20 ] || fail "a box on $name does not close"
         boxes=$((boxes + 1))
         DISPLAY=${display[$name]} xdotool key y
-        sleep 0.5
-        if [ "$(windows_of "$name")" -gt 1 ]; then
+        if ! box_gone "$name"; then
             DISPLAY=${display[$name]} xdotool key Return
-            sleep 0.5
+            box_gone "$name" || true
         fi
     done
 }
