@@ -19,7 +19,7 @@ done
 # debug information that the README's build carries: the package strips it anyway, and compiling it costs time.
 release="$build/package-release"
 rm -f "$release"/*.deb
-{ cmake -S "$source" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRELO_TESTS=OFF &&
+{ cmake -S "$source" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRELO_TESTS=OFF -DMIRELO_WERROR=ON &&
     cmake --build "$release" --target package; } > "$work/build.log" 2>&1 ||
     { tail -n 50 "$work/build.log"; fail "the release build did not make the package"; }
 debs=("$release"/*.deb)

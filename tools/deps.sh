@@ -10,7 +10,8 @@ packages=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev q
     dbus-daemon # a session bus of the notice test's own
     dunst # a notification service that draws under Xvfb, for screenshots of the notices
     libical-dev python3-icalendar # the notes as iCalendar, and an independent reader to hold the feed against
-    at-spi2-core python3-pyatspi gir1.2-atspi-2.0) # a real accessibility bus and a small screen reader
+    at-spi2-core python3-pyatspi gir1.2-atspi-2.0 # a real accessibility bus and a small screen reader
+    clang-tidy) # the test command holds the sources to its checks
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -38,37 +38,12 @@ if [ -z "$programs" ]; then
     cmake --build build
     programs=$PWD/build/Mirelo
 fi
-started=$SECONDS
-say() {
-    printf '[%3d s] %s\n' $((SECONDS - started)) "$*"
-}
 [ -x "$programs/tavo" ] || fail "no tavo in $programs"
-
-# Socket paths must stay short: the work folder lives directly in /tmp.
-work=$(mktemp -d /tmp/try-syncthing.XXXXXX)
-pids=()
-finished=no
-cleanup() {
-    local pid
-    for pid in "${pids[@]}" "${pair_pids[@]}"; do
-        kill "$pid" 2> /dev/null || true
-    done
-    for pid in "${pids[@]}" "${pair_pids[@]}"; do
-        wait "$pid" 2> /dev/null || true
-    done
-    # A failed run keeps its logs.
-    if [ "$finished" = yes ]; then
-        rm -rf "$work"
-    else
-        echo "try-syncthing: logs kept in $work" >&2
-    fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
 
 # The two Syncthing instances: wait_for, rest, folder_idle and the folders of each side.
 # shellcheck source=../tests/sync/syncthing_pair.sh
 source tests/sync/syncthing_pair.sh
+pair_begin try-syncthing try-syncthing
 
 month=$(date +%Y%m)
 day=$(date +%-d)

@@ -1,13 +1,45 @@
 #!/usr/bin/env bash
 # Two Syncthing instances on this machine, each with its own home and a folder they keep alike, on the loopback
-# address only: sourced by the Syncthing test and by tools/try-syncthing.sh. The caller sets $work (a short path:
-# socket paths must stay short) and a fail function, and calls syncthing_pair_start.
+# address only: sourced by the Syncthing test and by tools/try-syncthing.sh. The caller has a fail function, calls
+# pair_begin with its name for messages and a short prefix for its work folder, and then syncthing_pair_start.
 #
 # Each instance finds the other by its fixed address: no discovery, relays or port mapping. The watcher's delay of
 # one second stands in for the usual ten so that runs stay short.
 
 declare -A folder gui key sync_port device
 pair_pids=()
+
+say() {
+    printf '[%3d s] %s\n' $((SECONDS - started)) "$*"
+}
+
+# Makes $work (directly in /tmp: socket paths must stay short) and stops every process in pids and pair_pids when
+# the caller ends; a run that did not set finished=yes keeps its folder and shows the ends of its logs.
+pair_begin() {
+    pair_name=$1
+    started=$SECONDS
+    work=$(mktemp -d "/tmp/$2.XXXXXX")
+    pids=()
+    finished=no
+    trap pair_cleanup EXIT
+    trap 'exit 130' INT TERM HUP
+}
+
+pair_cleanup() {
+    local pid
+    for pid in "${pids[@]}" "${pair_pids[@]}"; do
+        kill "$pid" 2> /dev/null || true
+    done
+    for pid in "${pids[@]}" "${pair_pids[@]}"; do
+        wait "$pid" 2> /dev/null || true
+    done
+    if [ "$finished" = yes ]; then
+        rm -rf "$work"
+    else
+        echo "$pair_name: logs kept in $work" >&2
+        tail -n 20 "$work"/*.log >&2 2> /dev/null || true
+    fi
+}
 
 # Waits up to $1 seconds for the command after the description $2 to succeed.
 wait_for() {

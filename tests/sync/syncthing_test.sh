@@ -20,35 +20,9 @@ for tool in syncthing Xvfb xdotool curl jq ss iconv; do
 done
 [ -x "$programs/tavo" ] && [ -x "$programs/tavopage" ] || fail "no tavo and tavopage in $programs"
 
-started=$SECONDS
-say() {
-    printf '[%3d s] %s\n' $((SECONDS - started)) "$*"
-}
-
-# Socket paths must stay short: the work folder lives directly in /tmp.
-work=$(mktemp -d /tmp/mst.XXXXXX)
-pids=()
-finished=no
-cleanup() {
-    local pid
-    for pid in "${pids[@]}" "${pair_pids[@]}"; do
-        kill "$pid" 2> /dev/null || true
-    done
-    for pid in "${pids[@]}" "${pair_pids[@]}"; do
-        wait "$pid" 2> /dev/null || true
-    done
-    if [ "$finished" = yes ]; then
-        rm -rf "$work"
-    else
-        echo "SyncthingTest: logs kept in $work" >&2
-        tail -n 20 "$work"/*.log >&2 2> /dev/null || true
-    fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
-
 # shellcheck source=syncthing_pair.sh
 source tests/sync/syncthing_pair.sh
+pair_begin SyncthingTest mst
 
 page=共有ページ
 month=$(TZ=Asia/Tokyo date +%Y%m)
