@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/caldav/Passwords.h"
 #include "calendar/caldav/ServerSettings.h"
 #include "calendar/caldav/SyncWorker.h"
 #include "calendar/model/MonthStore.h"
@@ -38,7 +39,6 @@ class MonthConflictCopies;
 class MonthView;
 class NoteEdit;
 class NotePane;
-class Passwords;
 class ServerDialog;
 class PositionPanel;
 class PrinterSystem;

@@ -43,8 +43,12 @@ SyncWorker &CalendarWindow::serverWorker()
         connect(m_serverSync, &SyncWorker::passEnded, this, &CalendarWindow::serverPassEnded);
         connect(m_serverSync, &SyncWorker::progress, this, [this](int done, int total) {
             m_serverProgress = {done, done < total ? total : 0};
-            if (m_serverDialog)
+            if (m_serverState.isEmpty())
+                m_serverState = u"初めての同期をしています。"_s;
+            if (m_serverDialog) {
+                m_serverDialog->setState(m_serverState);
                 m_serverDialog->setProgress(done, m_serverProgress.second, ServerWords::progress(done, total));
+            }
         });
         connect(m_serverSync, &SyncWorker::checked, this, [this](const SyncOutcome &outcome) {
             if (m_serverDialog)

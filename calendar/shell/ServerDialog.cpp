@@ -68,6 +68,12 @@ ServerDialog::ServerDialog(QWidget *parent) : QDialog(parent)
     m_progress->setObjectName(u"ServerProgress"_s);
     m_progressText = new QLabel(stateBox);
     m_progressText->setObjectName(u"ServerProgressText"_s);
+    // The room for the progress stays when it is hidden, so the texts above keep their lines.
+    for (QWidget *part : {static_cast<QWidget *>(m_progress), static_cast<QWidget *>(m_progressText)}) {
+        QSizePolicy policy = part->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        part->setSizePolicy(policy);
+    }
     auto *syncNow = new QPushButton(u"今すぐ同期(&S)"_s, stateBox);
     syncNow->setObjectName(u"ServerSyncNow"_s);
     auto *stateLayout = new QVBoxLayout(stateBox);

@@ -93,7 +93,8 @@ void ServerFlowTest::writeNotes(const QDate &from, int days, const QString &text
     for (int i = 0; i < days; ++i) {
         const QDate day = from.addDays(i);
         const QString key = day.toString(u"yyyyMM"_s);
-        months[key].scheduleText[day.day()] = FieldEscape::paneToStored(text.arg(day.day()));
+        months[key].scheduleText[day.day()] =
+            FieldEscape::paneToStored(text.contains(u"%1"_s) ? text.arg(day.day()) : text);
     }
     for (auto it = months.cbegin(); it != months.cend(); ++it)
         QVERIFY(TextFile::writeLines(data(it.key()), MonthFile::toLines(it.value())));
@@ -174,7 +175,7 @@ void ServerFlowTest::firstUploadShowsProgress()
     fillIn(dialog, RadicaleServer::kPassword);
     child<QPushButton>(dialog, u"ServerSave"_s)->click();
     auto *progress = child<QProgressBar>(dialog, u"ServerProgress"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible() && progress->value() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible() && progress->value() > 5, 20000);
     QCOMPARE(progress->maximum(), kDays);
     keepPicture(dialog, u"caldav-first-upload.png"_s);
     // The window goes on taking typing meanwhile.
