@@ -88,11 +88,8 @@ bool SyncState::save(const QString &file, QString *error) const
     QJsonArray takenJson;
     for (const QString &uid : this->taken)
         takenJson.append(uid);
-    const QJsonObject root{{u"schedule"_s, scheduleCollection},
-                           {u"diary"_s, diaryCollection},
-                           {u"lastSync"_s, lastSync},
-                           {u"items"_s, itemsJson},
-                           {u"foreign"_s, foreignJson},
-                           {u"taken"_s, takenJson}};
+    const QJsonObject root{{u"schedule"_s, scheduleCollection}, {u"diary"_s, diaryCollection},
+                           {u"lastSync"_s, lastSync},           {u"items"_s, itemsJson},
+                           {u"foreign"_s, foreignJson},         {u"taken"_s, takenJson}};
     return FileIo::writeAll(file, QJsonDocument(root).toJson(QJsonDocument::Compact), error);
 }
