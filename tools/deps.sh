@@ -10,6 +10,7 @@ packages=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev q
     dbus-daemon # a session bus of the notice test's own
     dunst # a notification service that draws under Xvfb, for screenshots of the notices
     libical-dev python3-icalendar # the notes as iCalendar, and an independent reader to hold the feed against
+    qtkeychain-qt6-dev radicale # the server's password in the desktop's keyring; a real CalDAV server for the tests
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 # a real accessibility bus and a small screen reader
     clang-tidy) # the test command holds the sources to its checks
 missing=()

@@ -139,6 +139,25 @@ QString titleOf(const QString &text)
     return QString();
 }
 
+QByteArray dayEvent(Kind kind, const QDate &day, const MonthTables &tables)
+{
+    const int d = day.day();
+    const QString text = noteText(kind == Kind::Schedule ? tables.scheduleText[d] : tables.diaryText[d]);
+    const QString title = titleOf(text);
+    if (kind == Kind::Diary) {
+        if (title.isEmpty())
+            return {};
+        return serialised(dayComponent(ICAL_VEVENT_COMPONENT, uid(kind, day), day, title, text, QString()).get());
+    }
+    const QString setting = DayMark::parse(tables.dayMarkText[d]).text.trimmed();
+    if (title.isEmpty() && setting.isEmpty())
+        return {};
+    // A day that holds only its setting shows the setting as the event's name.
+    return serialised(dayComponent(ICAL_VEVENT_COMPONENT, uid(kind, day), day, title.isEmpty() ? setting : title,
+                                   title.isEmpty() ? QString() : text, setting)
+                          .get());
+}
+
 QByteArray monthPiece(Kind kind, const QString &monthKey, const MonthTables &tables)
 {
     const QDate first(monthKey.left(4).toInt(), monthKey.mid(4, 2).toInt(), 1);
@@ -147,23 +166,15 @@ QByteArray monthPiece(Kind kind, const QString &monthKey, const MonthTables &tab
         return piece;
     for (int d = 1; d <= first.daysInMonth(); ++d) {
         const QDate day(first.year(), first.month(), d);
-        const QString text = noteText(kind == Kind::Schedule ? tables.scheduleText[d] : tables.diaryText[d]);
-        const QString title = titleOf(text);
+        const QByteArray event = dayEvent(kind, day, tables);
+        if (event.isEmpty())
+            continue;
+        piece += event;
         if (kind == Kind::Diary) {
-            if (title.isEmpty())
-                continue;
-            piece += serialised(dayComponent(ICAL_VEVENT_COMPONENT, uid(kind, day), day, title, text, QString()).get());
-            piece +=
-                serialised(dayComponent(ICAL_VJOURNAL_COMPONENT, journalUid(day), day, title, text, QString()).get());
-            continue;
+            const QString text = noteText(tables.diaryText[d]);
+            piece += serialised(
+                dayComponent(ICAL_VJOURNAL_COMPONENT, journalUid(day), day, titleOf(text), text, QString()).get());
         }
-        const QString setting = DayMark::parse(tables.dayMarkText[d]).text.trimmed();
-        if (title.isEmpty() && setting.isEmpty())
-            continue;
-        // A day that holds only its setting shows the setting as the event's name.
-        piece += serialised(dayComponent(ICAL_VEVENT_COMPONENT, uid(kind, day), day, title.isEmpty() ? setting : title,
-                                         title.isEmpty() ? QString() : text, setting)
-                                .get());
     }
     return piece;
 }

@@ -23,6 +23,9 @@ QByteArray footer();
 // and no schedule note gets an event named after the setting. monthKey is yyyymm.
 QByteArray monthPiece(Kind kind, const QString &monthKey, const MonthTables &tables);
 
+// The one all-day event of a day and kind (as monthPiece holds it); empty when the day has none.
+QByteArray dayEvent(Kind kind, const QDate &day, const MonthTables &tables);
+
 // Stable per day and kind, so a calendar that reads the file again updates the day instead of adding it twice.
 QString uid(Kind kind, const QDate &day);
 QString journalUid(const QDate &day);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "calendar/caldav/Passwords.h"
+#include "calendar/caldav/ServerSettings.h"
+#include "calendar/caldav/SyncWorker.h"
 #include "calendar/model/MonthStore.h"
 #include "calendar/model/StoredDay.h"
 #include "calendar/shell/CalendarShutdown.h"
@@ -36,6 +39,7 @@ class MonthConflictCopies;
 class MonthView;
 class NoteEdit;
 class NotePane;
+class ServerDialog;
 class PositionPanel;
 class PrinterSystem;
 class PrintPanel;
@@ -51,6 +55,7 @@ struct TavoServices
     SystemFolders folders;
     PrinterSystem *printers = nullptr; // the system's printers when not given
     Notifier *notifier = nullptr;      // the desktop's notices when not given
+    Passwords *passwords = nullptr;    // the desktop's keyring when not given
 };
 
 // The calendar's main window: builds the month view, the note panes and the tool bar and connects them to the
@@ -126,6 +131,12 @@ public:
     // Adds another calendar's events (an .ics file) to the schedule after showing what would change.
     void importFile(const QString &path);
 
+    // The notes on a CalDAV server and back (CalendarWindowServer.cpp).
+    void openServerDialog();
+    ServerDialog *serverDialog() const { return m_serverDialog; }
+    // Before startUp(): how soon passes come (tests make them come sooner).
+    void setServerTiming(const SyncWorker::Timing &timing) { m_serverTiming = timing; }
+
     AddressBook &addressBook() { return *m_addressBook; }
     RemoteKeyReceiver *receiver() const { return m_receiver; }
     const DataLocations &locations() const { return m_locations; }
@@ -182,6 +193,18 @@ private:
     void finishFeed();
     void feedUpdated(bool failed, const QString &reason, int monthsRead);
 
+    void startServerSync();
+    // Hands the settings' account to the worker: the typed password, else the keyring's.
+    void useServerAccount(const QString &typedPassword);
+    SyncWorker &serverWorker();
+    void serverAfterSave();
+    void finishServerSync();
+    // On the window's thread: what the server brought, into the months.
+    QList<Incoming::Applied> takeServerNotes(const QList<Incoming> &items);
+    void serverPassEnded(const SyncOutcome &outcome);
+    void saveServerSettings();
+    Passwords &passwords();
+
     void attachRemoteKeys();
     void detachRemoteKeys();
     // The print panel (and the position panel with it), made when first needed.
@@ -236,4 +259,13 @@ private:
     QString m_feedState;       // the last look at the feed, in words
     QString m_feedFailureTold; // the reason already told, so a lasting failure is told once
     TypingSaver *m_typingSaver = nullptr;
+    ServerSettings m_server;
+    SyncWorker *m_serverSync = nullptr; // made with the first account or check
+    SyncWorker::Timing m_serverTiming;
+    ServerDialog *m_serverDialog = nullptr;
+    std::unique_ptr<Passwords> m_keyring;
+    bool m_passwordKept = false;
+    QString m_serverState;                      // the last pass, in words
+    QString m_serverFailureTold;                // told once
+    std::pair<int, int> m_serverProgress{0, 0}; // done and total of an upload under way
 };

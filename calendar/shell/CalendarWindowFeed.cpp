@@ -50,6 +50,7 @@ void CalendarWindow::startFeed()
 
 void CalendarWindow::feedAfterSave()
 {
+    serverAfterSave();
     if (m_feed)
         m_feed->request();
 }
@@ -120,6 +121,7 @@ void CalendarWindow::openFeedDialog()
             QDir().mkpath(FeedFiles::folder(m_locations.dataFolder));
             m_services.launcher.openUrl(QUrl::fromLocalFile(FeedFiles::folder(m_locations.dataFolder)));
         });
+        connect(m_feedDialog, &FeedDialog::serverAsked, this, &CalendarWindow::openServerDialog);
         connect(m_feedDialog, &FeedDialog::importAsked, this, [this] {
             const QString path =
                 QFileDialog::getOpenFileName(m_feedDialog, u"取り込むカレンダーファイル"_s, m_services.folders.home,

@@ -57,6 +57,7 @@ void CalendarWindow::startUp()
                            QString::fromUtf8(MIRELO_HOME_PAGE), MIRELO_VERSION_MAJOR, kCaption});
     loadSettings();
     startFeed();
+    startServerSync();
     m_currentDate = m_services.clock.today();
     m_shutdown.started(*m_store, m_locations.appDataFolder);
     drawMonth();
@@ -76,6 +77,7 @@ bool CalendarWindow::shutDown(CloseCause cause)
     if (!m_shutdown.shutDown(cause))
         return false;
     finishFeed();
+    finishServerSync();
     return true;
 }
 

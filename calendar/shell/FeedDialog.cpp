@@ -40,6 +40,19 @@ FeedDialog::FeedDialog(const QString &schedulePath, const QString &diaryPath, QW
     feedLayout->addWidget(m_state);
     feedLayout->addWidget(m_openFolder, 0, Qt::AlignLeft);
 
+    auto *serverBox = new QGroupBox(u"サーバーと同期（CalDAV）"_s, this);
+    auto *serverAbout = new QLabel(u"Nextcloud などのカレンダーサーバーに予定と日記を送り、スマホで直した内容や"
+                                   u"加えた予定をこちらに取り込みます。iPhone や Android の標準のカレンダーで"
+                                   u"見て、書き込めます。"_s,
+                                   serverBox);
+    serverAbout->setWordWrap(true);
+    auto *serverButton = new QPushButton(u"サーバーの設定と同期の状態..."_s, serverBox);
+    serverButton->setObjectName(u"FeedServer"_s);
+    auto *serverLayout = new QVBoxLayout(serverBox);
+    serverLayout->addWidget(serverAbout);
+    serverLayout->addWidget(serverButton, 0, Qt::AlignLeft);
+    connect(serverButton, &QPushButton::clicked, this, &FeedDialog::serverAsked);
+
     auto *importBox = new QGroupBox(u"ほかのカレンダーから取り込む"_s, this);
     auto *importAbout =
         new QLabel(u"Googleカレンダーやスマートフォンから書き出した .ics ファイルの予定を、"
@@ -57,6 +70,7 @@ FeedDialog::FeedDialog(const QString &schedulePath, const QString &diaryPath, QW
     buttons->button(QDialogButtonBox::Close)->setText(u"閉じる"_s);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(feedBox);
+    layout->addWidget(serverBox);
     layout->addWidget(importBox);
     layout->addWidget(buttons);
     setMinimumWidth(560);

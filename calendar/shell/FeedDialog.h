@@ -22,6 +22,7 @@ Q_SIGNALS:
     void feedToggled(bool on);
     void openFolderAsked();
     void importAsked();
+    void serverAsked();
 
 private:
     QCheckBox *m_feedOn = nullptr;

@@ -15,8 +15,10 @@ CalendarFixture::CalendarFixture(const QDate &today, const QString &root)
 
 std::unique_ptr<CalendarWindow> CalendarFixture::start(Shown shown)
 {
-    auto window = std::make_unique<CalendarWindow>(
-        TavoServices{prompt, launcherInUse ? *launcherInUse : launcher, clock, m_folders, printers, notifier});
+    auto window = std::make_unique<CalendarWindow>(TavoServices{prompt, launcherInUse ? *launcherInUse : launcher,
+                                                                clock, m_folders, printers, notifier, passwords});
+    if (serverTiming)
+        window->setServerTiming(*serverTiming);
     window->startUp();
     if (shown == Shown::No)
         return window;

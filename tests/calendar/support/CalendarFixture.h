@@ -6,8 +6,10 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 class Notifier;
+class Passwords;
 class PrinterSystem;
 
 // A calendar window on fresh folders in a temporary directory, with stand-ins for the prompt, the launcher and
@@ -35,9 +37,11 @@ public:
     ScriptedPrompt prompt;
     RecordingLauncher launcher;
     FixedClock clock;
-    Launcher *launcherInUse = nullptr; // another launcher than the recording one
-    PrinterSystem *printers = nullptr; // the fake printers, when the test hands in some
-    Notifier *notifier = nullptr;      // the notices' way to the desktop, when the test hands in one
+    Launcher *launcherInUse = nullptr;              // another launcher than the recording one
+    PrinterSystem *printers = nullptr;              // the fake printers, when the test hands in some
+    Notifier *notifier = nullptr;                   // the notices' way to the desktop, when the test hands in one
+    Passwords *passwords = nullptr;                 // the server's password, when the test keeps it
+    std::optional<SyncWorker::Timing> serverTiming; // passes with the server sooner than a user has them
 
 private:
     QTemporaryDir m_dir;
