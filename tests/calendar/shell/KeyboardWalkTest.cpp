@@ -323,6 +323,33 @@ void KeyboardWalkTest::printPanel()
     QCOMPARE(spokenName(QApplication::focusWidget()), u"黒"_s);
     key(Qt::Key_Space);
     QVERIFY(qobject_cast<QAbstractButton *>(QApplication::focusWidget())->isChecked());
+
+    // The position panel: its eight fields, each named by paper and direction, then Escape back to the print panel.
+    QVERIFY(tabTo(u"各用紙の印刷位置調節"_s, panel));
+    key(Qt::Key_Space);
+    auto *positions = child<QWidget>(window(), u"PictureIchi"_s);
+    QVERIFY(positions->isVisible());
+    QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QStringList fields;
+    for (int i = 0; i < 20 && fields.size() < 8; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(positions->isAncestorOf(focus), qPrintable(focus->objectName()));
+        if (qobject_cast<QLineEdit *>(focus) && !fields.contains(spokenName(focus)))
+            fields << spokenName(focus);
+        key(Qt::Key_Tab);
+    }
+    std::sort(fields.begin(), fields.end());
+    QStringList expected;
+    for (const QString &paper :
+         {u"A4"_s, u"B5（ルーズリーフ）"_s, u"システム手帳（大サイズ）"_s, u"システム手帳（小）"_s})
+        expected << paper + u" 縦方向"_s << paper + u" 横方向"_s;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(fields, expected);
+    key(Qt::Key_Escape);
+    QVERIFY(positions->isHidden());
+    QVERIFY(panel->isVisible());
+    QVERIFY(panel->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == panel);
+
     key(Qt::Key_Escape);
     QVERIFY(panel->isHidden());
     QVERIFY(grid()->hasFocus());
