@@ -1,3 +1,4 @@
+#include "calendar/model/MonthGrid.h"
 #include "calendar/print/PrintPanel.h"
 #include "calendar/shell/WordPalette.h"
 #include "calendar/support/CalendarFixture.h"
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void subPageListOpensWithEnter();
     void linkAtTheCaret();
     void printPanel();
+    void keyboardShowsWhereItIs();
 
 private:
     CalendarWindow &window() { return *m_window; }
@@ -353,6 +355,26 @@ void KeyboardWalkTest::printPanel()
     key(Qt::Key_Escape);
     QVERIFY(panel->isHidden());
     QVERIFY(grid()->hasFocus());
+}
+
+// A ring where the keys go: black on the chosen day's lines while the grid has them, black and white on a tool's
+// picture; gone when the keyboard is elsewhere.
+void KeyboardWalkTest::keyboardShowsWhereItIs()
+{
+    const auto &picture = static_cast<MonthGridWidget *>(grid())->picture();
+    const QPoint line(picture.selectedColumn * MonthGrid::kCellWidth,
+                      picture.selectedRow * MonthGrid::kCellHeight + MonthGrid::kCellHeight / 2);
+    QCOMPARE(grid()->grab().toImage().pixelColor(line), QColor(Qt::black));
+    QVERIFY(tabTo(u"印刷"_s));
+    QVERIFY(!grid()->hasFocus());
+    QVERIFY(grid()->grab().toImage().pixelColor(line) != QColor(Qt::black));
+    QWidget *tool = QApplication::focusWidget();
+    const QImage image = tool->grab().toImage();
+    const int middle = tool->height() / 2;
+    QCOMPARE(image.pixelColor(0, middle), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(2, middle), QColor(Qt::white));
+    key(Qt::Key_Tab);
+    QVERIFY(tool->grab().toImage().pixelColor(0, middle) != QColor(Qt::black));
 }
 
 QTEST_MAIN(KeyboardWalkTest)
