@@ -11,6 +11,10 @@ namespace Look {
 inline const QColor kGround{192, 255, 192}; // the windows' pale green
 inline const QColor kFocus{128, 255, 128};  // what has the focus or is chosen: the day, the editor's title
 inline const QColor kBand{64, 64, 64};      // the tool bars' band
+// Where the keyboard is, on pictures and on the month grid: black, with white inside it where the ground may be
+// dark, so that one of the two stands out at 4.5:1 or more on any ground.
+inline const QColor kKeyRing{0, 0, 0};
+inline const QColor kKeyRingInside{255, 255, 255};
 
 // WCAG 2 relative luminance (0 black to 1 white) and contrast ratio (1 to 21) of two colours.
 double luminance(const QColor &colour);

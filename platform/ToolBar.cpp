@@ -6,8 +6,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
 
 using namespace Qt::StringLiterals;
 
@@ -87,13 +85,13 @@ void ToolImage::keyPressEvent(QKeyEvent *event)
 void ToolImage::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);
-    // Where the keyboard is, like any button shows it.
+    // Where the keyboard is: the style's focus frame is a faint tint on these pictures and on the dark band.
     if (hasFocus()) {
-        QStylePainter painter(this);
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect().adjusted(1, 1, -1, -1);
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+        QPainter painter(this);
+        painter.setPen(QPen(Look::kKeyRing, 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        painter.setPen(QPen(Look::kKeyRingInside, 1));
+        painter.drawRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "messaging/AddressBook.h"
 
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -24,7 +25,7 @@ RelatedPersons::RelatedPersons(QListWidget *list, Prompt &prompt, AddressBookFac
     m_viewport = m_list->viewport();
     m_viewport->installEventFilter(this);
     m_list->installEventFilter(this);
-    m_list->setAccessibleDescription(u"Enterで開き、Deleteかメニューキーで削除します"_s);
+    m_list->setAccessibleDescription(u"EnterかSpaceで開き、Deleteかメニューキーで削除します"_s);
 }
 
 QString RelatedPersons::displayName(const QString &person)
@@ -48,10 +49,13 @@ QStringList RelatedPersons::entries() const
     return texts;
 }
 
-QString RelatedPersons::selected() const
+QListWidgetItem *RelatedPersons::chosen(By by) const
 {
     const QList<QListWidgetItem *> items = m_list->selectedItems();
-    return items.isEmpty() ? QString() : items.first()->text();
+    if (!items.isEmpty())
+        return items.first();
+    // Tab into the list makes an entry current, with its focus frame, without selecting it.
+    return by == By::Key ? m_list->currentItem() : nullptr;
 }
 
 void RelatedPersons::tell(const QString &text, BoxIcon icon)
@@ -92,32 +96,34 @@ void RelatedPersons::receivePerson()
     m_list->addItem(*person);
 }
 
-void RelatedPersons::openPerson()
+void RelatedPersons::openPerson(By by)
 {
-    const QString person = selected();
-    if (person.isEmpty())
+    const QListWidgetItem *item = chosen(by);
+    if (!item || item->text().isEmpty())
         return;
-    m_addressBook().openPerson(person, AddressBook::Asking::MessageBox);
+    m_addressBook().openPerson(item->text(), AddressBook::Asking::MessageBox);
 }
 
-void RelatedPersons::removeSelected()
+void RelatedPersons::removeSelected(By by)
 {
-    const QList<QListWidgetItem *> items = m_list->selectedItems();
-    if (items.isEmpty())
+    const QListWidgetItem *item = chosen(by);
+    if (!item)
         return;
     // Persons received while the question is open go to the end: the row stays the one asked about.
-    const int row = m_list->row(items.first());
+    const int row = m_list->row(item);
     MessageBoxText box;
     box.title = u"関係者削除"_s;
-    box.text = items.first()->text() + u" を削除しますか？"_s;
+    box.text = item->text() + u" を削除しますか？"_s;
     box.buttons = BoxButtons::YesNo;
     box.defaultAnswer = BoxAnswer::No;
     if (m_prompt.ask(box) != BoxAnswer::Yes)
         return;
     delete m_list->takeItem(row);
-    // Nothing stays selected, so the next right click does not ask about the neighbour.
+    // Nothing stays selected, so the next right click does not ask about the neighbour; the keyboard stays on the
+    // neighbour, where the next key acts.
     m_list->clearSelection();
-    m_list->setCurrentRow(-1);
+    const QModelIndex neighbour = m_list->model()->index(qMin(row, m_list->count() - 1), 0);
+    m_list->selectionModel()->setCurrentIndex(neighbour, QItemSelectionModel::NoUpdate);
 }
 
 bool RelatedPersons::eventFilter(QObject *watched, QEvent *event)
@@ -130,13 +136,14 @@ bool RelatedPersons::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
-            guarded([this] { openPerson(); });
+        const int code = key->key();
+        if ((code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_Space) && mods == Qt::NoModifier) {
+            guarded([this] { openPerson(By::Key); });
             return true;
         }
-        if ((key->key() == Qt::Key_Delete && mods == Qt::NoModifier) || key->key() == Qt::Key_Menu ||
-            (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
-            guarded([this] { removeSelected(); });
+        if ((code == Qt::Key_Delete && mods == Qt::NoModifier) || code == Qt::Key_Menu ||
+            (code == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+            guarded([this] { removeSelected(By::Key); });
             return true;
         }
     }

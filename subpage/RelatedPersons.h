@@ -10,9 +10,11 @@
 
 class AddressBook;
 class QListWidget;
+class QListWidgetItem;
 
-// The related-persons list of a sub-page: persons arrive from the address book, a double click opens one there
-// and a right click removes one. Entries are person texts, kept as the address book made them.
+// The related-persons list of a sub-page: persons arrive from the address book, a double click (Enter, Space) opens
+// one there and a right click (Delete, the menu key) removes one. Entries are person texts, kept as the address book
+// made them.
 class RelatedPersons : public QObject
 {
     Q_OBJECT
@@ -37,9 +39,13 @@ public:
     void addRelatedPersons(const QString &windowTitle);
     // "123_1" or Shift+F12: adds the person last picked in the address book (the first line of "pSelect.sys").
     void receivePerson();
-    void openPerson();
-    // The right button released over the list: asks, then removes the selected entry.
-    void removeSelected();
+    // What the pointer or a key acts on: the selected entry; a key also acts on the entry it stands on when none is
+    // selected, as after Tab into the list.
+    enum class By { Pointer, Key };
+    // Opens the entry in the address book.
+    void openPerson(By by = By::Pointer);
+    // Asks, then removes the entry.
+    void removeSelected(By by = By::Pointer);
 
     QStringList entries() const;
 
@@ -47,7 +53,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QString selected() const;
+    QListWidgetItem *chosen(By by) const;
     void guarded(const std::function<void()> &action);
     void tell(const QString &text, BoxIcon icon);
 

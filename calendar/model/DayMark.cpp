@@ -46,8 +46,12 @@ QColor DayMark::colour() const
 
 QColor DayMark::colourOf(int colourNumber)
 {
-    static const QColor colours[kColours] = {{0, 0, 0},   {0, 0, 255},   {0, 255, 0},  {0, 255, 255},
-                                             {255, 0, 0}, {255, 0, 255}, {255, 255, 0}};
+    // The file keeps only the colour's number. The pure colours of those names vanish as text on our white and pale
+    // green grounds (yellow on white is 1.07:1), so each is drawn as a darker shade of its own hue that reads at
+    // 4.5:1 on all of them: the day still shows the colour the user named, and no ground of its own competes with
+    // the chosen day's green. Red is the holidays' red.
+    static const QColor colours[kColours] = {{0, 0, 0},   {0, 0, 255},   {0, 112, 0},  {0, 108, 108},
+                                             {192, 0, 0}, {168, 0, 168}, {100, 100, 0}};
     return colourNumber >= 0 && colourNumber < kColours ? colours[colourNumber] : colours[0];
 }
 

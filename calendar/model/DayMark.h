@@ -14,6 +14,7 @@ struct DayMark
     static QString compose(const QString &text, int colourNumber);
     QColor colour() const;
 
+    // The colour the day's number and label are drawn in: one that reads on the grid's and the frame's grounds.
     static QColor colourOf(int colourNumber);
     static QString colourName(int colourNumber);
     static constexpr int kColours = 7;

@@ -14,6 +14,7 @@ inline const QColor kDiary{128, 255, 255};
 inline const QColor kSubPage{255, 255, 128};
 inline const QColor kEarlierYears{200, 168, 255};
 inline const QColor &kBand = Look::kBand;
+inline const QColor &kKeyRing = Look::kKeyRing;
 inline const QColor kBandText{192, 255, 192};
 inline const QColor kGridLine{192, 255, 192};
 inline const QColor kToday{255, 128, 128};

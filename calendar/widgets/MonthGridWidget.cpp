@@ -138,10 +138,17 @@ void MonthGridWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_image);
-    if (!m_typing)
-        return;
     const int x = m_picture.selectedColumn * MonthGrid::kCellWidth;
     const int y = m_picture.selectedRow * MonthGrid::kCellHeight;
+    if (hasFocus() && m_picture.selectedRow >= 0) {
+        // Where the keyboard is: a ring on the chosen day's lines, as the lit frame alone is a faint change.
+        const QRect ring(x, y, MonthGrid::kCellWidth + 1, MonthGrid::kCellHeight + 1);
+        painter.setClipRegion(QRegion(ring).subtracted(ring.adjusted(2, 2, -2, -2)));
+        painter.fillRect(ring, Colours::kKeyRing);
+        painter.setClipping(false);
+    }
+    if (!m_typing)
+        return;
     // Wiping paints the selected-day fill over the marks' whole area, their smoothed edges included, inside the
     // today outline; the sub-page mark, which the wipe touches, is drawn again.
     const auto &cell = m_picture.cells[m_picture.selectedRow * MonthGrid::kColumns + m_picture.selectedColumn];
@@ -176,5 +183,12 @@ void MonthGridWidget::mouseReleaseEvent(QMouseEvent *event)
 void MonthGridWidget::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
+    update();
     Q_EMIT gotFocus();
+}
+
+void MonthGridWidget::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }

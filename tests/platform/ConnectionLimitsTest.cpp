@@ -1,11 +1,13 @@
 #include "platform/RuntimeFolder.h"
 #include "platform/TitledWindow.h"
+#include "platform/UnixStream.h"
 #include "platform/WindowFinder.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -103,6 +105,19 @@ int loopTurns(int milliseconds)
     return turns;
 }
 
+// The window has taken in every peer of the crowd, keeping the newest and dropping the idle ones it had no room for:
+// none waits in its listener's queue.
+bool crowdTakenIn(const TitledWindow &titled)
+{
+    const auto *listener = titled.findChild<UnixListener *>(QString(), Qt::FindDirectChildrenOnly);
+    const auto *notifier =
+        listener ? listener->findChild<QSocketNotifier *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!notifier)
+        return false;
+    pollfd queue{int(notifier->socket()), POLLIN, 0};
+    return ::poll(&queue, 1, 0) == 0;
+}
+
 bool setDescriptorLimit(rlim_t soft)
 {
     rlimit limit{};
@@ -168,7 +183,7 @@ void ConnectionLimitsTest::crowdOfIdlePeers()
     QVERIFY(setDescriptorLimit(rlim_t(descriptors)));
     IdlePeers crowd;
     QVERIFY(crowd.connect(WindowFinder::socketPath(kTitle), peers));
-    QTest::qWait(300);
+    QVERIFY(QTest::qWaitFor([this] { return crowdTakenIn(*m_titled); }, 30000));
 
     // The program can still open its files while the crowd holds on.
     QTemporaryDir dir;

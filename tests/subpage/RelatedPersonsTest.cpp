@@ -43,6 +43,8 @@ private Q_SLOTS:
     void removingWithTheRightButton();
     void withoutTheAddressBook_data();
     void withoutTheAddressBook();
+    void keysOnTheEntryTabReaches_data();
+    void keysOnTheEntryTabReaches();
     void endToEndWithTheAddressBook();
 
 private:
@@ -336,6 +338,55 @@ void RelatedPersonsTest::withoutTheAddressBook()
     QVERIFY(m_recorder.starts.isEmpty());
     QVERIFY(m_recorder.urls.isEmpty());
     QVERIFY(m_prompt.confirmations.isEmpty());
+}
+
+void RelatedPersonsTest::keysOnTheEntryTabReaches_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("opens"); // else it asks to remove
+    QTest::newRow("Enter opens") << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter opens") << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space opens") << int(Qt::Key_Space) << true;
+    QTest::newRow("Delete removes") << int(Qt::Key_Delete) << false;
+    QTest::newRow("menu key removes") << int(Qt::Key_Menu) << false;
+}
+
+// Tab into the list stands on its first entry without selecting it: the keys act on that entry, and after a
+// removal on the one that took its place.
+void RelatedPersonsTest::keysOnTheEntryTabReaches()
+{
+    QFETCH(int, key);
+    QFETCH(bool, opens);
+    open({kSato, kYamada});
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    list()->setFocus(Qt::TabFocusReason);
+    QVERIFY(list()->hasFocus());
+    QCOMPARE(list()->currentRow(), 0);
+    QVERIFY(list()->selectedItems().isEmpty());
+
+    if (opens) {
+        m_prompt.answers.enqueue(BoxAnswer::No); // the address book is not installed
+        QTest::keyClick(list(), Qt::Key(key));
+        QCOMPARE(TextFile::readLines(appData() + u"/pSelectTPreq.sys"_s), QStringList{kSato});
+        QCOMPARE(m_prompt.shown.size(), 1);
+        return;
+    }
+    m_prompt.answers.enqueue(BoxAnswer::Yes);
+    QTest::keyClick(list(), Qt::Key(key));
+    QCOMPARE(m_prompt.shown.size(), 1);
+    QCOMPARE(m_prompt.shown[0].text, kSato + u" を削除しますか？"_s);
+    QCOMPARE(entries(), QStringList{kYamada});
+    // The keyboard stands on the entry that moved up, still without selecting it; the pointer has nothing to act on.
+    QCOMPARE(list()->currentRow(), 0);
+    QVERIFY(list()->selectedItems().isEmpty());
+    releaseRightButtonOn(-1);
+    QCOMPARE(m_prompt.shown.size(), 1);
+    m_prompt.answers.enqueue(BoxAnswer::No);
+    QTest::keyClick(list(), Qt::Key(key));
+    QCOMPARE(m_prompt.shown.size(), 2);
+    QCOMPARE(m_prompt.shown[1].text, kYamada + u" を削除しますか？"_s);
+    QCOMPARE(entries(), QStringList{kYamada});
 }
 
 void RelatedPersonsTest::endToEndWithTheAddressBook()

@@ -105,13 +105,28 @@ bool TypingDisplay::click(const QPoint &at)
     if (!xdotool(
             {u"mousemove"_s, u"--window"_s, id, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s}))
         return false;
-    QTest::qWait(300);
-    return true;
+    return settle();
 }
 
 bool TypingDisplay::clickAndType(const QPoint &at, const QByteArray &text)
 {
-    return click(at) && xdotool({u"type"_s, u"--delay"_s, u"20"_s, QString::fromLatin1(text)});
+    return click(at) && type(text);
+}
+
+bool TypingDisplay::type(const QByteArray &text)
+{
+    return xdotool({u"type"_s, u"--delay"_s, u"20"_s, QString::fromLatin1(text)}) && settle();
+}
+
+bool TypingDisplay::settle()
+{
+    const int before = shownWindows();
+    if (before < 1 || !pressKey(u"Menu"_s))
+        return false;
+    // A program handles its events in order: the menu is up only after everything sent before the key was handled.
+    if (!QTest::qWaitFor([&] { return shownWindows() > before; }, 20000) || !pressKey(u"Escape"_s))
+        return false;
+    return QTest::qWaitFor([&] { return shownWindows() == before; }, 20000);
 }
 
 bool TypingDisplay::startTyping(const QByteArray &text, int delayMs)

@@ -29,8 +29,13 @@ public:
     // Starts the program of the program folder, its output on ours.
     bool startProgram(const QString &program, const QStringList &arguments);
     QProcess &program() { return m_program; }
-    // Clicks at a point of the program's window and types the text.
+    // Clicks at a point of the program's window and types the text; returns once the program has handled the keys.
     bool clickAndType(const QPoint &at, const QByteArray &text);
+    // Types where the focus is and returns once the program has handled the keys.
+    bool type(const QByteArray &text);
+    // Returns once the program has handled the input sent so far: the menu key, which comes after it in the same
+    // stream of events, has opened a menu; Escape closes the menu again. The focus must be where a menu opens.
+    bool settle();
     // Waits until the program's window is shown.
     bool waitForWindow() { return !windowId().isEmpty(); }
     // How many windows of the program are shown: the main window and any box open over it.
@@ -38,7 +43,7 @@ public:
     // How many boxes (windows of the dialog type) a process shows on this server, also one not started here; -1
     // without xprop (x11-utils), which reads the type.
     int shownBoxes(qint64 pid) const;
-    // Clicks at a point of the program's window, once it is shown.
+    // Clicks at a point of the program's window, once it is shown, and returns once the program has handled it.
     bool click(const QPoint &at);
     // Types into the focused control without waiting for the last key, so that two programs can be typed into at
     // the same time; finishTyping waits for the last key.

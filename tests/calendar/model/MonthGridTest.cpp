@@ -33,6 +33,7 @@ private Q_SLOTS:
     void oldCalendarInLabel_data();
     void oldCalendarInLabel();
     void rokuyoInCellsOfTheMonth();
+    void everyNumberReadsOnItsGround_data();
     void everyNumberReadsOnItsGround();
     void gridKeys_data();
     void gridKeys();
@@ -108,9 +109,9 @@ void MonthGridTest::dayMark_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("red text") << u"結婚記念日《4《"_s << u"結婚記念日"_s << QColor(255, 0, 0);
-    QTest::newRow("colour only") << u"《4《"_s << QString() << QColor(255, 0, 0);
-    QTest::newRow("yellow") << u"x《6《"_s << u"x"_s << QColor(255, 255, 0);
+    QTest::newRow("red text") << u"結婚記念日《4《"_s << u"結婚記念日"_s << QColor(192, 0, 0);
+    QTest::newRow("colour only") << u"《4《"_s << QString() << QColor(192, 0, 0);
+    QTest::newRow("yellow") << u"x《6《"_s << u"x"_s << QColor(100, 100, 0);
     QTest::newRow("black") << u"x《0《"_s << u"x"_s << QColor(0, 0, 0);
     QTest::newRow("no digit reads as black") << u"abcdef"_s << u"abc"_s << QColor(0, 0, 0);
     // Hand-edited entries keep all their text, in black.
@@ -178,9 +179,9 @@ void MonthGridTest::selectedDateLabel_data()
     QTest::newRow("saturday") << QDate(2009, 12, 26) << QString() << u"2009/12/26(土) "_s << QColor(0, 0, 255);
     QTest::newRow("weekday") << QDate(2009, 12, 22) << QString() << u"2009/12/22(火) "_s << QColor(0, 0, 0);
     QTest::newRow("day setting") << QDate(2009, 12, 23) << u"記念日《2《"_s << u"2009/12/23(水) 天皇誕生日\n記念日"_s
-                                 << QColor(0, 255, 0);
+                                 << QColor(0, 112, 0);
     QTest::newRow("colour only setting") << QDate(2009, 12, 22) << u"《4《"_s << u"2009/12/22(火) \n"_s
-                                         << QColor(255, 0, 0);
+                                         << QColor(192, 0, 0);
 }
 
 void MonthGridTest::selectedDateLabel()
@@ -245,17 +246,32 @@ void MonthGridTest::rokuyoInCellsOfTheMonth()
         std::all_of(plain.cells.begin(), plain.cells.end(), [](const auto &cell) { return cell.rokuyo.isEmpty(); }));
 }
 
+void MonthGridTest::everyNumberReadsOnItsGround_data()
+{
+    QTest::addColumn<int>("colour"); // of a day setting on every day; -1: none
+    QTest::newRow("no day settings") << -1;
+    for (int colour = 0; colour < DayMark::kColours; ++colour)
+        QTest::newRow(qPrintable(DayMark::colourName(colour))) << colour;
+}
+
 // The grid draws on white and the selected day on the focus green; a 9-point number needs 4.5:1 on both, and so does
-// the selected date's label on the frame's grounds. A day setting's colour is the user's and is left out.
+// the selected date's label on the frame's grounds, in each colour the user can give a day.
 void MonthGridTest::everyNumberReadsOnItsGround()
 {
-    MonthTables tables;
+    QFETCH(int, colour);
     for (QDate day(2026, 1, 1); day.year() == 2026; day = day.addDays(1)) {
+        MonthTables tables;
+        if (colour >= 0) {
+            for (int d = 1; d <= day.daysInMonth(); ++d)
+                tables.dayMarkText[d] = DayMark::compose(u"記念日"_s, colour);
+        }
         const auto picture = MonthPicture::compose(day, QDate(2026, 6, 1), 1, tables, {});
         for (const auto &cell : picture.cells) {
             const QColor ground = cell.selected ? Look::kFocus : QColor(Qt::white);
             QVERIFY2(Look::contrast(cell.numberColour, ground) >= 4.5,
                      qPrintable(cell.date.toString(Qt::ISODate) + u' ' + cell.numberColour.name()));
+            if (cell.inMonth && colour >= 0)
+                QCOMPARE(cell.numberColour, DayMark::colourOf(colour));
         }
         for (const QColor &ground : {Look::kGround, Look::kFocus})
             QVERIFY2(Look::contrast(picture.dateLabelColour, ground) >= 4.5, qPrintable(day.toString(Qt::ISODate)));

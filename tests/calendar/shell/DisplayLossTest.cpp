@@ -3,6 +3,7 @@
 #include "support/TypingDisplay.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -33,20 +34,30 @@ void DisplayLossTest::typedTextSurvivesTheDisplay()
     if (!TypingDisplay::available())
         QSKIP("needs Xvfb and xdotool");
 
-    TypingDisplay display;
-    QVERIFY(display.startServer(100));
-    QVERIFY(display.startProgram(program, arguments));
-    QTRY_VERIFY_WITH_TIMEOUT(WindowFinder::exists(title, 500), 30000);
-    const QByteArray typed = "Display gone 42";
-    QVERIFY(display.clickAndType(textBox, typed));
-    // Well before the typing pause saves: what reaches the disk is what the way out saved.
-    QTest::qWait(800);
     const QString saved = QDir::homePath() + u'/' + savedFile;
-    QVERIFY(!TypingDisplay::fileBytes(saved).contains(typed));
+    for (int attempt = 1;; ++attempt) {
+        TypingDisplay display;
+        QVERIFY(display.startServer(100));
+        QVERIFY(display.startProgram(program, arguments));
+        QTRY_VERIFY_WITH_TIMEOUT(WindowFinder::exists(title, 500), 30000);
+        QVERIFY(display.click(textBox));
+        const QByteArray typed = "Display gone " + QByteArray::number(attempt);
+        PauseClock pause;
+        pause.start();
+        QVERIFY(display.type(typed));
+        // Every key is in, and nothing has saved them yet (the typing pause cannot have).
+        const bool unsaved = !TypingDisplay::fileBytes(saved).contains(typed);
+        QVERIFY2(unsaved || !pause.stillBefore(), "saved while the typing pause still ran");
 
-    QVERIFY(display.stopServer());
-    QVERIFY(display.program().waitForFinished(20000));
-    QVERIFY2(TypingDisplay::fileBytes(saved).contains(typed), qPrintable(saved));
+        QVERIFY(display.stopServer());
+        QVERIFY(display.program().waitForFinished(20000));
+        QVERIFY2(TypingDisplay::fileBytes(saved).contains(typed), qPrintable(saved));
+        // Written after that look and before the pause could have written it: the way out wrote it.
+        if (unsaved && pause.before(QFileInfo(saved).lastModified()))
+            break;
+        qInfo("attempt %d was held up past the typing pause", attempt);
+        QVERIFY2(attempt < PauseClock::kAttempts, "held up past the typing pause each time: the way out went unseen");
+    }
 }
 
 QTEST_GUILESS_MAIN(DisplayLossTest)

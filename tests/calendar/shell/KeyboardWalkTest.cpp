@@ -1,3 +1,4 @@
+#include "calendar/model/MonthGrid.h"
 #include "calendar/print/PrintPanel.h"
 #include "calendar/shell/WordPalette.h"
 #include "calendar/support/CalendarFixture.h"
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void subPageListOpensWithEnter();
     void linkAtTheCaret();
     void printPanel();
+    void keyboardShowsWhereItIs();
 
 private:
     CalendarWindow &window() { return *m_window; }
@@ -323,9 +325,56 @@ void KeyboardWalkTest::printPanel()
     QCOMPARE(spokenName(QApplication::focusWidget()), u"黒"_s);
     key(Qt::Key_Space);
     QVERIFY(qobject_cast<QAbstractButton *>(QApplication::focusWidget())->isChecked());
+
+    // The position panel: its eight fields, each named by paper and direction, then Escape back to the print panel.
+    QVERIFY(tabTo(u"各用紙の印刷位置調節"_s, panel));
+    key(Qt::Key_Space);
+    auto *positions = child<QWidget>(window(), u"PictureIchi"_s);
+    QVERIFY(positions->isVisible());
+    QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QStringList fields;
+    for (int i = 0; i < 20 && fields.size() < 8; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(positions->isAncestorOf(focus), qPrintable(focus->objectName()));
+        if (qobject_cast<QLineEdit *>(focus) && !fields.contains(spokenName(focus)))
+            fields << spokenName(focus);
+        key(Qt::Key_Tab);
+    }
+    std::sort(fields.begin(), fields.end());
+    QStringList expected;
+    for (const QString &paper :
+         {u"A4"_s, u"B5（ルーズリーフ）"_s, u"システム手帳（大サイズ）"_s, u"システム手帳（小）"_s})
+        expected << paper + u" 縦方向"_s << paper + u" 横方向"_s;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(fields, expected);
+    key(Qt::Key_Escape);
+    QVERIFY(positions->isHidden());
+    QVERIFY(panel->isVisible());
+    QVERIFY(panel->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == panel);
+
     key(Qt::Key_Escape);
     QVERIFY(panel->isHidden());
     QVERIFY(grid()->hasFocus());
+}
+
+// A ring where the keys go: black on the chosen day's lines while the grid has them, black and white on a tool's
+// picture; gone when the keyboard is elsewhere.
+void KeyboardWalkTest::keyboardShowsWhereItIs()
+{
+    const auto &picture = static_cast<MonthGridWidget *>(grid())->picture();
+    const QPoint line(picture.selectedColumn * MonthGrid::kCellWidth,
+                      picture.selectedRow * MonthGrid::kCellHeight + MonthGrid::kCellHeight / 2);
+    QCOMPARE(grid()->grab().toImage().pixelColor(line), QColor(Qt::black));
+    QVERIFY(tabTo(u"印刷"_s));
+    QVERIFY(!grid()->hasFocus());
+    QVERIFY(grid()->grab().toImage().pixelColor(line) != QColor(Qt::black));
+    QWidget *tool = QApplication::focusWidget();
+    const QImage image = tool->grab().toImage();
+    const int middle = tool->height() / 2;
+    QCOMPARE(image.pixelColor(0, middle), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(2, middle), QColor(Qt::white));
+    key(Qt::Key_Tab);
+    QVERIFY(tool->grab().toImage().pixelColor(0, middle) != QColor(Qt::black));
 }
 
 QTEST_MAIN(KeyboardWalkTest)

@@ -298,7 +298,7 @@ void PanesAndToolBarTest::rightClickEditsTheDaySetting()
     QCOMPARE(window()->currentDate(), QDate(2026, 12, 16));
     QCOMPARE(window()->store().tables.dayMarkText[16], u"記念日,祝《4《"_s);
     QCOMPARE(child<QLabel>(*window(), u"LabelTavoVdate"_s)->text(), u"2026/12/16(水) \n記念日,祝"_s);
-    QCOMPARE(grid->picture().cells[2 * 7 + 3].numberColour, QColor(255, 0, 0));
+    QCOMPARE(grid->picture().cells[2 * 7 + 3].numberColour, QColor(192, 0, 0)); // red, in the shade that reads
     window()->close();
     const auto lines = TextFile::readLines(m_calendar->root() + u"/home/Mirelo_Data/202612"_s);
     QCOMPARE(lines->at(64 + 2 * 15), u"記念日#$%&祝《4《"_s);

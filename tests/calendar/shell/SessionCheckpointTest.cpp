@@ -3,6 +3,7 @@
 #include "support/TypingDisplay.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTest>
@@ -193,40 +194,53 @@ void SessionCheckpointTest::checkpointSavesAndSessionEndEnds()
     static const QString address = listen();
     if (address.isEmpty())
         QSKIP("cannot listen for session clients");
-    manager.client = nullptr;
-    manager.saves = 0;
-    manager.closed = false;
-
-    TypingDisplay display;
-    QVERIFY(display.startServer(600));
-    display.setVariable(u"SESSION_MANAGER"_s, address);
-    QVERIFY(display.startProgram(program, arguments));
-    QProcess &editor = display.program();
-    QTRY_VERIFY_WITH_TIMEOUT(WindowFinder::exists(title, 500), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(manager.client, 10000);
-
-    const QByteArray typed = "Checkpoint 7";
-    QVERIFY(display.clickAndType(textBox, typed));
-    QTest::qWait(300);
     const QString saved = QDir::homePath() + u'/' + savedFile;
-    QVERIFY(!TypingDisplay::fileBytes(saved).contains(typed));
+    for (int attempt = 1;; ++attempt) {
+        manager.client = nullptr;
+        manager.saves = 0;
+        manager.closed = false;
 
-    // A checkpoint: the data is saved, and the program goes on.
-    SmsSaveYourself(manager.client, SmSaveBoth, False, SmInteractStyleAny, False);
-    QTRY_COMPARE_WITH_TIMEOUT(manager.saves, 1, 10000);
-    QVERIFY(TypingDisplay::fileBytes(saved).contains(typed));
-    // Still serving after the checkpoint (an unknown key, answered 0): an end it had set off on comes before this.
-    QVERIFY(WindowFinder::sendText(title, u"999_9"_s, 10000).has_value());
-    QCOMPARE(editor.state(), QProcess::Running);
+        TypingDisplay display;
+        QVERIFY(display.startServer(600));
+        display.setVariable(u"SESSION_MANAGER"_s, address);
+        QVERIFY(display.startProgram(program, arguments));
+        QProcess &editor = display.program();
+        QTRY_VERIFY_WITH_TIMEOUT(WindowFinder::exists(title, 500), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.client, 10000);
 
-    // The end of the session: saved once more, and the program ends.
-    SmsSaveYourself(manager.client, SmSaveBoth, True, SmInteractStyleAny, False);
-    QTRY_COMPARE_WITH_TIMEOUT(manager.saves, 2, 10000);
-    SmsDie(manager.client);
-    QVERIFY(editor.waitForFinished(20000));
-    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(editor.exitCode(), 0);
-    QVERIFY(TypingDisplay::fileBytes(saved).contains(typed));
+        QVERIFY(display.click(textBox));
+        const QByteArray typed = "Checkpoint " + QByteArray::number(attempt);
+        PauseClock pause;
+        pause.start();
+        QVERIFY(display.type(typed));
+        // Every key is in, and nothing has saved them yet (the typing pause cannot have).
+        const bool unsaved = !TypingDisplay::fileBytes(saved).contains(typed);
+        QVERIFY2(unsaved || !pause.stillBefore(), "saved while the typing pause still ran");
+
+        // A checkpoint: the data is saved, and the program goes on.
+        SmsSaveYourself(manager.client, SmSaveBoth, False, SmInteractStyleAny, False);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.saves, 1, 10000);
+        QVERIFY(TypingDisplay::fileBytes(saved).contains(typed));
+        // Written after that look and before the pause could have written it: the checkpoint wrote it.
+        const bool checkpointSaved = unsaved && pause.before(QFileInfo(saved).lastModified());
+        // Still serving after the checkpoint (an unknown key, answered 0): an end it had set off on comes before this.
+        QVERIFY(WindowFinder::sendText(title, u"999_9"_s, 10000).has_value());
+        QCOMPARE(editor.state(), QProcess::Running);
+
+        // The end of the session: saved once more, and the program ends.
+        SmsSaveYourself(manager.client, SmSaveBoth, True, SmInteractStyleAny, False);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.saves, 2, 10000);
+        SmsDie(manager.client);
+        QVERIFY(editor.waitForFinished(20000));
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(editor.exitCode(), 0);
+        QVERIFY(TypingDisplay::fileBytes(saved).contains(typed));
+        if (checkpointSaved)
+            break;
+        qInfo("attempt %d was held up past the typing pause", attempt);
+        QVERIFY2(attempt < PauseClock::kAttempts,
+                 "held up past the typing pause each time: the checkpoint went unseen");
+    }
 }
 
 QTEST_GUILESS_MAIN(SessionCheckpointTest)

@@ -2,6 +2,7 @@
 #include "calendar/model/MonthGrid.h"
 #include "common/DateText.h"
 #include "common/TextFile.h"
+#include "platform/WindowFinder.h"
 #include "support/TypingDisplay.h"
 
 #include <QDir>
@@ -82,6 +83,10 @@ private:
     };
     bool start(Calendar &calendar, const QString &name, int firstDisplay);
     static bool endBySignal(Calendar &calendar);
+    // The feed of schedules holds the note: the calendar has looked at the month files since it arrived.
+    bool feedHolds(const QString &note) const;
+    // Returns once the calendar has served a request, and so is through with what it was doing when it came.
+    static bool roundTrip(const Calendar &calendar);
     QString dataFolder() const { return m_root->path() + u"/shared/Mirelo_Data"_s; }
     QString monthFile() const { return dataFolder() + u'/' + DateText::monthKey(QDate::currentDate()); }
     QString backupFile() const { return dataFolder() + u"/Bak/"_s + DateText::monthKey(QDate::currentDate()); }
@@ -230,45 +235,84 @@ void SharedFolderTest::monthFileReplacedWhileShown()
     QFETCH(QString, expected);
     const QDate today = QDate::currentDate();
     const int otherDay = today.day() == 1 ? 2 : 1;
-    QStringList before = emptyMonth();
-    before[scheduleLine(otherDay)] = u"前からある予定"_s;
-    QVERIFY(TextFile::writeLines(monthFile(), before));
-    const QByteArray beforeBytes = TypingDisplay::fileBytes(monthFile());
+    const QString incomingNote = u"別のパソコンで書いた予定"_s;
+    for (int attempt = 1;; ++attempt) {
+        QVERIFY(QDir(dataFolder()).removeRecursively() && QDir().mkpath(dataFolder()));
+        QStringList before = emptyMonth();
+        before[scheduleLine(otherDay)] = u"前からある予定"_s;
+        QVERIFY(TextFile::writeLines(monthFile(), before));
+        const QByteArray beforeBytes = TypingDisplay::fileBytes(monthFile());
 
-    Calendar calendar;
-    QVERIFY(start(calendar, u"one"_s, 1000));
-    QVERIFY(calendar.display.waitForWindow());
-    if (!typedBefore.isEmpty())
-        QVERIFY(calendar.display.clickAndType(kSchedulePane, typedBefore));
+        Calendar calendar;
+        QVERIFY(start(calendar, u"one"_s, 1000));
+        QVERIFY(calendar.display.waitForWindow());
+        PauseClock pause;
+        if (!typedBefore.isEmpty()) {
+            QVERIFY(calendar.display.click(kSchedulePane));
+            pause.start();
+            QVERIFY(calendar.display.type(typedBefore));
+        }
 
-    // As a sync engine brings it: written under another name in the folder, then renamed over the month file.
-    QStringList arrived = before;
-    arrived[scheduleLine(today.day())] = u"別のパソコンで書いた予定"_s;
-    const QString incoming = dataFolder() + u"/.incoming.tmp"_s;
-    QVERIFY(TextFile::writeLines(incoming, arrived));
-    const QByteArray arrivedBytes = TypingDisplay::fileBytes(incoming);
-    QCOMPARE(std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(monthFile()).constData()), 0);
+        // As a sync engine brings it: written under another name in the folder, then renamed over the month file.
+        QStringList arrived = before;
+        arrived[scheduleLine(today.day())] = incomingNote;
+        const QString incoming = dataFolder() + u"/.incoming.tmp"_s;
+        QVERIFY(TextFile::writeLines(incoming, arrived));
+        const QByteArray arrivedBytes = TypingDisplay::fileBytes(incoming);
+        QCOMPARE(std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(monthFile()).constData()), 0);
 
-    if (typedBefore.isEmpty()) {
-        // Taken as it is within a moment (the window test holds it to a second and a half; a real program on a
-        // loaded machine gets more); the backup follows what the window now shows.
-        QTRY_COMPARE_WITH_TIMEOUT(TypingDisplay::fileBytes(backupFile()), arrivedBytes, 5000);
-    } else {
-        // Left on disk for the next write to merge; the typed text stays in the pane, not on disk.
-        QTest::qWait(1200);
-        QCOMPARE(TypingDisplay::fileBytes(monthFile()), arrivedBytes);
-        QCOMPARE(TypingDisplay::fileBytes(backupFile()), beforeBytes);
+        bool inTime = true;
+        if (typedBefore.isEmpty()) {
+            // Taken as it is within a moment (the window test holds it to a second and a half; a real program on a
+            // loaded machine gets more); the backup follows what the window now shows.
+            QTRY_COMPARE_WITH_TIMEOUT(TypingDisplay::fileBytes(backupFile()), arrivedBytes, 5000);
+        } else {
+            // The window has looked at the file: the feed, which it renews first, holds the new note, and a request
+            // served after that look has its answer.
+            QTRY_VERIFY_WITH_TIMEOUT(feedHolds(incomingNote), 10000);
+            QVERIFY(roundTrip(calendar));
+            const QByteArray month = TypingDisplay::fileBytes(monthFile());
+            const QByteArray backup = TypingDisplay::fileBytes(backupFile());
+            // A pause in typing writes the merge; until it can have, the file is left for the next write to merge
+            // and the typed text stays in the pane, not on disk.
+            inTime = pause.stillBefore();
+            if (inTime) {
+                QCOMPARE(month, arrivedBytes);
+                QCOMPARE(backup, beforeBytes);
+            }
+        }
+        if (!typedAfter.isEmpty())
+            QVERIFY(calendar.display.clickAndType(kSchedulePane, typedAfter));
+        QVERIFY(endBySignal(calendar));
+
+        const auto lines = TextFile::readLines(monthFile());
+        QVERIFY(lines);
+        QCOMPARE(lines->size(), kMonthLines);
+        QCOMPARE(lines->at(kMarkerLine), u"Ver.14"_s);
+        QCOMPARE(lines->at(scheduleLine(today.day())), expected);
+        QCOMPARE(lines->at(scheduleLine(otherDay)), before[scheduleLine(otherDay)]);
+        if (inTime)
+            break;
+        qInfo("attempt %d was held up past the typing pause", attempt);
+        QVERIFY2(attempt < PauseClock::kAttempts, "held up past the typing pause each time: the file left was unseen");
     }
-    if (!typedAfter.isEmpty())
-        QVERIFY(calendar.display.clickAndType(kSchedulePane, typedAfter));
-    QVERIFY(endBySignal(calendar));
+}
 
-    const auto lines = TextFile::readLines(monthFile());
-    QVERIFY(lines);
-    QCOMPARE(lines->size(), kMonthLines);
-    QCOMPARE(lines->at(kMarkerLine), u"Ver.14"_s);
-    QCOMPARE(lines->at(scheduleLine(today.day())), expected);
-    QCOMPARE(lines->at(scheduleLine(otherDay)), before[scheduleLine(otherDay)]);
+bool SharedFolderTest::feedHolds(const QString &note) const
+{
+    // Long lines of a feed go on after a line break and a space.
+    QByteArray feed = TypingDisplay::fileBytes(dataFolder() + u"/Feed/schedule.ics"_s);
+    return feed.replace("\r\n ", "").contains(note.toUtf8());
+}
+
+bool SharedFolderTest::roundTrip(const Calendar &calendar)
+{
+    const QByteArray own = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(calendar.runtime->path()));
+    // An unknown key: answered 0, and nothing done.
+    const bool answered = WindowFinder::sendText(u"Mirelo[Ombrelアプリ]"_s, u"999_9"_s, 10000).has_value();
+    qputenv("XDG_RUNTIME_DIR", own);
+    return answered;
 }
 
 void SharedFolderTest::conflictCopyTakenIn()

@@ -2,14 +2,17 @@
 #include "calendar/widgets/MonthGridWidget.h"
 #include "calendar/widgets/NotePane.h"
 #include "common/TextFile.h"
-#include "platform/TitledWindow.h"
+#include "platform/RuntimeFolder.h"
+#include "platform/WindowFinder.h"
+#include "platform/WindowWire.h"
 #include "support/ChildLookup.h"
 
 #include <QDir>
 #include <QListWidget>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -121,13 +124,27 @@ void SubPageListTest::doubleClickWhileItsEditorEnds()
     const QString name = u"2026年12月12日_10時00分_会議"_s;
     makePage(name);
     m_window->drawMonth();
-    // An editor that has just saved and is ending: its title is still found, but it no longer comes to the front.
-    TitledWindow ending(nullptr, [](const QString &) { return 0u; });
-    QVERIFY(ending.listen(name));
-    QTimer::singleShot(300, &ending, &TitledWindow::close);
+    // An editor that has just saved and is ending: its title is still found, it no longer comes to the front, and it
+    // lets the title go once it has said so.
+    QVERIFY(RuntimeFolder::ensure());
+    QLocalServer ending;
+    QVERIFY(ending.listen(WindowFinder::socketPath(name)));
+    QByteArray asked;
+    connect(&ending, &QLocalServer::newConnection, &ending, [&] {
+        QLocalSocket *peer = ending.nextPendingConnection();
+        connect(peer, &QLocalSocket::readyRead, peer, [&asked, &ending, peer] {
+            asked += peer->readAll();
+            if (asked.size() < 4)
+                return;
+            peer->write(QByteArray(4, '\0'));
+            peer->flush();
+            ending.close();
+        });
+    });
     const QRect item = list()->visualItemRect(list()->item(0));
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, item.center());
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(asked, WindowWire::request(WindowWire::Activate));
     QCOMPARE(m_calendar->launcher.starts.size(), 1);
     QCOMPARE(m_calendar->launcher.starts[0].arguments, QStringList{name});
     QCOMPARE(list()->count(), 1);

@@ -1,9 +1,11 @@
+#include "TypedPrograms.h"
 #include "calendar/support/CalendarFixture.h"
 #include "platform/TypingSaver.h"
 #include "subpage/SubPageWindow.h"
 #include "support/ChildLookup.h"
 #include "support/TestDoubles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -62,6 +64,9 @@ void TypingPauseTest::pauseSavesWhatWasTyped()
         saved = folders.home + u"/Mirelo_Data/Sub/会議"_s;
         window = std::move(editor);
     }
+    constexpr int kEarliestMs = PauseClock::kEarliestMs;
+    QElapsedTimer sinceShown;
+    sinceShown.start();
     window->show();
     const QByteArray before = fileBytes(saved);
     const QDateTime beforeTime = QFileInfo(saved).lastModified();
@@ -69,28 +74,39 @@ void TypingPauseTest::pauseSavesWhatWasTyped()
     QVERIFY(text);
     text->setFocus();
     if (typing) {
-        // Typing goes on past the pause's length, a key every fifth of a second: no save until it ends. A gap as
-        // long as the pause (a machine that held the test up) would rightly save; such a run proves nothing.
+        // Typing goes on past the pause's length, a key every fifth of a second. Each save seen must have come a
+        // pause after the key before it: a machine that held the test up as long may rightly save in between.
         QElapsedTimer typingFor;
         typingFor.start();
         QString typed;
+        QDateTime lastKey;
+        QByteArray seen = before;
+        int quietSpells = 0;
         while (typingFor.elapsed() < TypingSaver::kQuietMs * 3 / 2) {
+            lastKey = QDateTime::currentDateTime();
             QTest::keyClicks(text, u"ab"_s);
             typed += u"ab"_s;
-            QElapsedTimer sinceKey;
-            sinceKey.start();
             QTest::qWait(200);
-            const bool savedEarly = fileBytes(saved) != before;
-            if (sinceKey.elapsed() >= TypingSaver::kQuietMs)
-                QSKIP("the machine held the test up for longer than the typing pause");
-            QVERIFY2(!savedEarly, "saved while typing went on");
+            const QByteArray now = fileBytes(saved);
+            if (now == seen)
+                continue;
+            const qint64 quietFor = lastKey.msecsTo(QFileInfo(saved).lastModified());
+            QVERIFY2(quietFor >= kEarliestMs, qPrintable(u"saved %1 ms after a key"_s.arg(quietFor)));
+            seen = now;
+            ++quietSpells;
         }
         QTRY_VERIFY_WITH_TIMEOUT(fileBytes(saved).contains(typed.toLatin1()), TypingSaver::kQuietMs * 2);
+        QVERIFY(lastKey.msecsTo(QFileInfo(saved).lastModified()) >= kEarliestMs);
+        if (quietSpells > 0)
+            qInfo("the machine held the typing up past the pause %d times", quietSpells);
     } else {
-        QTest::qWait(TypingSaver::kQuietMs + 1000);
+        // Looked at until the pause of an edit made before the window was shown would long have saved it.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return fileBytes(saved) != before || sinceShown.elapsed() > TypingSaver::kQuietMs + 1000; },
+            TypingSaver::kQuietMs * 4));
         QCOMPARE(fileBytes(saved), before);
         QCOMPARE(QFileInfo(saved).lastModified(), beforeTime);
-        // The same wait sees a save when there is one to see.
+        // The same look sees a save when there is one to see.
         QTest::keyClicks(text, u"z"_s);
         QTRY_VERIFY_WITH_TIMEOUT(fileBytes(saved).contains("z"), TypingSaver::kQuietMs * 2);
     }
