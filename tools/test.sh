@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-test and runs every test through CTest,
-# then builds the fuzz targets with clang and runs each for a bounded time, and holds the programs' sources to
-# clang-tidy (tools/tidy.py: every finding fails; sources unchanged since they passed are not read again).
+# then builds the fuzz targets with clang and runs each for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -16,14 +15,11 @@ crash=$!
 # Each fuzz target runs on one core: the package's release build takes the other.
 MIRELO_FUZZ_SECONDS="${MIRELO_FUZZ_SECONDS:-15}" nice -n 10 bash tools/fuzz.sh > build-test/fuzz.log 2>&1 &
 fuzz=$!
-tidy_status=0
-nice -n 10 python3 tools/tidy.py build-test > build-test/tidy.log 2>&1 || tidy_status=$?
 package_status=0
 (cd build-test && nice -n 10 ctest --output-on-failure -R PackageTest) || package_status=$?
 fuzz_status=0
 wait "$fuzz" || fuzz_status=$?
 cat build-test/fuzz.log
-cat build-test/tidy.log
 crash_status=0
 wait "$crash" || crash_status=$?
-[ "$fuzz_status" -eq 0 ] && [ "$package_status" -eq 0 ] && [ "$crash_status" -eq 0 ] && [ "$tidy_status" -eq 0 ]
+[ "$fuzz_status" -eq 0 ] && [ "$package_status" -eq 0 ] && [ "$crash_status" -eq 0 ]

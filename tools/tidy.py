@@ -4,8 +4,8 @@
 clang-tidy parses all of Qt for every source (ten seconds each), which would double the test command's time. Its
 verdict depends only on what it reads, so a source is checked again only when its input changed: the SHA-256 of
 the tool's version, .clang-tidy, the source's flags and its preprocessed text (every header it includes, paths
-made relative). tools/tidy-passed lists the inputs that passed and is committed with the sources, so a fresh clone
-checks what changed since the last run and nothing else.
+made relative). A run writes tools/tidy-passed, the inputs that passed; committed with the sources, it lets a fresh
+clone check only what changed since.
 
 Usage: tidy.py <build folder> [--all]   (--all checks every source, whatever the list says)
 """
