@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
 
 #include <iterator>
 
@@ -134,8 +135,16 @@ QIcon applicationIcon()
 {
     loadPictures();
     QIcon icon;
-    for (const int pixels : kIconPixels)
-        icon.addPixmap(QPixmap::fromImage(readPicture(u"mirelo-%1.png"_s.arg(pixels))));
+    // Raw pixels, stored uncompressed: the window hands the desktop every size at once, at every start.
+    for (const int pixels : kIconPixels) {
+        const QResource raw(u":/pictures/mirelo-%1.rgba"_s.arg(pixels));
+        const QByteArray bytes = raw.uncompressedData();
+        if (bytes.size() != qsizetype(pixels) * pixels * 4)
+            continue;
+        const QImage image(reinterpret_cast<const uchar *>(bytes.constData()), pixels, pixels, pixels * 4,
+                           QImage::Format_RGBA8888);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 
