@@ -1,7 +1,7 @@
 // Starts a program and prints the seconds until it maps its window and until its first complete frame, then its
 // process id, and leaves it running. The frame is complete at the last drawing into the window (the X Damage
 // extension reports each one) before the window's contents stay unchanged for QUIET seconds. Drawings of at most
-// two pixels' width are left out: a blinking text cursor is not the start-up's.
+// two pixels' width are left out: a blinking text cursor is not the start-up's. FRAME_WAIT_VERBOSE=1 lists them all.
 //
 // usage: frame_wait TIMEOUT_SECONDS QUIET_SECONDS PROGRAM [ARGUMENTS...]   (prints "nan nan PID" when no window came)
 
@@ -36,6 +36,8 @@ int main(int argc, char *argv[])
     }
     const double timeout = std::atof(argv[1]);
     const double quiet = std::atof(argv[2]);
+    // FRAME_WAIT_VERBOSE=1 lists every drawing on standard error, to see what drew late.
+    const bool verbose = std::getenv("FRAME_WAIT_VERBOSE") != nullptr;
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         std::fprintf(stderr, "frame_wait: no X display\n");
@@ -89,8 +91,12 @@ int main(int argc, char *argv[])
                 }
             } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY) {
                 const auto *drawn = reinterpret_cast<xcb_damage_notify_event_t *>(event);
-                if (drawn->drawable == shown && drawn->area.width > 2)
+                if (drawn->drawable == shown && drawn->area.width > 2) {
                     lastDrawn = secondsSince(start);
+                    if (verbose)
+                        std::fprintf(stderr, "%.3f drawn %dx%d at %d,%d\n", lastDrawn, drawn->area.width,
+                                     drawn->area.height, drawn->area.x, drawn->area.y);
+                }
             }
             std::free(event);
         }
