@@ -49,22 +49,9 @@ WordPalette::WordPalette(QWidget *parent) : QWidget(parent)
     QFont wordFont(QString::fromLatin1(Fonts::kPGothic));
     wordFont.setPixelSize(10);
     setFont(wordFont);
-    m_ring = new FocusRing(this);
-    // Reached from a pane with Alt+Down; never a stop on Tab's way, since it shows only beside a pane.
-    setFocusPolicy(Qt::TabFocus);
-    setAccessibleName(u"定型句"_s);
-    setAccessibleDescription(u"矢印キーで選び、Enterで入力、F2で登録します。Escで戻ります"_s);
-    layOutWords(MainLayout::paletteWordWidth(697));
-}
-
-void WordPalette::makeLabels()
-{
-    if (m_labels[0])
-        return;
     for (int i = 0; i < kWords; ++i) {
-        auto *label = new QLabel(m_words[i], this);
+        auto *label = new QLabel(this);
         label->setObjectName(u"LabelUB(%1)"_s.arg(i));
-        label->setToolTip(m_words[i]);
         label->setAutoFillBackground(true);
         QPalette colours = label->palette();
         colours.setColor(QPalette::Window, colours.color(QPalette::Highlight));
@@ -73,31 +60,25 @@ void WordPalette::makeLabels()
         label->setFocusPolicy(Qt::NoFocus);
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
-        label->setGeometry(MainLayout::paletteWord(i, m_wordWidth));
-        label->show();
         m_labels[i] = label;
     }
-    m_ring->raise();
-}
-
-void WordPalette::showEvent(QShowEvent *event)
-{
-    makeLabels();
-    QWidget::showEvent(event);
+    m_ring = new FocusRing(this);
+    // Reached from a pane with Alt+Down; never a stop on Tab's way, since it shows only beside a pane.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(u"定型句"_s);
+    setAccessibleDescription(u"矢印キーで選び、Enterで入力、F2で登録します。Escで戻ります"_s);
+    layOutWords(MainLayout::paletteWordWidth(697));
 }
 
 QString WordPalette::word(int index) const
 {
-    return m_words.at(index);
+    return m_labels.at(index)->text();
 }
 
 void WordPalette::setWord(int index, const QString &word)
 {
-    m_words.at(index) = word;
-    if (QLabel *label = m_labels.at(index)) {
-        label->setText(word);
-        label->setToolTip(word);
-    }
+    m_labels.at(index)->setText(word);
+    m_labels.at(index)->setToolTip(word);
 }
 
 std::array<QString, WordPalette::kWords> WordPalette::words() const
@@ -116,22 +97,19 @@ void WordPalette::setWords(const std::array<QString, kWords> &words)
 
 void WordPalette::layOutWords(int w)
 {
-    m_wordWidth = w;
-    for (int i = 0; i < kWords; ++i) {
-        if (m_labels[i])
-            m_labels[i]->setGeometry(MainLayout::paletteWord(i, w));
-    }
-    m_ring->setGeometry(MainLayout::paletteWord(m_current, w));
+    for (int i = 0; i < kWords; ++i)
+        m_labels[i]->setGeometry(MainLayout::paletteWord(i, w));
+    m_ring->setGeometry(m_labels[m_current]->geometry());
 }
 
 void WordPalette::setCurrent(int index)
 {
     m_current = (index + kWords) % kWords;
-    m_ring->setGeometry(MainLayout::paletteWord(m_current, m_wordWidth));
+    m_ring->setGeometry(m_labels[m_current]->geometry());
     m_ring->raise();
     m_ring->setVisible(hasFocus());
     // A screen reader says the word the keyboard is on.
-    if (hasFocus() && QAccessible::isActive() && m_labels[m_current]) {
+    if (hasFocus() && QAccessible::isActive()) {
         QAccessibleEvent focus(m_labels[m_current], QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
     }
@@ -140,12 +118,12 @@ void WordPalette::setCurrent(int index)
 int WordPalette::wordAbove(bool below) const
 {
     // The rows hold 16 narrow or 8 wide words: the nearest word of the next row up or down.
-    const QRect here = MainLayout::paletteWord(m_current, m_wordWidth);
+    const QRect here = m_labels[m_current]->geometry();
     int best = m_current;
     int bestRow = below ? INT_MAX : INT_MIN;
     int bestDistance = INT_MAX;
     for (int i = 0; i < kWords; ++i) {
-        const QRect there = MainLayout::paletteWord(i, m_wordWidth);
+        const QRect there = m_labels[i]->geometry();
         const int row = there.top();
         if (below ? row <= here.top() || row > bestRow : row >= here.top() || row < bestRow)
             continue;

@@ -30,22 +30,17 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // The labels are made when the strip first shows: most starts never show it.
-    void makeLabels();
     void setCurrent(int index);
     // The word the keyboard reaches with Up (or Down).
     int wordAbove(bool below) const;
 
-    std::array<QString, kWords> m_words;
-    std::array<QLabel *, kWords> m_labels{}; // null until the strip first shows
-    int m_wordWidth = 0;
+    std::array<QLabel *, kWords> m_labels{};
     QWidget *m_ring = nullptr; // the keyboard's place, drawn over the current word
     int m_current = 0;
 };
