@@ -31,6 +31,9 @@ const QRegularExpression &pattern()
 
 QString originalName(const QString &fileName)
 {
+    // Every engine's mark says "conflict": the other names, nearly all, pass without the expression being compiled.
+    if (!fileName.contains(u"conflict"_s))
+        return {};
     const QRegularExpressionMatch match = pattern().match(fileName);
     if (!match.hasMatch())
         return {};

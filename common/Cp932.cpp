@@ -103,38 +103,38 @@ std::optional<char16_t> cp932Form(char32_t character)
     return std::nullopt;
 }
 
-// The BMP characters that glibc writes in CP932 and reads back unchanged (CP932 holds nothing beyond the BMP).
+// Whether glibc writes the BMP character in CP932 and reads it back unchanged (CP932 holds nothing beyond the BMP).
 // glibc also writes a few characters as a look-alike (¥ as 0x5C, ‾ as 0x7E, and the input-method characters);
-// those would come back as another character, so they are not in here. Asked of iconv once, in about 2 ms.
-const std::bitset<0x10000> &roundTrips()
+// those would come back as another character, so they do not round-trip. Asked of iconv the first time a character
+// is met, per thread as the converters are: asking for all 65,536 at the first save took longer than a start-up.
+bool roundTrips(char16_t unit)
 {
-    static const std::bitset<0x10000> table = [] {
-        std::bitset<0x10000> held;
-        Converter &toCp932 = encoder();
-        Converter &fromCp932 = decoder();
-        for (char32_t c = 0; c < 0x10000; ++c) {
-            const char16_t unit = static_cast<char16_t>(c);
-            char bytes[4];
-            const char *in = reinterpret_cast<const char *>(&unit);
-            size_t inLeft = sizeof unit;
-            char *out = bytes;
-            size_t outLeft = sizeof bytes;
-            toCp932.reset();
-            if (!toCp932.convert(in, inLeft, out, outLeft))
-                continue;
-            char16_t back[2];
-            const char *written = bytes;
-            size_t writtenLeft = sizeof bytes - outLeft;
-            char *read = reinterpret_cast<char *>(back);
-            size_t readLeft = sizeof back;
-            fromCp932.reset();
-            if (fromCp932.convert(written, writtenLeft, read, readLeft) && readLeft == sizeof back - sizeof unit &&
-                back[0] == unit)
-                held.set(c);
-        }
-        return held;
-    }();
-    return table;
+    thread_local std::bitset<0x10000> asked;
+    thread_local std::bitset<0x10000> held;
+    if (asked.test(unit))
+        return held.test(unit);
+    asked.set(unit);
+    Converter &toCp932 = encoder();
+    Converter &fromCp932 = decoder();
+    char bytes[4];
+    const char *in = reinterpret_cast<const char *>(&unit);
+    size_t inLeft = sizeof unit;
+    char *out = bytes;
+    size_t outLeft = sizeof bytes;
+    // CP932 has no shift states: resetting between two runs of encode() changes nothing it writes.
+    toCp932.reset();
+    if (!toCp932.convert(in, inLeft, out, outLeft))
+        return false;
+    char16_t back[2];
+    const char *written = bytes;
+    size_t writtenLeft = sizeof bytes - outLeft;
+    char *read = reinterpret_cast<char *>(back);
+    size_t readLeft = sizeof back;
+    fromCp932.reset();
+    const bool same = fromCp932.convert(written, writtenLeft, read, readLeft) &&
+                      readLeft == sizeof back - sizeof unit && back[0] == unit;
+    held.set(unit, same);
+    return same;
 }
 
 // Appends text of characters that are all in roundTrips().
@@ -242,7 +242,6 @@ namespace Cp932 {
 
 QByteArray encode(QStringView text)
 {
-    const auto &held = roundTrips();
     encoder().reset();
     QByteArray out;
     out.reserve(2 * text.size());
@@ -251,7 +250,7 @@ QByteArray encode(QStringView text)
     qsizetype i = 0;
     while (i < text.size()) {
         const char16_t unit = text[i].unicode();
-        if (held.test(unit) && (unit != u'&' || !readsAsOther(text, i + 1))) {
+        if (roundTrips(unit) && (unit != u'&' || !readsAsOther(text, i + 1))) {
             ++i;
             continue;
         }
@@ -301,7 +300,7 @@ QString decode(QByteArrayView bytes)
 bool canEncode(char32_t codePoint)
 {
     return windowsSingleByte(codePoint) || cp932Form(codePoint) ||
-           (codePoint < 0x10000 && roundTrips().test(codePoint));
+           (codePoint < 0x10000 && roundTrips(static_cast<char16_t>(codePoint)));
 }
 
 } // namespace Cp932

@@ -1,5 +1,6 @@
 #include "platform/DesktopApplication.h"
 
+#include "platform/MapProbe.h"
 #include "platform/Pictures.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ namespace DesktopApplication {
 
 void setUp(QApplication &app)
 {
+    MapProbe::installIfAsked(app);
     // The user reads Japanese whatever the system locale: Qt's dialogs and buttons follow.
     auto *translator = new QTranslator(&app);
     if (translator->load(u"qtbase_ja"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
 
 #include <iterator>
 
@@ -49,15 +51,22 @@ void loadPictures()
 }
 
 // Read as what they are: a reader left to guess would load every image plugin of the system to ask it.
+// Each decoded once: the three panes show the same two pictures. Pictures are drawn on the GUI thread only.
 QImage readPicture(const QString &file)
 {
+    static QHash<QString, QImage> decoded;
+    if (const auto known = decoded.constFind(file); known != decoded.cend())
+        return *known;
     // A size that was not rendered is asked for first: a reader of a missing file warns on every screen ratio.
     const QString path = u":/pictures/"_s + file;
-    if (!QFile::exists(path))
-        return {};
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    QImage image;
+    if (QFile::exists(path)) {
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        image = reader.read();
+    }
+    decoded.insert(file, image);
+    return image;
 }
 
 QImage renderedGlyph(const QString &name, int pixels)
@@ -134,8 +143,16 @@ QIcon applicationIcon()
 {
     loadPictures();
     QIcon icon;
-    for (const int pixels : kIconPixels)
-        icon.addPixmap(QPixmap::fromImage(readPicture(u"mirelo-%1.png"_s.arg(pixels))));
+    // Raw pixels, stored uncompressed: the window hands the desktop every size at once, at every start.
+    for (const int pixels : kIconPixels) {
+        const QResource raw(u":/pictures/mirelo-%1.rgba"_s.arg(pixels));
+        const QByteArray bytes = raw.uncompressedData();
+        if (bytes.size() != qsizetype(pixels) * pixels * 4)
+            continue;
+        const QImage image(reinterpret_cast<const uchar *>(bytes.constData()), pixels, pixels, pixels * 4,
+                           QImage::Format_RGBA8888);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 

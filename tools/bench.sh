@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Builds a release configuration into build-bench and prints what users feel as ratios measured in this one run:
-# start-up to a mapped window and memory 2 s later for tavo and tavopage, each against a bare Qt window of the same
-# size (median of 7 runs under Xvfb, without a window manager); a month switch in process against 1% of a 60 Hz
-# frame; the year sheet to PDF against Qt drawing the same bare; a note of one 1 MB line against 100 ms; the keyword
-# search against grep -F -l.
+# Builds a release configuration into build-bench and prints what users feel as ratios measured in this one run.
+# Start-up of tavo and tavopage against two floors of the same size, a bare Qt window and the same window with one
+# Japanese label (what every program that draws Japanese pays for fontconfig and the font database), all started in
+# turn in each round so that a busy machine weighs on all alike: instructions to the mapped window (callgrind: the
+# programs end at their first expose when MIRELO_MAP_PROBE names a file, see platform/MapProbe.h), processor time
+# and resident memory at that moment, seconds to the map and to the first complete frame seen from outside through
+# the X Damage extension (bench/frame_wait), and resident memory once that frame stands. Then a month switch in
+# process against 1% of a 60 Hz frame; the year sheet to PDF against Qt drawing the same bare; a note of one 1 MB
+# line against 100 ms; the keyword search against grep -F -l; the merge of a month changed on both sides; the feed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
 runs=${MIRELO_BENCH_RUNS:-7}
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELO_TESTS=OFF -DMIRELO_BENCH=ON >/dev/null
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRELO_SANITIZE=OFF -DMIRELO_TESTS=OFF \
+    -DMIRELO_BENCH=ON "${launcher[@]}" >/dev/null
 cmake --build build-bench -j "$(nproc)" >/dev/null
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/mirelo-bench.XXXXXX")
@@ -18,57 +25,103 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$root"' EXIT
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# Seconds from launch until the program maps its window (bench/map_wait waits for the server's event, so nothing
-# polls beside the program), then its resident memory and the anonymous part of it (kB: what the process allocated
-# itself, beside the mapped files of libraries and fonts) 2 s later.
-measure() {
+# The programs measured, each with the command that starts it; the floors at each program's window size.
+label='日本語のラベル'
+names=(bare-tavo label-tavo tavo bare-page label-page tavopage)
+declare -A command=(
+    [bare-tavo]="build-bench/bench/minimal_window 737 595"
+    [label-tavo]="build-bench/bench/minimal_window 737 595 $label"
+    [tavo]="build-bench/Mirelo/tavo"
+    [bare-page]="build-bench/bench/minimal_window 730 516"
+    [label-page]="build-bench/bench/minimal_window 730 516 $label"
+    [tavopage]="build-bench/Mirelo/tavopage 2026年12月13日_--時--分_測定"
+)
+
+# Runs a program in a home of its own (a first start, every time).
+in_home() {
     local home="$root/home-$RANDOM$RANDOM"
     mkdir -p "$home/config" "$home/runtime"
     chmod 700 "$home/runtime"
-    local out up pid
-    out=$(HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" build-bench/bench/map_wait 20 "$@")
-    up=${out% *}
-    pid=${out#* }
-    sleep 2
-    local rss private
-    rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status")
-    private=$(awk '/^Anonymous:/ { print $2 }' "/proc/$pid/smaps_rollup")
-    kill -TERM "$pid" 2>/dev/null
+    HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" "$@"
+}
+
+# Processor seconds and resident kB at the map, written by the program itself as it ends there.
+probe() {
+    local file="$root/probe"
+    rm -f "$file"
+    # shellcheck disable=SC2086
+    in_home env MIRELO_MAP_PROBE="$file" $1 >/dev/null 2>&1 || true
+    cat "$file" 2>/dev/null || echo "nan nan"
+}
+
+# Seconds to the map and to the first complete frame, then resident kB once the frame stands.
+frame() {
+    local out pid
+    # shellcheck disable=SC2086
+    out=$(in_home build-bench/bench/frame_wait 20 1.0 $1)
+    pid=${out##* }
+    local rss
+    rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo nan)
+    kill -TERM "$pid" 2>/dev/null || true
     # Not this shell's child: wait until it has gone, so that runs do not overlap.
     while kill -0 "$pid" 2>/dev/null; do sleep 0.02; done
-    echo "$up $rss $private"
+    echo "${out% *} $rss"
 }
 
-series() {
-    local i
-    for i in $(seq 1 "$runs"); do measure "$@"; done
+# Instructions from the start to the map, counted by callgrind: the same on a busy machine as on a quiet one.
+instructions() {
+    local file="$root/callgrind.out"
+    rm -f "$file"
+    # shellcheck disable=SC2086
+    in_home env MIRELO_MAP_PROBE="$root/probe-cg" valgrind --tool=callgrind --callgrind-out-file="$file" $1 \
+        >/dev/null 2>&1 || true
+    awk '/^(summary|totals):/ { print $2; exit }' "$file" 2>/dev/null || echo nan
 }
 
+declare -A figures
+for name in "${names[@]}"; do
+    figures[$name,ins]=$(instructions "${command[$name]}")
+done
+for round in $(seq 1 "$runs"); do
+    for name in "${names[@]}"; do
+        read -r cpu rss < <(probe "${command[$name]}")
+        read -r map drawn settled < <(frame "${command[$name]}")
+        figures[$name,cpu]+="$cpu "
+        figures[$name,rss]+="$rss "
+        figures[$name,map]+="$map "
+        figures[$name,frame]+="$drawn "
+        figures[$name,settled]+="$settled "
+    done
+done
+
+med() { tr ' ' '\n' <<<"${figures[$1,$2]}" | grep -v '^$' | median; }
+# One line: the program's figure, each floor's and the ratios to them.
+line() {
+    local what=$1 unit=$2 scale=$3 program=$4 bare=$5 label=$6 key=$7
+    local p b l
+    if [ "$key" = ins ]; then
+        p=${figures[$program,ins]} b=${figures[$bare,ins]} l=${figures[$label,ins]}
+    else
+        p=$(med "$program" "$key") b=$(med "$bare" "$key") l=$(med "$label" "$key")
+    fi
+    awk -v w="$what" -v u="$unit" -v s="$scale" -v p="$p" -v b="$b" -v l="$l" -v n="$program" 'BEGIN {
+        printf "%-9s %-24s %9.3f %-2s  bare %9.3f: %5.2f times   Japanese label %9.3f: %5.2f times\n",
+            n, w, p / s, u, b / s, p / b, l / s, p / l }'
+}
 report() {
-    local name=$1 floor=$2 program=$3
-    local up_p up_f mem_p mem_f own_p own_f
-    up_p=$(cut -d' ' -f1 <<<"$program" | median)
-    up_f=$(cut -d' ' -f1 <<<"$floor" | median)
-    mem_p=$(cut -d' ' -f2 <<<"$program" | median)
-    mem_f=$(cut -d' ' -f2 <<<"$floor" | median)
-    own_p=$(cut -d' ' -f3 <<<"$program" | median)
-    own_f=$(cut -d' ' -f3 <<<"$floor" | median)
-    printf '%-9s start-up        %7.3f s  against %7.3f s:  %5.2f times\n' \
-        "$name" "$up_p" "$up_f" "$(echo "$up_p / $up_f" | bc -l)"
-    printf '%-9s resident memory %7.1f MB against %7.1f MB: %5.2f times\n' \
-        "$name" "$(echo "$mem_p / 1024" | bc -l)" "$(echo "$mem_f / 1024" | bc -l)" "$(echo "$mem_p / $mem_f" | bc -l)"
-    printf '%-9s of it anonymous %7.1f MB against %7.1f MB: %5.2f times\n' \
-        "$name" "$(echo "$own_p / 1024" | bc -l)" "$(echo "$own_f / 1024" | bc -l)" "$(echo "$own_p / $own_f" | bc -l)"
+    local program=$1 bare=$2 label=$3
+    line "instructions to the map" M 1e6 "$program" "$bare" "$label" ins
+    line "processor time at map" s 1 "$program" "$bare" "$label" cpu
+    line "resident memory at map" MB 1024 "$program" "$bare" "$label" rss
+    line "time to the map" s 1 "$program" "$bare" "$label" map
+    line "time to complete frame" s 1 "$program" "$bare" "$label" frame
+    line "memory after the frame" MB 1024 "$program" "$bare" "$label" settled
 }
-
-floor_tavo=$(series build-bench/bench/minimal_window 737 595)
-tavo=$(series build-bench/Mirelo/tavo)
-report tavo "$floor_tavo" "$tavo"
-floor_page=$(series build-bench/bench/minimal_window 730 516)
-page=$(series build-bench/Mirelo/tavopage '2026年12月13日_--時--分_測定')
-report tavopage "$floor_page" "$page"
+echo "start-up: instructions by callgrind, the rest medians of $runs interleaved runs under Xvfb"
+report tavo bare-tavo label-tavo
+report tavopage bare-page label-page
 
 build-bench/bench/make_search_data "$root/search" >/dev/null
 # The in-process benchmarks keep their files on the disk the notes live on, not in a memory file system, and register

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on Debian 12, when it is missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev qt6-qpa-plugins
+packages=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev libxcb-damage0-dev libxcb-xfixes0-dev qt6-qpa-plugins
     fonts-ipafont-gothic xvfb xauth poppler-utils qt6-translations-l10n dpkg-dev desktop-file-utils appstream
     xdotool x11-utils clang libclang-rt-14-dev libdtl-dev bc libsm-dev libice-dev lintian man-db binutils
     python3-ephem # an ephemeris of its own, to hold the old calendar against

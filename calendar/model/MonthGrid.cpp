@@ -84,8 +84,11 @@ MonthPicture MonthPicture::compose(const QDate &current, const QDate &today, int
                 if (koyomi.era)
                     picture.dateLabel += u' ' + KoyomiText::eraYear(cell.date);
                 picture.dateLabel += u' ' + name;
-                if (const QString line = KoyomiText::labelLine(Koyomi::day(cell.date), koyomi); !line.isEmpty())
-                    picture.dateLabel += u'\n' + line;
+                // The old calendar's table takes longer to compute than the window to start: only when shown.
+                if (koyomi.rokuyo || koyomi.lunar || koyomi.seasons) {
+                    if (const QString line = KoyomiText::labelLine(Koyomi::day(cell.date), koyomi); !line.isEmpty())
+                        picture.dateLabel += u'\n' + line;
+                }
                 if (cell.numberColour == kHolidayColour || cell.numberColour == kSaturdayColour)
                     picture.dateLabelColour = cell.numberColour;
             }

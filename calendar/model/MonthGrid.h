@@ -48,6 +48,7 @@ struct MonthPicture
         QString holidayName;
         QString dayMark; // the day setting's text
         QString rokuyo;  // when shown
+        bool operator==(const Cell &) const = default;
     };
 
     QDate gridStart;
@@ -56,6 +57,7 @@ struct MonthPicture
     std::array<Cell, MonthGrid::kRows * MonthGrid::kColumns> cells;
     QString dateLabel;
     QColor dateLabelColour;
+    bool operator==(const MonthPicture &) const = default;
 
     // Fills tables.holidayText for the month of current.
     static MonthPicture compose(const QDate &current, const QDate &today, int weekStart, MonthTables &tables,

@@ -259,8 +259,15 @@ void CalendarWindow::followDisk()
 void CalendarWindow::refreshSubPageList()
 {
     m_subPages.reread();
+    const QStringList names = m_subPages.namesOfDay(m_dayPattern);
+    // Filled again only when it changed: refilling draws the list again and loses its selection.
+    QStringList shown;
+    for (int i = 0; i < m_subPageList->count(); ++i)
+        shown.append(m_subPageList->item(i)->text());
+    if (shown == names)
+        return;
     m_subPageList->clear();
-    m_subPageList->addItems(m_subPages.namesOfDay(m_dayPattern));
+    m_subPageList->addItems(names);
 }
 
 void CalendarWindow::selectByPointer(int x, int y, Qt::MouseButton button)

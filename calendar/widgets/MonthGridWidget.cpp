@@ -47,6 +47,9 @@ MonthGridWidget::MonthGridWidget(QWidget *parent) : QWidget(parent)
 
 void MonthGridWidget::setPicture(const MonthPicture &picture)
 {
+    // A look at the disk that found nothing new draws the same month again: the grid stays as it is.
+    if (!m_typing && picture == m_picture)
+        return;
     m_picture = picture;
     m_typing = false;
     render();

@@ -17,18 +17,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool render(const QByteArray &svg, int pixels, const QString &path)
+QImage rendered(const QByteArray &svg, int pixels)
 {
     QSvgRenderer renderer(svg);
     if (!renderer.isValid())
-        return false;
+        return {};
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter, QRectF(0, 0, pixels, pixels));
     painter.end();
-    return image.save(path, "PNG");
+    return image;
+}
+
+bool render(const QByteArray &svg, int pixels, const QString &path)
+{
+    const QImage image = rendered(svg, pixels);
+    return !image.isNull() && image.save(path, "PNG");
 }
 
 } // namespace
@@ -55,6 +61,32 @@ int main(int argc, char *argv[])
         qrc += u"        <file alias=\"%1\">%2</file>\n"_s.arg(file, output + u'/' + file);
         return true;
     };
+    // The program's icon is read at every start, all sizes at once: raw pixels, stored uncompressed, cost nothing
+    // to decode. Not premultiplied, as a PNG holds them, so that the pixels are those the PNG gave.
+    const auto addRaw = [&](const QString &name, int pixels, const QByteArray &svg) {
+        const QString file = u"%1-%2.rgba"_s.arg(name).arg(pixels);
+        QImage image = rendered(svg, pixels);
+        QFile out(output + u'/' + file);
+        if (image.isNull() || !out.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot render %s\n", qPrintable(file));
+            return false;
+        }
+        image = image.convertToFormat(QImage::Format_RGBA8888);
+        for (int y = 0; y < pixels; ++y) {
+            const auto row = reinterpret_cast<const char *>(image.constScanLine(y));
+            if (out.write(row, qint64(pixels) * 4) != qint64(pixels) * 4) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+                return false;
+            }
+        }
+        if (!out.flush()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return false;
+        }
+        qrc +=
+            u"        <file alias=\"%1\" compression-algorithm=\"none\">%2</file>\n"_s.arg(file, output + u'/' + file);
+        return true;
+    };
     for (const QString &entry : icons.entryList({u"*.svg"_s}, QDir::Files, QDir::Name)) {
         QFile file(icons.filePath(entry));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -65,7 +97,7 @@ int main(int argc, char *argv[])
         const QString name = entry.chopped(4);
         if (name == u"mirelo"_s) {
             for (const int pixels : Pictures::kIconPixels) {
-                if (!add(name, pixels, svg))
+                if (!addRaw(name, pixels, svg))
                     return 1;
             }
             continue;
