@@ -41,13 +41,6 @@ const QString kCsvGlyph = u"file-type-csv"_s;
 const QString kAlbumGlyph = u"photo"_s;
 const QString kDeleteGlyph = u"trash"_s;
 
-QFont pGothic(qreal points)
-{
-    QFont font(QString::fromLatin1(Fonts::kPGothic));
-    font.setPointSizeF(points);
-    return font;
-}
-
 } // namespace
 
 SubPageWindow::SubPageWindow(const SubPageServices &services, QWidget *parent) : QWidget(parent), m_services(services)
@@ -165,7 +158,7 @@ void SubPageWindow::buildWindow()
     QPalette titlePalette = m_title->palette();
     Look::setGround(titlePalette, Look::kFocus);
     m_title->setPalette(titlePalette);
-    m_title->setFont(pGothic(14.25));
+    m_title->setFont(Fonts::pGothic(14.25));
 
     m_rename = new QPushButton(u"変更"_s, this);
     m_rename->setObjectName(u"CommandReName"_s);
@@ -175,13 +168,13 @@ void SubPageWindow::buildWindow()
     m_persons = new QListWidget(this);
     m_persons->setObjectName(u"List1"_s);
     m_persons->setGeometry(16, 144, 193, 214);
-    m_persons->setFont(pGothic(11.25));
+    m_persons->setFont(Fonts::pGothic(11.25));
     FramedView::keepFrameDrawn(m_persons);
 
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(u"Text1"_s);
     m_text->setGeometry(224, 144, 457, 233);
-    m_text->setFont(pGothic(11.25));
+    m_text->setFont(Fonts::pGothic(11.25));
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

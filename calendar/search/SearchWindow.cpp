@@ -112,8 +112,7 @@ SearchWindow::SearchWindow(const SearchSetup &setup, QWidget *owner) : QWidget(o
     setMouseTracking(true);
     resize(kWindowSize);
 
-    QFont font(QString::fromLatin1(Fonts::kPGothic));
-    font.setPointSizeF(11.25);
+    const QFont font = Fonts::pGothic(11.25);
 
     m_band = new QLabel(this);
     m_band->setObjectName(u"LabelVVer(0)"_s);

@@ -98,9 +98,7 @@ void CalendarWindow::buildWindow()
     bandPalette.setColor(QPalette::Window, Colours::kBand);
     bandPalette.setColor(QPalette::WindowText, Colours::kBandText);
     m_band->setPalette(bandPalette);
-    QFont bandFont(QString::fromLatin1(Fonts::kPGothic));
-    bandFont.setPointSizeF(9);
-    m_band->setFont(bandFont);
+    m_band->setFont(Fonts::pGothic(9));
 
     m_strip = new QLabel(this);
     m_strip->setObjectName(u"Label3"_s);
@@ -150,8 +148,7 @@ void CalendarWindow::buildWindow()
 
 void CalendarWindow::buildNotePanes()
 {
-    QFont noteFont(QString::fromLatin1(Fonts::kPGothic));
-    noteFont.setPointSizeF(11.25);
+    const QFont noteFont = Fonts::pGothic(11.25);
     const QColor paneColours[2] = {Colours::kSchedule, Colours::kDiary};
     for (int i = 0; i < 2; ++i) {
         m_notes[i] = new NoteEdit;
