@@ -1,6 +1,6 @@
 #include "platform/QtPrompt.h"
 
-#include "common/TextFile.h"
+#include "common/LineEnds.h"
 #include "platform/ShutdownState.h"
 #include "platform/SingleLine.h"
 #include "platform/TitleRoom.h"
@@ -111,7 +111,7 @@ std::optional<QString> QtPrompt::input(const QString &prompt, const QString &tit
     if (dialog.exec() != QDialog::Accepted || ShutdownState::pending())
         return std::nullopt;
     // The answer is one line of a line-based file.
-    return TextFile::firstLine(dialog.textValue());
+    return LineEnds::firstLine(dialog.textValue(), LineEnds::Rule::Any).toString();
 }
 
 bool QtPrompt::confirm(LinkKind, const QString &message)

@@ -2,6 +2,7 @@
 
 #include "calendar/model/DayMark.h"
 #include "calendar/model/FieldEscape.h"
+#include "common/LineEnds.h"
 
 #include <libical/ical.h>
 
@@ -129,16 +130,6 @@ QString noteText(const QString &stored)
     return FieldEscape::storedToPane(stored);
 }
 
-QString titleOf(const QString &text)
-{
-    for (QStringView line : QStringView(text).split(u'\n')) {
-        const QStringView trimmed = line.trimmed();
-        if (!trimmed.isEmpty())
-            return trimmed.toString();
-    }
-    return QString();
-}
-
 QByteArray monthPiece(Kind kind, const QString &monthKey, const MonthTables &tables)
 {
     const QDate first(monthKey.left(4).toInt(), monthKey.mid(4, 2).toInt(), 1);
@@ -148,7 +139,7 @@ QByteArray monthPiece(Kind kind, const QString &monthKey, const MonthTables &tab
     for (int d = 1; d <= first.daysInMonth(); ++d) {
         const QDate day(first.year(), first.month(), d);
         const QString text = noteText(kind == Kind::Schedule ? tables.scheduleText[d] : tables.diaryText[d]);
-        const QString title = titleOf(text);
+        const QString title = LineEnds::firstLineWithText(text);
         if (kind == Kind::Diary) {
             if (title.isEmpty())
                 continue;

@@ -1,6 +1,7 @@
 #include "calendar/widgets/EarlierYearsList.h"
 
 #include "common/DateText.h"
+#include "common/LineEnds.h"
 
 #include <QPalette>
 
@@ -27,8 +28,8 @@ QString entryText(const StoredDay::Notes &notes)
     case StoredDay::Notes::Kind::Read:
         break;
     }
-    const QString diary = StoredDay::firstLine(notes.diary);
-    const QString schedule = StoredDay::firstLine(notes.schedule);
+    const QString diary = LineEnds::firstLineWithText(notes.diary);
+    const QString schedule = LineEnds::firstLineWithText(notes.schedule);
     if (!diary.isEmpty())
         text += u'\n' + diary;
     if (!schedule.isEmpty())
