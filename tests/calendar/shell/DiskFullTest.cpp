@@ -2,7 +2,7 @@
 #include "common/Cp932.h"
 #include "common/RescueFile.h"
 #include "common/TextFile.h"
-#include "platform/ShutdownState.h"
+#include "platform/ShutdownRule.h"
 #include "support/ChildLookup.h"
 #include "support/SmallDisk.h"
 #include "support/TestDoubles.h"
@@ -197,7 +197,7 @@ void DiskFullTest::fullHomeAtTheEndLosesNothingSilently()
         prompt.shown.clear();
         // A signal: the program's shutdown with nobody to answer a box.
         const QByteArray stderrText = standardErrorOf([&] {
-            ShutdownState::setPending();
+            ShutdownRule::setPending();
             window.close();
         });
         QVERIFY(!window.isVisible());
@@ -215,7 +215,7 @@ void DiskFullTest::fullHomeAtTheEndLosesNothingSilently()
 
     // The next start, with room again, tells what happened.
     disk.free();
-    ShutdownState::clear();
+    ShutdownRule::clear();
     RescueFile::reset();
     prompt.shown.clear();
     {

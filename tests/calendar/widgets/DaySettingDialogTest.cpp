@@ -1,6 +1,6 @@
 #include "calendar/widgets/DaySettingDialog.h"
 #include "calendar/model/MonthTables.h"
-#include "platform/ShutdownState.h"
+#include "platform/ShutdownRule.h"
 #include "support/ChildLookup.h"
 
 #include "support/TestDoubles.h"
@@ -229,13 +229,13 @@ void DaySettingDialogTest::execAppliesWhatItShows()
             else if (how == u"escape")
                 QTest::keyClick(text(dialog), Qt::Key_Escape);
             else if (how == u"shutdown")
-                ShutdownState::setPending();
+                ShutdownRule::setPending();
             else
                 QTest::mouseClick(deleteButton(dialog), Qt::LeftButton);
             QVERIFY(!dialog.isVisible());
         });
         QCOMPARE(dialog.edit(entry, kDay), result);
-        ShutdownState::clear();
+        ShutdownRule::clear();
         QVERIFY(ran);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.windowIcon().cacheKey(), owner.windowIcon().cacheKey());
