@@ -47,7 +47,6 @@ SubPageWindow::SubPageWindow(const SubPageServices &services, QWidget *parent) :
 {
     setObjectName(u"Form1"_s);
     buildWindow();
-    AccessibleNames::apply(AccessibleNames::Window::SubPage, this);
     resize(SubPageLayout::kOpeningClient);
     m_receiver =
         new RemoteKeyReceiver(this, [this](int keyCode, int shiftMask) { return handleKey(keyCode, shiftMask); });
@@ -129,6 +128,8 @@ void SubPageWindow::buildWindow()
     for (const ToolPlace &tool : tools) {
         auto *image = new ToolImage(int(tool.tool), tool.tip, this);
         image->setGeometry(tool.place);
+        if (tool.tool == Tool::Album) // its picture says which program, not what it does
+            AccessibleNames::name(image, AccessibleNames::Control::AlbumTool);
         image->setPixmap(toolPicture(tool.tool, tool.place.size()));
         connect(image, &ToolImage::hovered, this, &SubPageWindow::showHoverMask);
         connect(image, &ToolImage::clicked, this, [this](int index) {
@@ -162,17 +163,20 @@ void SubPageWindow::buildWindow()
 
     m_rename = new QPushButton(u"変更"_s, this);
     m_rename->setObjectName(u"CommandReName"_s);
+    AccessibleNames::name(m_rename, AccessibleNames::Control::RenamePage);
     m_rename->setGeometry(632, 80, 49, 25);
     connect(m_rename, &QPushButton::clicked, this, &SubPageWindow::renamePage);
 
     m_persons = new QListWidget(this);
     m_persons->setObjectName(u"List1"_s);
+    AccessibleNames::name(m_persons, AccessibleNames::Control::RelatedPersons);
     m_persons->setGeometry(16, 144, 193, 214);
     m_persons->setFont(Fonts::pGothic(11.25));
     FramedView::keepFrameDrawn(m_persons);
 
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(u"Text1"_s);
+    AccessibleNames::name(m_text, AccessibleNames::Control::PageText);
     m_text->setGeometry(224, 144, 457, 233);
     m_text->setFont(Fonts::pGothic(11.25));
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -59,7 +59,6 @@ CalendarWindow::CalendarWindow(const TavoServices &services, QWidget *parent)
     setWindowTitle(kCaption);
     m_typingSaver = new TypingSaver([this] { saveTyped(); }, TypingSaver::kQuietMs, this);
     buildWindow();
-    AccessibleNames::apply(AccessibleNames::Window::Calendar, this);
     resize(kInitialWidth, kInitialHeight);
 
     // Fires once after start-up and refills the panes from the tables.
@@ -153,6 +152,8 @@ void CalendarWindow::buildNotePanes()
     for (int i = 0; i < 2; ++i) {
         m_notes[i] = new NoteEdit;
         m_notes[i]->setObjectName(u"Text1(%1)"_s.arg(i));
+        AccessibleNames::name(m_notes[i],
+                              i == 0 ? AccessibleNames::Control::Schedule : AccessibleNames::Control::Diary);
         m_notes[i]->setFont(noteFont);
         m_notes[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_notes[i]->setTabChangesFocus(true);
@@ -173,6 +174,7 @@ void CalendarWindow::buildNotePanes()
 
     m_subPageList = new QListWidget;
     m_subPageList->setObjectName(u"FileSub"_s);
+    AccessibleNames::name(m_subPageList, AccessibleNames::Control::SubPageList);
     m_subPageList->setFont(noteFont);
     connect(m_subPageList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         if (item && !item->text().isEmpty())

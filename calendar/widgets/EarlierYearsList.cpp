@@ -2,6 +2,7 @@
 
 #include "common/DateText.h"
 #include "common/LineEnds.h"
+#include "platform/AccessibleNames.h"
 
 #include <QPalette>
 
@@ -54,6 +55,7 @@ QString tipText(const StoredDay::Notes &notes)
 EarlierYearsList::EarlierYearsList(QWidget *parent) : QListWidget(parent)
 {
     setObjectName(u"EarlierYears"_s);
+    AccessibleNames::name(this, AccessibleNames::Control::EarlierYears);
     setFocusPolicy(Qt::StrongFocus);
     // A long first line is cut at the column's edge; the tip shows the note whole.
     setTextElideMode(Qt::ElideRight);

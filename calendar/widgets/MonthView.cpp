@@ -6,6 +6,7 @@
 #include "calendar/widgets/FrameLight.h"
 #include "calendar/widgets/MonthGridWidget.h"
 #include "common/DateText.h"
+#include "platform/AccessibleNames.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -49,6 +50,10 @@ MonthView::MonthView(QWidget *parent) : QFrame(parent)
     auto *yearNext = makeStep(u"CommandTavoVy(1)"_s, u">"_s, {97, 8, 24, 17});
     auto *monthBack = makeStep(u"CommandTavoVm(0)"_s, u"<"_s, {127, 8, 25, 17});
     auto *monthNext = makeStep(u"CommandTavoVm(1)"_s, u">"_s, {192, 8, 25, 17});
+    AccessibleNames::name(yearBack, AccessibleNames::Control::YearBack);
+    AccessibleNames::name(yearNext, AccessibleNames::Control::YearNext);
+    AccessibleNames::name(monthBack, AccessibleNames::Control::MonthBack);
+    AccessibleNames::name(monthNext, AccessibleNames::Control::MonthNext);
     connect(yearBack, &QPushButton::clicked, this, [this] { Q_EMIT yearStep(-1); });
     connect(yearNext, &QPushButton::clicked, this, [this] { Q_EMIT yearStep(1); });
     connect(monthBack, &QPushButton::clicked, this, [this] { Q_EMIT monthStep(-1); });

@@ -2,6 +2,7 @@
 #include "calendar/model/MonthTables.h"
 #include "platform/ShutdownRule.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 
 #include "support/TestDoubles.h"
 
@@ -24,17 +25,17 @@ const QDate kDay(2026, 5, 3);
 
 QLineEdit *text(DaySettingDialog &dialog)
 {
-    return child<QLineEdit>(dialog, u"Text1"_s);
+    return named<QLineEdit>(dialog, u"テキスト"_s);
 }
 
 QComboBox *colour(DaySettingDialog &dialog)
 {
-    return child<QComboBox>(dialog, u"Combo1"_s);
+    return named<QComboBox>(dialog, u"色"_s);
 }
 
 QPushButton *deleteButton(DaySettingDialog &dialog)
 {
-    return child<QPushButton>(dialog, u"Command1"_s);
+    return named<QPushButton>(dialog, u"削除"_s);
 }
 
 } // namespace
