@@ -46,9 +46,7 @@ std::unique_ptr<QPrinter> pdfDevice(const QString &path)
 
 QFont sheetFont(double points)
 {
-    QFont font(QString::fromLatin1(Fonts::kPGothic));
-    font.setPointSizeF(points);
-    return font;
+    return Fonts::pGothic(points);
 }
 
 // Draws the recorded operations with a plain painter: no sheet logic, no measuring.

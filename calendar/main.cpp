@@ -10,7 +10,6 @@
 #include "platform/Launcher.h"
 #include "platform/PlatformChoice.h"
 #include "platform/ShutdownRule.h"
-#include "platform/ShutdownState.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowFinder.h"
 #include "printing/PrinterSystem.h"
@@ -82,7 +81,7 @@ int main(int argc, char *argv[])
 
     window.startUp();
     // A signal that came while start-up showed a message ends the program now, with everything saved.
-    if (ShutdownState::pending()) {
+    if (ShutdownRule::pending()) {
         window.shutDown(CalendarWindow::CloseCause::System);
         return RescueFile::anyLost() ? 1 : 0;
     }

@@ -42,11 +42,10 @@ DataLocations DataLocations::resolve(const QString &programFolder, const QString
     l.dataRoot = l.driveRoot;
     if (QFileInfo::exists(l.pointerFile)) {
         // A pointer is one short line; anything larger is no pointer file.
-        const auto lines = TextFile::readLines(l.pointerFile, qint64{64} * 1024);
-        if (lines && !lines->isEmpty()) {
-            // The field is a prefix, used as it stands: it is expected to end with "/". A pointer written on Linux
-            // ends its line with LF alone, which no folder name holds.
-            QString field = TextFields::firstField(TextFile::firstLine(lines->first()));
+        const auto line = TextFile::readFirstLine(l.pointerFile, qint64{64} * 1024);
+        if (line) {
+            // The field is a prefix, used as it stands: it is expected to end with "/".
+            QString field = TextFields::firstField(*line);
             if (!field.isEmpty() && QDir::isRelativePath(field))
                 field = l.driveRoot + field;
             if (!field.isEmpty() && QFileInfo(field).isDir())

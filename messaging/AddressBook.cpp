@@ -40,11 +40,7 @@ std::optional<QString> AddressBook::pickedPerson() const
     if (!QFileInfo::exists(file))
         return std::nullopt;
     // A person text is one line: a larger file cannot be an answer of the address book.
-    const auto lines = TextFile::readLines(file, qint64{1024} * 1024);
-    if (!lines)
-        return std::nullopt;
-    // A lone LF stays inside a line when the file is read; a person text is one line all the same.
-    return lines->isEmpty() ? QString() : TextFile::firstLine(lines->first());
+    return TextFile::readFirstLine(file, qint64{1024} * 1024);
 }
 
 void AddressBook::askToInstall(Prompt &prompt, Launcher &launcher, const QString &product, int majorVersion,

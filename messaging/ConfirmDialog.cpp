@@ -145,9 +145,7 @@ ConfirmDialog::ConfirmDialog(LinkKind kind, const QString &message, QWidget *own
     auto *label = new MessageLabel(this);
     label->setObjectName(u"Label1"_s);
     label->setGeometry(144, 16, 233, 113);
-    QFont labelFont(QString::fromLatin1(Fonts::kPGothic));
-    labelFont.setPointSize(12);
-    label->setFont(labelFont);
+    label->setFont(Fonts::pGothic(12));
     label->setText(message);
 
     auto *ok = new QPushButton(u"OK"_s, this);

@@ -1,11 +1,11 @@
 #include "messaging/DesktopPrompt.h"
 
 #include "messaging/ConfirmDialog.h"
-#include "platform/ShutdownState.h"
+#include "platform/ShutdownRule.h"
 
 bool DesktopPrompt::confirm(LinkKind kind, const QString &message)
 {
-    if (ShutdownState::pending())
+    if (ShutdownRule::pending())
         return false;
     return confirmAction(kind, message, parentWindow());
 }

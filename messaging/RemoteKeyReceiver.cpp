@@ -3,7 +3,6 @@
 #include "platform/TitledWindow.h"
 #include "platform/WindowFinder.h"
 
-#include <QLabel>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -13,18 +12,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// What the Windows version's message label showed between messages; a peer that sends it asks for nothing.
 const QString kResting = u"SEND"_s;
 
 } // namespace
 
 RemoteKeyReceiver::RemoteKeyReceiver(QWidget *window, KeyHandler keyHandler)
     : QObject(window), m_window(window), m_keyHandler(std::move(keyHandler))
-{
-    // Hidden, but kept: the slot is where a peer program's text is written, under the name peers know it by.
-    m_slot = new QLabel(kResting, window);
-    m_slot->setObjectName(u"LabelSEND"_s);
-    m_slot->hide();
-}
+{}
 
 RemoteKeyReceiver::~RemoteKeyReceiver()
 {
@@ -59,9 +54,7 @@ bool RemoteKeyReceiver::receive(const QString &text)
     // A text served while another one's handler waits keeps its parts apart from that one's.
     const bool outerDelivering = std::exchange(m_delivering, true);
     QList<std::function<void()>> outerParts = std::exchange(m_afterAnswer, {});
-    m_slot->setText(text);
     const bool acted = dispatch(text);
-    m_slot->setText(kResting);
     m_delivering = outerDelivering;
     // Queued: the transport writes the answer as soon as this returns, before any queued call runs.
     for (const auto &part : std::exchange(m_afterAnswer, std::move(outerParts)))

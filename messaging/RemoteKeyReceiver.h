@@ -8,7 +8,6 @@
 
 #include <functional>
 
-class QLabel;
 class QWidget;
 
 // Turns texts sent to a main window's title into presses of that window's key handler.
@@ -29,8 +28,6 @@ public:
                                              const std::function<bool()> &switchOver = {});
     void detach();
 
-    // The message slot: a received text passes through it on its way to the key handler.
-    QLabel *messageSlot() const { return m_slot; }
     // What a delivered text does; also the way in for tests. True when the window acted on it: the sender's answer.
     bool receive(const QString &text);
 
@@ -43,7 +40,6 @@ private:
 
     QWidget *m_window;
     KeyHandler m_keyHandler;
-    QLabel *m_slot = nullptr;
     TitledWindow *m_titled = nullptr;
     bool m_delivering = false;
     QList<std::function<void()>> m_afterAnswer;

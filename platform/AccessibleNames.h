@@ -4,12 +4,42 @@
 
 class QWidget;
 
-// The Japanese names (and, where a name is not enough, descriptions) screen readers say for the windows'
-// controls, looked up by object name. Pictures and arrows say nothing by themselves.
+// The Japanese names (and, where a name is not enough, descriptions) screen readers say for the controls whose
+// own text says too little: arrows, pictures, colour squares, text boxes and lists. Each is named where it is made,
+// by what it is, so that its object name (kept for peers and the layout) can change without losing it.
 namespace AccessibleNames {
 
-// The windows share object names such as Text1 (two even call themselves CalendarWindow): each has its own table.
-enum class Window { Calendar, SubPage, Search };
+enum class Control {
+    // The calendar's month view: the buttons show only "<" and ">".
+    YearBack,
+    YearNext,
+    MonthBack,
+    MonthNext,
+    // The calendar's panes.
+    Schedule,
+    Diary,
+    SubPageList,
+    EarlierYears,
+    // The print panel's colour squares, in PrintDispatch's order.
+    Grey,
+    Pink,
+    Orange,
+    Yellow,
+    Green,
+    BlueGreen,
+    Blue,
+    Purple,
+    Black,
+    // The sub-page editor.
+    AlbumTool,
+    RenamePage,
+    RelatedPersons,
+    PageText,
+    // The search window.
+    SearchKeyword,
+    SearchStart,
+    SearchHits,
+};
 
 struct Entry
 {
@@ -17,9 +47,10 @@ struct Entry
     QString description;
 };
 
-// The entry for an object name; an empty one for names not in the table.
-Entry lookup(Window window, const QString &objectName);
-// Names every child of root found in the window's table, leaving alone what a widget named itself.
-void apply(Window window, QWidget *root);
+Entry entry(Control control);
+// The print panel's colour square for PrintDispatch's colour index.
+Control colour(int index);
+// Gives the widget the name and description of what it is.
+void name(QWidget *widget, Control control);
 
 } // namespace AccessibleNames

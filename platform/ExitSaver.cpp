@@ -1,6 +1,6 @@
 #include "platform/ExitSaver.h"
 
-#include "platform/ShutdownState.h"
+#include "platform/ShutdownRule.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -41,6 +41,6 @@ void ExitSaver::saveNow()
     delete armed;
     armed = nullptr;
     // Nobody can answer a box now, and showing one would touch the display that is gone.
-    ShutdownState::setPending(ShutdownState::OpenBoxes::Leave);
+    ShutdownRule::setPending(ShutdownRule::OpenBoxes::Leave);
     save();
 }

@@ -1,6 +1,6 @@
 #include "platform/Launcher.h"
 
-#include "platform/ShutdownState.h"
+#include "platform/ShutdownRule.h"
 
 #include <QDesktopServices>
 #include <QProcess>
@@ -16,14 +16,14 @@ QString Launcher::openFailed(const QString &address)
 bool DesktopLauncher::startProgram(const QString &program, const QStringList &arguments)
 {
     // On the way out nothing new is started, whatever a box was answered before the end came.
-    if (ShutdownState::pending())
+    if (ShutdownRule::pending())
         return false;
     return QProcess::startDetached(program, arguments);
 }
 
 bool DesktopLauncher::openUrl(const QUrl &url)
 {
-    if (ShutdownState::pending())
+    if (ShutdownRule::pending())
         return false;
     // xdg-open tells by its exit status whether a program took the address; Qt's own opener only says it started.
     const QString opener = QStandardPaths::findExecutable(u"xdg-open"_s);

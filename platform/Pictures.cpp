@@ -122,10 +122,8 @@ QPixmap labelledGlyph(const QString &name, const QString &word, const QSize &siz
 
     // The word takes the rest of the width; a long one gets a smaller font rather than being cut.
     const QRectF textBox(margin / 2 + glyphSize + 2, 0, size.width() - (margin / 2 + glyphSize + 2) - 2, size.height());
-    QFont font(QString::fromLatin1(Fonts::kPGothic));
-    font.setBold(true);
     int pixels = 14;
-    font.setPixelSize(pixels);
+    QFont font = Fonts::pGothicPixels(pixels, true);
     while (pixels > 6 && QFontMetricsF(font).horizontalAdvance(word) > textBox.width())
         font.setPixelSize(--pixels);
     painter.setFont(font);

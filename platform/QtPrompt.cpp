@@ -1,7 +1,7 @@
 #include "platform/QtPrompt.h"
 
-#include "common/TextFile.h"
-#include "platform/ShutdownState.h"
+#include "common/LineEnds.h"
+#include "platform/ShutdownRule.h"
 #include "platform/SingleLine.h"
 #include "platform/TitleRoom.h"
 
@@ -58,7 +58,7 @@ QMessageBox::Icon toIcon(BoxIcon icon)
 
 BoxAnswer QtPrompt::ask(const MessageBoxText &box)
 {
-    if (ShutdownState::pending())
+    if (ShutdownRule::pending())
         return refusingAnswer(box.buttons);
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     if (box.buttons == BoxButtons::OkCancel)
@@ -80,7 +80,7 @@ BoxAnswer QtPrompt::ask(const MessageBoxText &box)
     TitleRoom::widen(dialog);
     dialog.exec();
     // Closed by the end of the program, or by the close box or Escape: nobody chose to go ahead.
-    if (ShutdownState::pending() || dialog.clickedButton() == nullptr)
+    if (ShutdownRule::pending() || dialog.clickedButton() == nullptr)
         return refusingAnswer(box.buttons);
     switch (dialog.standardButton(dialog.clickedButton())) {
     case QMessageBox::Cancel:
@@ -96,7 +96,7 @@ BoxAnswer QtPrompt::ask(const MessageBoxText &box)
 
 std::optional<QString> QtPrompt::input(const QString &prompt, const QString &title, const QString &proposed)
 {
-    if (ShutdownState::pending())
+    if (ShutdownRule::pending())
         return std::nullopt;
     QInputDialog dialog(m_parent);
     dialog.setWindowTitle(title);
@@ -108,10 +108,10 @@ std::optional<QString> QtPrompt::input(const QString &prompt, const QString &tit
     if (auto *edit = dialog.findChild<QLineEdit *>())
         SingleLine::keepFirstLine(edit);
     TitleRoom::widen(dialog);
-    if (dialog.exec() != QDialog::Accepted || ShutdownState::pending())
+    if (dialog.exec() != QDialog::Accepted || ShutdownRule::pending())
         return std::nullopt;
     // The answer is one line of a line-based file.
-    return TextFile::firstLine(dialog.textValue());
+    return LineEnds::firstLine(dialog.textValue(), LineEnds::Rule::Any).toString();
 }
 
 bool QtPrompt::confirm(LinkKind, const QString &message)

@@ -1,10 +1,34 @@
 #include "platform/ShutdownRule.h"
 
-#include "platform/ShutdownState.h"
-
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QSessionManager>
 #include <QWidget>
+
+namespace {
+
+bool shutdownPending = false;
+
+void closeOpenBoxes()
+{
+    // Each box runs an event loop of its own; closing it lets the code that opened it return.
+    QList<QPointer<QWidget>> open;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && (qobject_cast<QDialog *>(widget) || widget->isModal()))
+            open.append(widget);
+    }
+    for (const QPointer<QWidget> &widget : open) {
+        if (!widget)
+            continue;
+        if (auto *dialog = qobject_cast<QDialog *>(widget.data()))
+            dialog->reject();
+        else
+            widget->close();
+    }
+}
+
+} // namespace
 
 void ShutdownDeferral::request()
 {
@@ -15,7 +39,7 @@ void ShutdownDeferral::request()
     }
     // The request arrived inside the event loop of a box: closing the boxes lets the code that opened them return,
     // and the end runs when it has.
-    ShutdownState::setPending();
+    ShutdownRule::setPending();
 }
 
 ShutdownDeferral::Scope::~Scope()
@@ -41,7 +65,7 @@ ShutdownRule::~ShutdownRule()
 
 void ShutdownRule::request()
 {
-    ShutdownState::setPending();
+    ShutdownRule::setPending();
     if (m_actions.end)
         m_actions.end();
 }
@@ -65,4 +89,21 @@ bool ShutdownRule::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ShutdownRule::setPending(OpenBoxes boxes)
+{
+    shutdownPending = true;
+    if (boxes == OpenBoxes::Close && qApp)
+        closeOpenBoxes();
+}
+
+bool ShutdownRule::pending()
+{
+    return shutdownPending;
+}
+
+void ShutdownRule::clear()
+{
+    shutdownPending = false;
 }

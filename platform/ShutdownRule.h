@@ -11,8 +11,8 @@ class QSessionManager;
 class QWidget;
 
 // The rule for open boxes: code that may open a message box or dialog, or wait for another window, runs inside a
-// Scope. A shutdown requested while such code runs closes the boxes (ShutdownState) and ends the program once the
-// outermost scope has returned; with no scope open it ends at once.
+// Scope. A shutdown requested while such code runs closes the boxes (ShutdownRule::setPending) and ends the program
+// once the outermost scope has returned; with no scope open it ends at once.
 class ShutdownDeferral
 {
 public:
@@ -20,6 +20,8 @@ public:
 
     void request();
     bool requested() const { return m_requested; }
+    // Whether a request now waits for a scope to return.
+    bool deferring() const { return m_depth > 0; }
 
     class Scope
     {
@@ -58,6 +60,19 @@ public:
     ~ShutdownRule() override;
 
     void request();
+
+    // Set once the system asks the program to end (a signal, the end of the desktop session, a lost display).
+    // From then on no box waits for the user and every question gets its refusing answer (No, キャンセル): the
+    // system may not wait for the answer, nothing outward may start on the way out, and the ordinary shutdown
+    // must still run.
+    enum class OpenBoxes {
+        Close, // every open box and dialog returns to its caller
+        Leave, // for the exit of a program whose display is gone, where touching a window would only end it again
+    };
+    static void setPending(OpenBoxes boxes = OpenBoxes::Close);
+    static bool pending();
+    // Forgets the request: for tests that start the program anew in one process.
+    static void clear();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,6 @@
 #include "platform/SingleLine.h"
 
-#include "common/TextFile.h"
+#include "common/LineEnds.h"
 
 #include <QLineEdit>
 #include <QValidator>
@@ -15,12 +15,13 @@ public:
 
     State validate(QString &input, int &pos) const override
     {
-        const QString first = TextFile::firstLine(input);
+        using LineEnds::Rule;
+        const QString first = LineEnds::firstLine(input, Rule::Any).toString();
         if (first.size() == input.size())
             return Acceptable;
         // The break lies in what was just inserted, which ends at the caret: keep its first line and the old rest.
         qsizetype lastBreak = input.size() - 1;
-        while (TextFile::firstLine(input.sliced(lastBreak)).size() != 0)
+        while (LineEnds::firstLine(QStringView(input).sliced(lastBreak), Rule::Any).size() != 0)
             --lastBreak;
         const qsizetype rest = qMax(qsizetype(pos), lastBreak + 1);
         input = first + input.sliced(rest);

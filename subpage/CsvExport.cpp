@@ -1,5 +1,6 @@
 #include "subpage/CsvExport.h"
 
+#include "common/LineEnds.h"
 #include "common/TextFile.h"
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"
@@ -23,7 +24,7 @@ QStringList lines(const QString &name, const QString &text, const QStringList &p
 {
     QStringList out{u"<タイトル>"_s, name, QString(), u"<テキスト>"_s};
     // The text with its own breaks, then one more: an empty text is one empty line.
-    out += TextFile::splitLines(text, true);
+    out += LineEnds::split(text, LineEnds::Rule::Typed, LineEnds::Last::Always);
     out << QString() << u"<関係者リスト>"_s;
     if (persons.isEmpty())
         out << u"*登録なし"_s;

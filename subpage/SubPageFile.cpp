@@ -1,6 +1,6 @@
 #include "subpage/SubPageFile.h"
 
-#include "common/Cp932.h"
+#include "common/LineEnds.h"
 #include "common/TextFile.h"
 
 #include <QDir>
@@ -65,7 +65,7 @@ QString readLine(const QString &line)
 // Written whole and followed by a line break: an empty text is one empty line, a text ending in a break one more.
 QStringList textLines(const QString &text)
 {
-    QStringList lines = TextFile::splitLines(text, true);
+    QStringList lines = LineEnds::split(text, LineEnds::Rule::Typed, LineEnds::Last::Always);
     for (QString &line : lines)
         line = writtenLine(line);
     return lines;
@@ -148,7 +148,7 @@ std::optional<SubPage> load(const QString &path, QString *error, LoadStatus *sta
     if (!read) {
         lines = TextFile::readLines(path, kMaxBytes, error, &failure);
     } else if (const auto bytes = read(path, error)) {
-        lines = TextFile::fileLines(Cp932::decode(*bytes));
+        lines = TextFile::linesOf(*bytes);
     }
     if (!lines) {
         if (status)

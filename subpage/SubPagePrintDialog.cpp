@@ -24,13 +24,6 @@ namespace {
 
 const QString kCaption = u"印刷"_s;
 
-QFont pGothic(double points)
-{
-    QFont font(QString::fromLatin1(Fonts::kPGothic));
-    font.setPointSizeF(points);
-    return font;
-}
-
 } // namespace
 
 SubPagePrintDialog::SubPagePrintDialog(PrinterChoice &choice, Prompt &prompt, const QString &printerNameFile,
@@ -42,7 +35,7 @@ SubPagePrintDialog::SubPagePrintDialog(PrinterChoice &choice, Prompt &prompt, co
     setObjectName(u"FormPrt"_s);
     setWindowTitle(kCaption);
     setModal(true);
-    setFont(pGothic(9));
+    setFont(Fonts::pGothic(9));
     setFixedSize(px(5415), px(3210));
     build();
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
@@ -64,7 +57,7 @@ void SubPagePrintDialog::build()
     m_printerList = new QComboBox(this);
     m_printerList->setObjectName(u"ComboPrt"_s);
     m_printerList->setGeometry(px(960), px(720), px(3495), px(405));
-    m_printerList->setFont(pGothic(14.25));
+    m_printerList->setFont(Fonts::pGothic(14.25));
     connect(m_printerList, &QComboBox::activated, this, &SubPagePrintDialog::savePrinterChoice);
     m_printerList->setAccessibleName(printerCaption->text());
     printerCaption->setBuddy(m_printerList);
@@ -74,7 +67,7 @@ void SubPagePrintDialog::build()
     notice->setObjectName(u"LabelF(1)"_s);
     notice->setGeometry(px(360), px(1200), px(3450), px(420));
     notice->setWordWrap(true);
-    notice->setFont(pGothic(7));
+    notice->setFont(Fonts::pGothic(7));
     QPalette red = notice->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     notice->setPalette(red);
@@ -90,7 +83,7 @@ void SubPagePrintDialog::build()
     m_copiesBox = new QLineEdit(u"1"_s, this);
     m_copiesBox->setObjectName(u"TextPrt"_s);
     m_copiesBox->setGeometry(px(1800), px(1920), px(615), px(420));
-    m_copiesBox->setFont(pGothic(14.25));
+    m_copiesBox->setFont(Fonts::pGothic(14.25));
     m_copiesBox->setMaxLength(3);
     m_copiesBox->setAccessibleName(copiesCaption->text());
     m_copiesBox->setAccessibleDescription(u"1から999まで"_s);
@@ -102,7 +95,7 @@ void SubPagePrintDialog::build()
         QPushButton *button = new QPushButton(arrows[step], this);
         button->setObjectName(u"CommandC(%1)"_s.arg(step));
         button->setGeometry(px(2400), px(1920 + 210 * step), px(495), px(210));
-        button->setFont(pGothic(6));
+        button->setFont(Fonts::pGothic(6));
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, step] { stepCopies(step == 0 ? 1 : -1); });

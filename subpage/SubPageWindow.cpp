@@ -41,20 +41,12 @@ const QString kCsvGlyph = u"file-type-csv"_s;
 const QString kAlbumGlyph = u"photo"_s;
 const QString kDeleteGlyph = u"trash"_s;
 
-QFont pGothic(qreal points)
-{
-    QFont font(QString::fromLatin1(Fonts::kPGothic));
-    font.setPointSizeF(points);
-    return font;
-}
-
 } // namespace
 
 SubPageWindow::SubPageWindow(const SubPageServices &services, QWidget *parent) : QWidget(parent), m_services(services)
 {
     setObjectName(u"Form1"_s);
     buildWindow();
-    AccessibleNames::apply(AccessibleNames::Window::SubPage, this);
     resize(SubPageLayout::kOpeningClient);
     m_receiver =
         new RemoteKeyReceiver(this, [this](int keyCode, int shiftMask) { return handleKey(keyCode, shiftMask); });
@@ -136,6 +128,8 @@ void SubPageWindow::buildWindow()
     for (const ToolPlace &tool : tools) {
         auto *image = new ToolImage(int(tool.tool), tool.tip, this);
         image->setGeometry(tool.place);
+        if (tool.tool == Tool::Album) // its picture says which program, not what it does
+            AccessibleNames::name(image, AccessibleNames::Control::AlbumTool);
         image->setPixmap(toolPicture(tool.tool, tool.place.size()));
         connect(image, &ToolImage::hovered, this, &SubPageWindow::showHoverMask);
         connect(image, &ToolImage::clicked, this, [this](int index) {
@@ -165,23 +159,26 @@ void SubPageWindow::buildWindow()
     QPalette titlePalette = m_title->palette();
     Look::setGround(titlePalette, Look::kFocus);
     m_title->setPalette(titlePalette);
-    m_title->setFont(pGothic(14.25));
+    m_title->setFont(Fonts::pGothic(14.25));
 
     m_rename = new QPushButton(u"変更"_s, this);
     m_rename->setObjectName(u"CommandReName"_s);
+    AccessibleNames::name(m_rename, AccessibleNames::Control::RenamePage);
     m_rename->setGeometry(632, 80, 49, 25);
     connect(m_rename, &QPushButton::clicked, this, &SubPageWindow::renamePage);
 
     m_persons = new QListWidget(this);
     m_persons->setObjectName(u"List1"_s);
+    AccessibleNames::name(m_persons, AccessibleNames::Control::RelatedPersons);
     m_persons->setGeometry(16, 144, 193, 214);
-    m_persons->setFont(pGothic(11.25));
+    m_persons->setFont(Fonts::pGothic(11.25));
     FramedView::keepFrameDrawn(m_persons);
 
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(u"Text1"_s);
+    AccessibleNames::name(m_text, AccessibleNames::Control::PageText);
     m_text->setGeometry(224, 144, 457, 233);
-    m_text->setFont(pGothic(11.25));
+    m_text->setFont(Fonts::pGothic(11.25));
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

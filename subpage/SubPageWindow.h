@@ -75,7 +75,6 @@ public:
     RelatedPersons *relatedPersons() const { return m_related; }
     RemoteKeyReceiver *receiver() const { return m_receiver; }
 
-    QString pageName() const { return m_name; }
     QString pageFile() const;
     QString albumDataFolder() const { return m_locations.dataRoot + QStringLiteral("Ferrow_Data"); }
     // The user deleted the page: nothing is saved any more.

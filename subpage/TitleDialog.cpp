@@ -18,7 +18,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kCaption = u"タイトル変更"_s;
-const QString kListFont = QString::fromLatin1(Fonts::kPGothic);
 
 QStringList numbers(int first, int last, int width)
 {
@@ -41,8 +40,7 @@ TitleDialog::TitleDialog(const QString &currentName, const QString &subFolder, P
         setWindowIcon(parent->window()->windowIcon());
     setFixedSize(528, 202);
 
-    QFont font(kListFont);
-    font.setPointSizeF(12);
+    const QFont font = Fonts::pGothic(12);
 
     const QRect listPlaces[ListCount] = {
         {16, 24, 81, 24}, {128, 24, 57, 24}, {216, 24, 57, 24}, {336, 24, 57, 24}, {424, 24, 57, 24}};

@@ -1,6 +1,7 @@
 #include "calendar/caldav/DayEvent.h"
 
 #include "calendar/model/FieldEscape.h"
+#include "common/LineEnds.h"
 
 #include <QRegularExpression>
 
@@ -92,7 +93,8 @@ QString phoneStored(const Content &phone, const Published &last)
     QString text;
     if (phone.description.trimmed().isEmpty())
         text = phone.summary;
-    else if (phone.summary == last.content.summary || NoteFeed::titleOf(phone.description) == phone.summary.trimmed())
+    else if (phone.summary == last.content.summary ||
+             LineEnds::firstLineWithText(phone.description) == phone.summary.trimmed())
         text = phone.description;
     else
         text = titleLineReplaced(phone.description, phone.summary);

@@ -2,6 +2,7 @@
 
 #include "calendar/model/DayMark.h"
 #include "calendar/model/FieldEscape.h"
+#include "common/LineEnds.h"
 
 #include <libical/ical.h>
 
@@ -129,21 +130,11 @@ QString noteText(const QString &stored)
     return FieldEscape::storedToPane(stored);
 }
 
-QString titleOf(const QString &text)
-{
-    for (QStringView line : QStringView(text).split(u'\n')) {
-        const QStringView trimmed = line.trimmed();
-        if (!trimmed.isEmpty())
-            return trimmed.toString();
-    }
-    return QString();
-}
-
 QByteArray dayEvent(Kind kind, const QDate &day, const MonthTables &tables)
 {
     const int d = day.day();
     const QString text = noteText(kind == Kind::Schedule ? tables.scheduleText[d] : tables.diaryText[d]);
-    const QString title = titleOf(text);
+    const QString title = LineEnds::firstLineWithText(text);
     if (kind == Kind::Diary) {
         if (title.isEmpty())
             return {};
@@ -172,8 +163,9 @@ QByteArray monthPiece(Kind kind, const QString &monthKey, const MonthTables &tab
         piece += event;
         if (kind == Kind::Diary) {
             const QString text = noteText(tables.diaryText[d]);
-            piece += serialised(
-                dayComponent(ICAL_VJOURNAL_COMPONENT, journalUid(day), day, titleOf(text), text, QString()).get());
+            piece += serialised(dayComponent(ICAL_VJOURNAL_COMPONENT, journalUid(day), day,
+                                             LineEnds::firstLineWithText(text), text, QString())
+                                    .get());
         }
     }
     return piece;

@@ -30,8 +30,8 @@ QByteArray dayEvent(Kind kind, const QDate &day, const MonthTables &tables);
 QString uid(Kind kind, const QDate &day);
 QString journalUid(const QDate &day);
 
-// A note as it is shown: the stored form with LF line breaks. The first line that holds text is its title.
+// A note as it is shown: the stored form with LF line breaks. The first line that holds text is its title
+// (LineEnds::firstLineWithText).
 QString noteText(const QString &stored);
-QString titleOf(const QString &text);
 
 } // namespace NoteFeed

@@ -1,5 +1,7 @@
 #include "calendar/model/FieldEscape.h"
 
+#include "common/LineEnds.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -87,11 +89,10 @@ Special specialAt(QStringView text, qsizetype i, Form form)
         return {1, kStoredWideComma, kWideComma};
     if (form == Form::Commas)
         return {};
-    const bool crLf = c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
-    if (crLf)
-        return {2, kStoredLineBreak, kLineBreak};
-    if (form == Form::Pane && (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator))
-        return {1, kStoredLineBreak, kLineBreak};
+    // Plain text is a field's: only CR LF is its line break. A pane's text breaks at every break it can hold.
+    const qsizetype end = LineEnds::endAt(text, i, form == Form::Pane ? LineEnds::Rule::Any : LineEnds::Rule::Field);
+    if (end > 0)
+        return {end, kStoredLineBreak, kLineBreak};
     return {};
 }
 

@@ -3,7 +3,6 @@
 #include "calendar/model/FieldEscape.h"
 #include "common/Cp932.h"
 
-#include <cstring>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -29,26 +28,7 @@ QStringList MonthFile::toLines(const MonthTables &tables)
 
 void MonthFile::splitLines(QByteArrayView bytes, std::vector<Span> &lines, qsizetype maxLines)
 {
-    lines.clear();
-    const char *data = bytes.data();
-    const qsizetype size = bytes.size();
-    qsizetype at = 0;
-    while (at < size && qsizetype(lines.size()) < maxLines) {
-        qsizetype end = at;
-        for (;;) {
-            const auto *cr = static_cast<const char *>(std::memchr(data + end, '\r', size_t(size - end)));
-            if (!cr) {
-                end = size;
-                break;
-            }
-            end = cr - data;
-            if (end + 1 < size && data[end + 1] == '\n')
-                break;
-            ++end; // a lone CR stays in its line
-        }
-        lines.push_back({at, end});
-        at = end + 2;
-    }
+    LineEnds::splitBytes(bytes, LineEnds::Rule::Field, lines, maxLines);
 }
 
 QStringList MonthFile::linesOf(QByteArrayView bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/LineEnds.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -24,10 +26,9 @@ struct MonthTables
 // read months through it, so they cannot disagree on which day a line belongs to.
 namespace MonthFile {
 
-constexpr int kLines = 126;
-constexpr int kOldLines = 63;
-// Line 64 (counted from 0: 63) holds the marker in the current layout.
-constexpr int kMarkerIndex = 63;
+// An empty first line, then each day's schedule and diary; line 64 (counted from 0: 63) holds the marker in the
+// current layout.
+constexpr int kMarkerIndex = 1 + 2 * 31;
 inline constexpr char kMarker[] = "Ver.14";
 
 enum class Field {
@@ -53,15 +54,15 @@ constexpr int lineOf(int day, Field field)
     return 0;
 }
 
-struct Span
-{
-    qsizetype begin;
-    qsizetype end;
-};
+// The older layout ends before the marker; the current one ends with the line after day 31's setting.
+constexpr int kOldLines = lineOf(31, Field::Diary) + 1;
+constexpr int kLines = lineOf(31, Field::Spare) + 1;
+static_assert(kOldLines == 63 && kLines == 126, "the month file's layout is fixed: files of both versions hold it");
 
-// Where the lines of a month file lie in its bytes. Only CR LF ends a line: a lone CR or LF is a line break typed
-// inside a field (the Windows version can write such notes), and splitting there would move every later field.
-// A final line without CR LF counts. At most maxLines are split off; the rest of the file is not looked at.
+using Span = LineEnds::Span;
+
+// Where the lines of a month file lie in its bytes (LineEnds::Rule::Field: only CR LF ends a line). A final line
+// without CR LF counts. At most maxLines are split off; the rest of the file is not looked at.
 void splitLines(QByteArrayView bytes, std::vector<Span> &lines, qsizetype maxLines = kLines);
 // The decoded lines of a month file's bytes, split as above.
 QStringList linesOf(QByteArrayView bytes);

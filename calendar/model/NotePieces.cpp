@@ -1,13 +1,10 @@
 #include "calendar/model/NotePieces.h"
 
+#include "common/LineEnds.h"
+
 namespace NotePieces {
 
 namespace {
-
-bool isBreak(QChar c)
-{
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
-}
 
 void appendLine(QList<Piece> &pieces, QStringView line)
 {
@@ -27,15 +24,9 @@ void appendLine(QList<Piece> &pieces, QStringView line)
 QList<Piece> split(QStringView text)
 {
     QList<Piece> pieces;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isBreak(text.at(i)))
-            continue;
-        appendLine(pieces, text.sliced(start, i - start));
-        if (i + 1 < text.size() && text.at(i) == u'\r' && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
+    // The pane's shown lines, as a QTextDocument starts its paragraphs.
+    for (const QStringView line : LineEnds::lines(text, LineEnds::Rule::Shown, LineEnds::Last::Always))
+        appendLine(pieces, line);
     return pieces;
 }
 

@@ -70,14 +70,4 @@ QList<Notes> earlierYears(const QString &dataFolder, const QDate &date)
     return found;
 }
 
-QString firstLine(const QString &note)
-{
-    for (const QStringView line : QStringView(note).split(u'\n')) {
-        const QStringView trimmed = line.trimmed();
-        if (!trimmed.isEmpty())
-            return trimmed.toString();
-    }
-    return QString();
-}
-
 } // namespace StoredDay

@@ -43,7 +43,4 @@ QList<QDate> earlierDates(const QDate &date);
 // The earlier dates that hold a note, or whose file could not be read, newest first: one file per year.
 QList<Notes> earlierYears(const QString &dataFolder, const QDate &date);
 
-// The first line of a note that holds more than blanks, trimmed; empty when there is none.
-QString firstLine(const QString &note);
-
 } // namespace StoredDay

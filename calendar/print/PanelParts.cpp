@@ -10,9 +10,7 @@ namespace PanelParts {
 
 QFont panelFont(double points)
 {
-    QFont font(QString::fromLatin1(Fonts::kPGothic));
-    font.setPointSizeF(points);
-    return font;
+    return Fonts::pGothic(points);
 }
 
 QLabel *titleBand(const QString &objectName, const QString &text, int widthTwips, QWidget *parent)

@@ -91,7 +91,6 @@ PrintPanel::PrintPanel(const PrintServices &services, PositionPanel *positions, 
     // The face and size the panels were laid out for; named controls set their own.
     setFont(PanelParts::panelFont(9));
     build();
-    AccessibleNames::apply(AccessibleNames::Window::Calendar, this);
     hide();
 }
 
@@ -145,6 +144,7 @@ void PrintPanel::build()
     for (int colour = 0; colour < PrintDispatch::kColours; ++colour) {
         auto *square = new ColourSquare(this);
         square->setObjectName(u"OptionC(%1)"_s.arg(colour));
+        AccessibleNames::name(square, AccessibleNames::colour(colour));
         square->setCheckable(true);
         square->setGeometry(px(3000 + 480 * colour), px(3600), px(375), px(375));
         square->setStyleSheet(

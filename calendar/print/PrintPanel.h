@@ -74,7 +74,6 @@ public:
     void savePrinterChoice();
 
     const PrintOffsets &printOffsets() const { return m_printOffsets; }
-    QString currentPrinter() const { return m_choice.current(); }
     QMenu *paperMenu() const { return m_paperMenu; }
     ToolImage *closeImage() const { return m_close; }
 

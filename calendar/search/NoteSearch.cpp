@@ -49,7 +49,7 @@ bool isMonth(QByteArrayView bytes, const std::vector<MonthFile::Span> &lines)
         const MonthFile::Span marker = lines[size_t(kMarkerIndex)];
         markerInPlace = bytes.sliced(marker.begin, marker.end - marker.begin) == QByteArrayView(MonthFile::kMarker);
     }
-    // Lines past the day settings are never split off: a longer file counts as one of 126 lines here.
+    // Lines past the day settings are never split off: a longer file counts as one of MonthFile::kLines here.
     return MonthFile::hasMonthShape(count, markerInPlace);
 }
 

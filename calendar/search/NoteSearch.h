@@ -87,5 +87,5 @@ private:
     QByteArray m_buffer;
     std::vector<MonthFile::Span> m_lines;
     // Per line of the file (index = line number - 1): whether a keyword occurs in it.
-    std::array<bool, 126> m_lineHit{};
+    std::array<bool, MonthFile::kLines> m_lineHit{};
 };

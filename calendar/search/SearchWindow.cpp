@@ -112,8 +112,7 @@ SearchWindow::SearchWindow(const SearchSetup &setup, QWidget *owner) : QWidget(o
     setMouseTracking(true);
     resize(kWindowSize);
 
-    QFont font(QString::fromLatin1(Fonts::kPGothic));
-    font.setPointSizeF(11.25);
+    const QFont font = Fonts::pGothic(11.25);
 
     m_band = new QLabel(this);
     m_band->setObjectName(u"LabelVVer(0)"_s);
@@ -128,6 +127,7 @@ SearchWindow::SearchWindow(const SearchSetup &setup, QWidget *owner) : QWidget(o
 
     m_keywordBox = new QLineEdit(this);
     m_keywordBox->setObjectName(u"Text1"_s);
+    AccessibleNames::name(m_keywordBox, AccessibleNames::Control::SearchKeyword);
     m_keywordBox->setFont(font);
     m_keywordBox->setGeometry(8, 16, 185, 25);
     m_keywordBox->setMouseTracking(true);
@@ -136,6 +136,7 @@ SearchWindow::SearchWindow(const SearchSetup &setup, QWidget *owner) : QWidget(o
 
     auto *image = new SearchImage(this);
     image->setGeometry(200, 0, 48, 48);
+    AccessibleNames::name(image, AccessibleNames::Control::SearchStart);
     image->setPixmap(Pictures::glyph(Pictures::kSearch, {48, 48}, Colours::kBand, 30));
     image->released = [this] { searchNotes(); };
     // Enter or Space on the picture, or a screen reader's press.
@@ -148,6 +149,7 @@ SearchWindow::SearchWindow(const SearchSetup &setup, QWidget *owner) : QWidget(o
     list->moved = [this](int row) { openHit(row); };
     m_hitList = list;
     m_hitList->setObjectName(u"List1"_s);
+    AccessibleNames::name(m_hitList, AccessibleNames::Control::SearchHits);
     m_hitList->setFont(font);
     m_hitList->setGeometry(kListLeft, kListTop, 289, 259);
     connect(m_hitList, &QListWidget::itemClicked, this,
@@ -159,7 +161,6 @@ SearchWindow::SearchWindow(const SearchSetup &setup, QWidget *owner) : QWidget(o
     setWindowIcon(owner->window()->windowIcon());
     move(0, 0);
     m_files = NoteSearch::listFiles(m_setup.dataFolder);
-    AccessibleNames::apply(AccessibleNames::Window::Search, this);
 }
 
 void SearchWindow::searchNotes()

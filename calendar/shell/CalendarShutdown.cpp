@@ -5,7 +5,7 @@
 #include "common/RescueFile.h"
 #include "platform/Prompt.h"
 #include "platform/RuntimeFolder.h"
-#include "platform/ShutdownState.h"
+#include "platform/ShutdownRule.h"
 
 CalendarShutdown::CalendarShutdown(Prompt &prompt, QString messageTitle, Steps steps)
     : m_prompt(prompt), m_title(std::move(messageTitle)), m_steps(std::move(steps))
@@ -31,13 +31,14 @@ void CalendarShutdown::tellRescued()
 
 bool CalendarShutdown::request()
 {
-    ShutdownState::setPending();
-    return !m_inStartUp;
+    ShutdownRule::setPending();
+    m_deferral.request();
+    return !m_deferral.deferring();
 }
 
 CalendarShutdown::Cause CalendarShutdown::causeNow()
 {
-    return ShutdownState::pending() ? Cause::System : Cause::User;
+    return ShutdownRule::pending() ? Cause::System : Cause::User;
 }
 
 bool CalendarShutdown::shutDown(Cause cause)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ShutdownRule.h"
+
 #include <QString>
 
 #include <functional>
@@ -29,12 +31,13 @@ public:
 
     // Rescue files left by a run that could not save are put in place before anything else is read.
     static void prepareRescue(const QString &appDataFolder, const QString &dataFolder);
-    void startUpBegins() { m_inStartUp = true; }
+    // Start-up runs inside this: a request that comes meanwhile closes its boxes and waits for it to return, and
+    // the caller then ends the program.
+    ShutdownDeferral::Scope startingUp() { return ShutdownDeferral::Scope(m_deferral); }
     // From here on there is a month to save.
     void started(MonthStore &store, const QString &appDataFolder);
     // Tells about the notes an earlier run had to rescue.
     void tellRescued();
-    void startUpEnds() { m_inStartUp = false; }
 
     // A signal asks the program to end. True when the window should close now; during start-up the caller ends
     // the program once the start-up is through.
@@ -54,7 +57,7 @@ private:
     Steps m_steps;
     MonthStore *m_store = nullptr; // null until started
     QString m_appDataFolder;
-    bool m_inStartUp = false;
+    ShutdownDeferral m_deferral{[] {}};
     bool m_closing = false;
     bool m_over = false;
 };

@@ -59,7 +59,6 @@ CalendarWindow::CalendarWindow(const TavoServices &services, QWidget *parent)
     setWindowTitle(kCaption);
     m_typingSaver = new TypingSaver([this] { saveTyped(); }, TypingSaver::kQuietMs, this);
     buildWindow();
-    AccessibleNames::apply(AccessibleNames::Window::Calendar, this);
     resize(kInitialWidth, kInitialHeight);
 
     // Fires once after start-up and refills the panes from the tables.
@@ -98,9 +97,7 @@ void CalendarWindow::buildWindow()
     bandPalette.setColor(QPalette::Window, Colours::kBand);
     bandPalette.setColor(QPalette::WindowText, Colours::kBandText);
     m_band->setPalette(bandPalette);
-    QFont bandFont(QString::fromLatin1(Fonts::kPGothic));
-    bandFont.setPointSizeF(9);
-    m_band->setFont(bandFont);
+    m_band->setFont(Fonts::pGothic(9));
 
     m_strip = new QLabel(this);
     m_strip->setObjectName(u"Label3"_s);
@@ -150,12 +147,13 @@ void CalendarWindow::buildWindow()
 
 void CalendarWindow::buildNotePanes()
 {
-    QFont noteFont(QString::fromLatin1(Fonts::kPGothic));
-    noteFont.setPointSizeF(11.25);
+    const QFont noteFont = Fonts::pGothic(11.25);
     const QColor paneColours[2] = {Colours::kSchedule, Colours::kDiary};
     for (int i = 0; i < 2; ++i) {
         m_notes[i] = new NoteEdit;
         m_notes[i]->setObjectName(u"Text1(%1)"_s.arg(i));
+        AccessibleNames::name(m_notes[i],
+                              i == 0 ? AccessibleNames::Control::Schedule : AccessibleNames::Control::Diary);
         m_notes[i]->setFont(noteFont);
         m_notes[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_notes[i]->setTabChangesFocus(true);
@@ -176,6 +174,7 @@ void CalendarWindow::buildNotePanes()
 
     m_subPageList = new QListWidget;
     m_subPageList->setObjectName(u"FileSub"_s);
+    AccessibleNames::name(m_subPageList, AccessibleNames::Control::SubPageList);
     m_subPageList->setFont(noteFont);
     connect(m_subPageList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         if (item && !item->text().isEmpty())

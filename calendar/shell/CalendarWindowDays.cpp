@@ -15,7 +15,7 @@
 #include "common/DateText.h"
 #include "common/FileWatch.h"
 #include "common/FullWidth.h"
-#include "common/TextFile.h"
+#include "common/LineEnds.h"
 #include "messaging/AddressBook.h"
 #include "platform/Clock.h"
 #include "platform/Launcher.h"
@@ -129,7 +129,7 @@ void CalendarWindow::editPaletteWord(int index)
     // Cancel empties the slot as well.
     const auto answer = m_services.prompt.input(u"登録"_s, kCaption, m_palette->word(index));
     // A word is one line of the palette file.
-    m_palette->setWord(index, TextFile::firstLine(answer.value_or(QString())));
+    m_palette->setWord(index, LineEnds::firstLine(answer.value_or(QString()), LineEnds::Rule::Any).toString());
 }
 
 void CalendarWindow::moveDate(const QDate &date)

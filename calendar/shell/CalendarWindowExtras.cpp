@@ -21,9 +21,7 @@ using namespace Qt::StringLiterals;
 void CalendarWindow::buildEarlierYears()
 {
     m_earlierList = new EarlierYearsList;
-    QFont font(QString::fromLatin1(Fonts::kPGothic));
-    font.setPointSizeF(10);
-    m_earlierList->setFont(font);
+    m_earlierList->setFont(Fonts::pGothic(10));
     m_earlierPane = new NotePane(3, Colours::kEarlierYears, m_earlierList, 6, 7, this);
     // Shown or not from the date label's menu, never opened or closed in place.
     m_earlierPane->openImage()->hide();

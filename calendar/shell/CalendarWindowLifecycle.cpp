@@ -34,7 +34,7 @@ QString versionCaption()
 
 void CalendarWindow::startUp()
 {
-    m_shutdown.startUpBegins();
+    const auto startingUp = m_shutdown.startingUp();
     attachRemoteKeys();
     m_locations =
         DataLocations::resolve(m_services.folders.programFolder, m_services.folders.home, m_services.folders.config);
@@ -63,7 +63,6 @@ void CalendarWindow::startUp()
     drawMonth();
     m_refillTimer->start();
     m_shutdown.tellRescued();
-    m_shutdown.startUpEnds();
 }
 
 void CalendarWindow::requestShutdown()

@@ -61,8 +61,3 @@ QRect MainLayout::paletteWord(int index, int w)
     const int column = (index - 48) % 8;
     return QRect(column * (2 * w + 16) + 8, tops[3 + (index - 48) / 8], 2 * w + 8, 12);
 }
-
-int MainLayout::paneImageLeft(int paneWidth)
-{
-    return paneWidth - kPaneImageSize - 1;
-}

@@ -12,7 +12,6 @@ constexpr int kHeaderHeight = 24;
 constexpr int kSubListHeight = 107;
 constexpr int kSubPaneLeft = 264;
 constexpr int kSubPaneTop = 96;
-constexpr int kPaneImageSize = 21;
 constexpr int kEarlierYearsWidth = 240;
 // What the earlier years' column adds to the window's width: the column and the gap before it.
 constexpr int kEarlierYearsSpace = kEarlierYearsWidth + 24;
@@ -33,6 +32,5 @@ QRect earlierYearsPane(const QSize &client);
 int paletteWordWidth(int paletteWidth);
 // Place of word i inside the palette for narrow width w.
 QRect paletteWord(int index, int w);
-int paneImageLeft(int paneWidth);
 
 } // namespace MainLayout

@@ -2,7 +2,7 @@
 
 #include "common/RescueFile.h"
 #include "platform/Prompt.h"
-#include "platform/ShutdownState.h"
+#include "platform/ShutdownRule.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,7 +39,7 @@ void SettingsStore::save(const TavoSettings &settings, const PaletteWords &words
 void SettingsStore::notSaved(const QString &name, const QStringList &lines, const QString &error)
 {
     // On the way out nobody sees a box: the settings are rescued like notes, and the next start tells.
-    if (ShutdownState::pending())
+    if (ShutdownRule::pending())
         RescueFile::saveOrLog(m_appDataFolder, name, lines);
     else
         m_prompt.tell(m_title, error, BoxIcon::Error);

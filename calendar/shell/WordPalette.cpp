@@ -46,9 +46,7 @@ WordPalette::WordPalette(QWidget *parent) : QWidget(parent)
     strip.setColor(QPalette::Window, strip.color(QPalette::ToolTipBase));
     setPalette(strip);
     // Small enough that the default words fit their 12-pixel rows.
-    QFont wordFont(QString::fromLatin1(Fonts::kPGothic));
-    wordFont.setPixelSize(10);
-    setFont(wordFont);
+    setFont(Fonts::pGothicPixels(10));
     for (int i = 0; i < kWords; ++i) {
         auto *label = new QLabel(this);
         label->setObjectName(u"LabelUB(%1)"_s.arg(i));

@@ -16,6 +16,8 @@ public:
     explicit WordPalette(QWidget *parent = nullptr);
 
     QString word(int index) const;
+    // The label that shows word index: where a click picks it.
+    QLabel *wordLabel(int index) const { return m_labels[size_t(index)]; }
     void setWord(int index, const QString &word);
     std::array<QString, kWords> words() const;
     void setWords(const std::array<QString, kWords> &words);

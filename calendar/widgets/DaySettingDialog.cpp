@@ -31,9 +31,7 @@ DaySettingDialog::DaySettingDialog(QWidget *parent)
 {
     setObjectName(u"Form2"_s);
     setWindowTitle(u"日の設定"_s);
-    QFont dialogFont(QString::fromLatin1(Fonts::kPGothic));
-    dialogFont.setPointSizeF(9);
-    setFont(dialogFont);
+    setFont(Fonts::pGothic(9));
     setFixedSize(392, 136);
 
     caption(u"Label2(2)"_s, u"設定する日"_s, {16, 16}, this);
@@ -41,9 +39,7 @@ DaySettingDialog::DaySettingDialog(QWidget *parent)
     m_date->setObjectName(u"Label1"_s);
     m_date->setGeometry(16, 32, 265, 25);
     m_date->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    QFont dateFont = dialogFont;
-    dateFont.setPointSizeF(14.25);
-    m_date->setFont(dateFont);
+    m_date->setFont(Fonts::pGothic(14.25));
 
     QLabel *textCaption = caption(u"Label2(0)"_s, u"テキスト（ ○○の日 など )"_s, {16, 80}, this);
     m_text = new QLineEdit(this);
@@ -55,9 +51,7 @@ DaySettingDialog::DaySettingDialog(QWidget *parent)
     textCaption->setBuddy(m_text);
     SingleLine::keepFirstLine(m_text);
     QLabel *note = caption(u"Label2(3)"_s, u"※20文字まで"_s, {216, 120}, this);
-    QFont noteFont = dialogFont;
-    noteFont.setPointSizeF(8.25);
-    note->setFont(noteFont);
+    note->setFont(Fonts::pGothic(8.25));
     note->adjustSize();
 
     QLabel *colourCaption = caption(u"Label2(1)"_s, u"色"_s, {304, 80}, this);

@@ -1,6 +1,8 @@
 #include "calendar/widgets/EarlierYearsList.h"
 
 #include "common/DateText.h"
+#include "common/LineEnds.h"
+#include "platform/AccessibleNames.h"
 
 #include <QPalette>
 
@@ -27,8 +29,8 @@ QString entryText(const StoredDay::Notes &notes)
     case StoredDay::Notes::Kind::Read:
         break;
     }
-    const QString diary = StoredDay::firstLine(notes.diary);
-    const QString schedule = StoredDay::firstLine(notes.schedule);
+    const QString diary = LineEnds::firstLineWithText(notes.diary);
+    const QString schedule = LineEnds::firstLineWithText(notes.schedule);
     if (!diary.isEmpty())
         text += u'\n' + diary;
     if (!schedule.isEmpty())
@@ -53,6 +55,7 @@ QString tipText(const StoredDay::Notes &notes)
 EarlierYearsList::EarlierYearsList(QWidget *parent) : QListWidget(parent)
 {
     setObjectName(u"EarlierYears"_s);
+    AccessibleNames::name(this, AccessibleNames::Control::EarlierYears);
     setFocusPolicy(Qt::StrongFocus);
     // A long first line is cut at the column's edge; the tip shows the note whole.
     setTextElideMode(Qt::ElideRight);

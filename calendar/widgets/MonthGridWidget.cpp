@@ -36,10 +36,7 @@ MonthGridWidget::MonthGridWidget(QWidget *parent) : QWidget(parent)
     setObjectName(u"PictureTavoVmain"_s);
     setFixedSize(kWidth, kHeight);
     setFocusPolicy(Qt::StrongFocus);
-    QFont gridFont(QString::fromLatin1(Fonts::kGothic));
-    gridFont.setPointSizeF(9);
-    gridFont.setBold(true);
-    setFont(gridFont);
+    setFont(Fonts::gothic(9, true));
     setAccessibleName(u"月のカレンダー"_s);
     setAccessibleDescription(
         u"矢印キーで日、PageUpとPageDownで月を選びます。Enterで予定を書き、メニューキーで日の設定などを開きます"_s);
@@ -99,8 +96,7 @@ void MonthGridWidget::render()
             painter.drawLine(c * MonthGrid::kCellWidth, 0, c * MonthGrid::kCellWidth, bottom);
     }
 
-    QFont rokuyoFont(QString::fromLatin1(Fonts::kGothic));
-    rokuyoFont.setPixelSize(7);
+    const QFont rokuyoFont = Fonts::gothicPixels(7);
 
     // The lines lie between the cells' insides, so what a cell draws never touches them.
     for (int r = 0; r < MonthGrid::kRows; ++r) {

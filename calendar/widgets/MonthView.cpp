@@ -6,6 +6,7 @@
 #include "calendar/widgets/FrameLight.h"
 #include "calendar/widgets/MonthGridWidget.h"
 #include "common/DateText.h"
+#include "platform/AccessibleNames.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -22,14 +23,6 @@ constexpr int kGridTop = 39;
 constexpr double kDatePoints = 9;
 // The selected date's label ends where today's line begins.
 constexpr QRect kDateLabel{8, 185, 213, 25};
-
-QFont sizedFont(const char *family, qreal points, bool bold)
-{
-    QFont font(QString::fromLatin1(family));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 void setTextColour(QLabel *label, const QColor &colour)
 {
@@ -57,6 +50,10 @@ MonthView::MonthView(QWidget *parent) : QFrame(parent)
     auto *yearNext = makeStep(u"CommandTavoVy(1)"_s, u">"_s, {97, 8, 24, 17});
     auto *monthBack = makeStep(u"CommandTavoVm(0)"_s, u"<"_s, {127, 8, 25, 17});
     auto *monthNext = makeStep(u"CommandTavoVm(1)"_s, u">"_s, {192, 8, 25, 17});
+    AccessibleNames::name(yearBack, AccessibleNames::Control::YearBack);
+    AccessibleNames::name(yearNext, AccessibleNames::Control::YearNext);
+    AccessibleNames::name(monthBack, AccessibleNames::Control::MonthBack);
+    AccessibleNames::name(monthNext, AccessibleNames::Control::MonthNext);
     connect(yearBack, &QPushButton::clicked, this, [this] { Q_EMIT yearStep(-1); });
     connect(yearNext, &QPushButton::clicked, this, [this] { Q_EMIT yearStep(1); });
     connect(monthBack, &QPushButton::clicked, this, [this] { Q_EMIT monthStep(-1); });
@@ -64,16 +61,16 @@ MonthView::MonthView(QWidget *parent) : QFrame(parent)
 
     m_year = makeLabel(u"LabelTavoVyear"_s, {41, 8, 57, 16});
     m_year->setAlignment(Qt::AlignCenter);
-    m_year->setFont(sizedFont(Fonts::kPGothic, 12, true));
+    m_year->setFont(Fonts::pGothic(12, true));
     m_month = makeLabel(u"LabelTavoVmonth"_s, {152, 8, 37, 16});
     m_month->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_month->setFont(sizedFont(Fonts::kPGothic, 12, true));
+    m_month->setFont(Fonts::pGothic(12, true));
 
     const QString names = u"日月火水木金土"_s;
     for (int i = 0; i < 7; ++i) {
         m_week[i] = makeLabel(u"LabelTavoVweek(%1)"_s.arg(i), {kGridLeft + 32 * i + 6, 28, 11, 11});
         m_week[i]->setText(names.mid(i, 1));
-        m_week[i]->setFont(sizedFont(Fonts::kGothic, 8.25, false));
+        m_week[i]->setFont(Fonts::gothic(8.25, false));
         m_week[i]->setMinimumSize(11, 11);
         m_week[i]->adjustSize();
         setTextColour(m_week[i], i == 0 ? kHolidayColour : i == 6 ? kSaturdayColour : kWeekdayColour);
@@ -86,14 +83,14 @@ MonthView::MonthView(QWidget *parent) : QFrame(parent)
 
     m_date = makeLabel(u"LabelTavoVdate"_s, kDateLabel);
     m_date->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_date->setFont(sizedFont(Fonts::kGothic, kDatePoints, false));
+    m_date->setFont(Fonts::gothic(kDatePoints, false));
 
     m_today = makeLabel(u"LabelTavoVtoday(0)"_s, {3, 210, 227, 12});
     m_today->setAlignment(Qt::AlignCenter);
-    m_today->setFont(sizedFont(Fonts::kGothic, 8.25, false));
+    m_today->setFont(Fonts::gothic(8.25, false));
     m_todaySign = makeLabel(u"LabelTavoVtoday(1)"_s, {32, 208, 15, 15});
     m_todaySign->setText(u"□"_s);
-    m_todaySign->setFont(sizedFont(Fonts::kGothic, 11.25, false));
+    m_todaySign->setFont(Fonts::gothic(11.25, false));
     setTextColour(m_todaySign, QColor(255, 0, 0));
     m_today->setCursor(Qt::PointingHandCursor);
     m_todaySign->setCursor(Qt::PointingHandCursor);
@@ -130,8 +127,7 @@ void MonthView::setLit(bool lit)
 void MonthView::showMonth(const MonthPicture &picture, const QDate &current, const QDate &today, int weekStart)
 {
     // A long day setting is shown whole, in a smaller size, rather than cut at both ends.
-    m_date->setFont(
-        TextFit::fitted(sizedFont(Fonts::kGothic, kDatePoints, false), picture.dateLabel, kDateLabel.size()));
+    m_date->setFont(TextFit::fitted(Fonts::gothic(kDatePoints, false), picture.dateLabel, kDateLabel.size()));
     m_date->setText(picture.dateLabel);
     setTextColour(m_date, picture.dateLabelColour);
     m_today->setText(u"今日："_s + DateText::shortDate(today) + u'(' + DateText::weekdayChar(today) + u')');

@@ -19,10 +19,7 @@ NotePane::NotePane(int index, const QColor &colour, QWidget *content, int openIm
     m_caption = new QLabel(this);
     m_caption->setObjectName(u"Label1(%1)"_s.arg(index));
     m_caption->move(24, 1);
-    QFont captionFont(QString::fromLatin1(Fonts::kPGothic));
-    captionFont.setPointSizeF(12);
-    captionFont.setBold(true);
-    m_caption->setFont(captionFont);
+    m_caption->setFont(Fonts::pGothic(12, true));
     m_caption->setCursor(Qt::PointingHandCursor);
     m_caption->installEventFilter(this);
     setLit(false);

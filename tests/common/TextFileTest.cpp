@@ -1,5 +1,6 @@
 #include "common/TextFile.h"
 #include "common/FileIo.h"
+#include "common/LineEnds.h"
 #include "common/TextFields.h"
 #include "support/SmallDisk.h"
 
@@ -253,7 +254,8 @@ void TextFileTest::firstLine()
 {
     QFETCH(QString, text);
     QFETCH(QString, first);
-    QCOMPARE(TextFile::firstLine(text), first);
+    // What a one-line field keeps of a pasted text.
+    QCOMPARE(LineEnds::firstLine(text, LineEnds::Rule::Any), first);
 }
 
 void TextFileTest::firstField_data()

@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 #include "common/Cp932.h"
+#include "common/LineEnds.h"
 #include "common/TextFields.h"
 #include "common/TextFile.h"
 
@@ -11,7 +12,7 @@ using namespace FuzzSupport;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = Cp932::decode(bytes(data, size));
-    const QStringList lines = TextFile::fileLines(text);
+    const QStringList lines = LineEnds::split(text, LineEnds::Rule::LineInput);
     for (const QString &line : lines) {
         check(!line.contains(u'\r'), "no CR inside a line");
         TextFields::firstField(line);
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const double back = TextFields::leadingNumber(TextFields::printedNumber(number));
             check(std::fabs(back - number) <= std::fabs(number) * 1e-14, "a printed number reads back");
         }
-        check(!TextFile::withoutBreaks(line).contains(u'\n'), "no break left in a written line");
+        check(!TextFile::writtenLine(line).contains(u'\n'), "no break left in a written line");
     }
     return 0;
 }

@@ -29,7 +29,7 @@ QByteArray written(const MonthTables &tables)
 {
     QByteArray out;
     for (const QString &line : MonthFile::toLines(tables))
-        out += Cp932::encode(TextFile::withoutBreaks(line)) + "\r\n";
+        out += Cp932::encode(TextFile::writtenLine(line)) + "\r\n";
     return out;
 }
 

@@ -12,8 +12,8 @@ SubPage reread(const SubPage &page)
 {
     QByteArray out;
     for (const QString &line : SubPageFile::toLines(page))
-        out += Cp932::encode(TextFile::withoutBreaks(line)) + "\r\n";
-    return SubPageFile::fromLines(TextFile::fileLines(Cp932::decode(out)));
+        out += Cp932::encode(TextFile::writtenLine(line)) + "\r\n";
+    return SubPageFile::fromLines(TextFile::linesOf(out));
 }
 
 } // namespace
@@ -21,7 +21,7 @@ SubPage reread(const SubPage &page)
 // A page reads from any file and, once written, reads back the same; a name that passes the check can be a file.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const SubPage page = SubPageFile::fromLines(TextFile::fileLines(Cp932::decode(bytes(data, size))));
+    const SubPage page = SubPageFile::fromLines(TextFile::linesOf(bytes(data, size)));
     const SubPage once = reread(page);
     check(reread(once) == once, "a written page reads back as written");
 

@@ -2,7 +2,6 @@
 #include "messaging/DesktopPrompt.h"
 #include "platform/Launcher.h"
 #include "platform/ShutdownRule.h"
-#include "platform/ShutdownState.h"
 #include "support/TestDoubles.h"
 
 #include <QAbstractButton>
@@ -73,7 +72,7 @@ void whenOpen(Closer closer)
 
 void ShutdownAnswersTest::cleanup()
 {
-    ShutdownState::clear();
+    ShutdownRule::clear();
 }
 
 void ShutdownAnswersTest::openBoxesAreRefusedAtTheEnd_data()
@@ -151,7 +150,7 @@ void ShutdownAnswersTest::openBoxesAreRefusedAtTheEnd()
     }
     QCOMPARE(given, answer);
     QCOMPARE(ends, ended ? 1 : 0);
-    QCOMPARE(ShutdownState::pending(), ended);
+    QCOMPARE(ShutdownRule::pending(), ended);
     if (ended) {
         // Later questions on the way out are not shown at all, and get the same refusing answer.
         QCOMPARE(prompt.ask({u"Mirelo"_s, u"?"_s, BoxIcon::Question, BoxButtons::YesNo, BoxAnswer::Yes}),
@@ -171,7 +170,7 @@ void ShutdownAnswersTest::theProgramsOwnQuitPasses()
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(qApp, &quit);
     QCOMPARE(ends, 0);
-    QVERIFY(!ShutdownState::pending());
+    QVERIFY(!ShutdownRule::pending());
 }
 
 QTEST_MAIN(ShutdownAnswersTest)

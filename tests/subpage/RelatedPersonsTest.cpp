@@ -3,9 +3,11 @@
 #include "common/TextFile.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Launcher.h"
+#include "platform/ToolBar.h"
 #include "subpage/SubPageFile.h"
 #include "subpage/SubPageWindow.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 #include "support/RemoteSender.h"
 #include "support/TestDoubles.h"
 
@@ -49,7 +51,7 @@ private Q_SLOTS:
 
 private:
     void open(const QStringList &persons = {});
-    QListWidget *list() const { return child<QListWidget>(*m_window, u"List1"_s); }
+    QListWidget *list() const { return named<QListWidget>(*m_window, u"関連人物"_s); }
     QStringList entries() const { return m_window->relatedPersons()->entries(); }
     QString appData() const { return m_config + u"/Mirelo"_s; }
     void releaseRightButtonOn(int row);
@@ -148,7 +150,7 @@ void RelatedPersonsTest::receivingAPerson()
         file.write(exchange);
     }
     if (how == u"key"_s) {
-        auto *text = child<QPlainTextEdit>(*m_window, u"Text1"_s);
+        auto *text = named<QPlainTextEdit>(*m_window, u"本文"_s);
         text->setFocus();
         QTest::keyClick(text, Qt::Key_F12, Qt::ShiftModifier);
         QCOMPARE(text->toPlainText(), QString());
@@ -315,7 +317,7 @@ void RelatedPersonsTest::withoutTheAddressBook()
     open({kYamada});
     m_prompt.answers.enqueue(BoxAnswer::No);
     if (adding) {
-        QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(3)"_s), Qt::LeftButton);
+        QTest::mouseClick(named<ToolImage>(*m_window, u"Pellamを起動し人物をリンクする"_s), Qt::LeftButton);
     } else {
         // Nothing selected: a double click opens nothing and writes nothing.
         m_window->relatedPersons()->openPerson();
@@ -405,7 +407,7 @@ void RelatedPersonsTest::endToEndWithTheAddressBook()
     open();
 
     pick(kYamada);
-    QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(3)"_s), Qt::LeftButton);
+    QTest::mouseClick(named<ToolImage>(*m_window, u"Pellamを起動し人物をリンクする"_s), Qt::LeftButton);
     QCOMPARE(m_prompt.confirmations.size(), 1);
     QCOMPARE(m_prompt.confirmations[0].kind, LinkKind::Person);
     QCOMPARE(m_prompt.confirmations[0].message,
@@ -452,10 +454,10 @@ void RelatedPersonsTest::endToEndWithTheAddressBook()
     QCOMPARE(m_prompt.confirmations.size(), 4);
 
     // The export takes what the window shows, unsaved text included, with the persons' display names.
-    auto *text = child<QPlainTextEdit>(*m_window, u"Text1"_s);
+    auto *text = named<QPlainTextEdit>(*m_window, u"本文"_s);
     text->setFocus();
     QTest::keyClicks(text, u"memo"_s);
-    QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(1)"_s), Qt::LeftButton);
+    QTest::mouseClick(named<ToolImage>(*m_window, u"CSV出力"_s), Qt::LeftButton);
     QCOMPARE(TextFile::readLines(m_dir->path() + u"/Desktop/"_s + kName + u".csv"_s),
              (QStringList{u"<タイトル>"_s, kName, QString(), u"<テキスト>"_s, u"memo"_s, QString(), u"<関係者リスト>"_s,
                           u"佐藤 花子 "_s, u"山田 太郎 "_s}));

@@ -3,6 +3,7 @@
 #include "subpage/SubPageFile.h"
 #include "subpage/SubPageWindow.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 #include "support/TestDoubles.h"
 
 #include <QApplication>
@@ -89,7 +90,7 @@ void SubPageGuardTest::secondEditorBringsTheFirstForward()
 {
     const auto first = open(kName);
     QVERIFY(first);
-    QTest::keyClicks(child<QPlainTextEdit>(*first, u"Text1"_s), u"typed"_s);
+    QTest::keyClicks(named<QPlainTextEdit>(*first, u"本文"_s), u"typed"_s);
     QWidget elsewhere;
     elsewhere.show();
     elsewhere.activateWindow();
@@ -136,17 +137,17 @@ void SubPageGuardTest::refusedRenameChangesNothing()
     const auto window = open(kName);
     QVERIFY(window);
     QVERIFY(TextFile::writeLines(album(kName), {u"album"_s}));
-    QTest::keyClicks(child<QPlainTextEdit>(*window, u"Text1"_s), u"mine"_s);
+    QTest::keyClicks(named<QPlainTextEdit>(*window, u"本文"_s), u"mine"_s);
 
     QTimer::singleShot(0, this, [] {
         QWidget *dialog = QApplication::activeModalWidget();
         QVERIFY(dialog);
-        child<QLineEdit>(*dialog, u"Text1"_s)->setText(u"Ｂ"_s);
-        QTest::mouseClick(child<QPushButton>(*dialog, u"Command1(0)"_s), Qt::LeftButton);
+        named<QLineEdit>(*dialog, u"タイトル"_s)->setText(u"Ｂ"_s);
+        QTest::mouseClick(named<QPushButton>(*dialog, u"OK"_s), Qt::LeftButton);
         if (dialog->isVisible())
             static_cast<QDialog *>(dialog)->reject();
     });
-    QTest::mouseClick(child<QPushButton>(*window, u"CommandReName"_s), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*window, u"変更"_s), Qt::LeftButton);
 
     QCOMPARE(m_prompt.shown.size(), 1);
     QVERIFY2(m_prompt.shown[0].text.startsWith(message), qPrintable(m_prompt.shown[0].text));

@@ -1,10 +1,12 @@
 #include "common/TextFile.h"
 #include "platform/ShutdownSignals.h"
+#include "platform/ToolBar.h"
 #include "platform/WindowFinder.h"
 #include "subpage/SubPageFile.h"
 #include "subpage/SubPageWindow.h"
 #include "support/ChildLookup.h"
 #include "support/EditorFixture.h"
+#include "support/NamedLookup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +58,7 @@ void SubPageShutdownTest::fullDiskKeepsTheWindowAndASignalRescues()
     }
     ::close(fd);
 
-    auto *text = child<QPlainTextEdit>(*m_window, u"Text1"_s);
+    auto *text = named<QPlainTextEdit>(*m_window, u"本文"_s);
     text->setPlainText(QString(6000, u'字'));
     m_window->close();
 
@@ -129,10 +131,10 @@ void SubPageShutdownTest::signalWhileABoxIsOpen()
     m_window = openConnected();
     QVERIFY(m_window->startUp(kName));
     m_window->show();
-    QTest::keyClicks(child<QPlainTextEdit>(*m_window, u"Text1"_s), u"typed"_s);
+    QTest::keyClicks(named<QPlainTextEdit>(*m_window, u"本文"_s), u"typed"_s);
     m_prompt.signalOnAsk = true;
     if (when == u"delete"_s) {
-        QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(5)"_s), Qt::LeftButton);
+        QTest::mouseClick(named<ToolImage>(*m_window, u"サブページ削除"_s), Qt::LeftButton);
         QCOMPARE(m_prompt.shown.size(), 1);
         QVERIFY(!m_window->pageDeleted());
     } else {
@@ -142,9 +144,9 @@ void SubPageShutdownTest::signalWhileABoxIsOpen()
             if (when == u"title dialog"_s)
                 ::raise(SIGTERM);
             else // the page's own name is taken: a message over the dialog
-                QTest::mouseClick(child<QPushButton>(*dialog, u"Command1(0)"_s), Qt::LeftButton);
+                QTest::mouseClick(named<QPushButton>(*dialog, u"OK"_s), Qt::LeftButton);
         });
-        QTest::mouseClick(child<QPushButton>(*m_window, u"CommandReName"_s), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(*m_window, u"変更"_s), Qt::LeftButton);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
     QVERIFY(m_window->hasEnded());

@@ -6,6 +6,7 @@
 #include "subpage/SubPageFile.h"
 #include "subpage/SubPageWindow.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 #include "support/EditorFixture.h"
 
 #include <QDir>
@@ -62,8 +63,8 @@ private Q_SLOTS:
 private:
     // As another computer's engine writes the page: a temporary file renamed over it, or the file rewritten in place.
     void writeElsewhere(const SubPage &page, bool byRename);
-    QPlainTextEdit *text() { return child<QPlainTextEdit>(*m_window, u"Text1"_s); }
-    QListWidget *list() { return child<QListWidget>(*m_window, u"List1"_s); }
+    QPlainTextEdit *text() { return named<QPlainTextEdit>(*m_window, u"本文"_s); }
+    QListWidget *list() { return named<QListWidget>(*m_window, u"関連人物"_s); }
     // The window's watch on its page: what it says has reached the window by the time a spy made later hears it, so
     // a change not taken was seen and left, not missed.
     PageSync *watch() { return child<PageSync>(*m_window); }

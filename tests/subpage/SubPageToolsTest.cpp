@@ -1,9 +1,11 @@
 #include "common/TextFile.h"
 #include "platform/TitledWindow.h"
+#include "platform/ToolBar.h"
 #include "subpage/SubPageFile.h"
 #include "subpage/SubPageWindow.h"
 #include "support/ChildLookup.h"
 #include "support/EditorFixture.h"
+#include "support/NamedLookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,7 +40,7 @@ void SubPageToolsTest::deletingRemovesThePageAndItsAlbum()
     for (const QString &picture : {u"a.jpg"_s, u"b.png"_s, u"c.jpg"_s})
         QVERIFY(TextFile::writeLines(album(kName) + u".files/"_s + picture, {u"x"_s}));
     m_prompt.answers.enqueue(BoxAnswer::Yes);
-    QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(5)"_s), Qt::LeftButton);
+    QTest::mouseClick(named<ToolImage>(*m_window, u"サブページ削除"_s), Qt::LeftButton);
     QCOMPARE(m_prompt.shown.size(), 1);
     QCOMPARE(m_prompt.shown[0].text, u"このサブページを削除しますか?"_s);
     QCOMPARE(m_prompt.shown[0].title, kName);
@@ -54,7 +56,7 @@ void SubPageToolsTest::declinedDeleteChangesNothing()
 {
     m_window = open(kName);
     m_prompt.answers.enqueue(BoxAnswer::No);
-    QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(5)"_s), Qt::LeftButton);
+    QTest::mouseClick(named<ToolImage>(*m_window, u"サブページ削除"_s), Qt::LeftButton);
     QVERIFY(!m_window->pageDeleted());
     QVERIFY(QFile::exists(sub(kName)));
 }
@@ -97,7 +99,7 @@ void SubPageToolsTest::renameRefusedWhileTheAlbumShowsThePage()
     m_window = open(kName);
     TitledWindow albumWindow(nullptr, [](const QString &) { return 1u; });
     QVERIFY(albumWindow.listen(kName + u" - Ferrow[Ombrelアプリ]"_s));
-    QTest::mouseClick(child<QPushButton>(*m_window, u"CommandReName"_s), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*m_window, u"変更"_s), Qt::LeftButton);
     QCOMPARE(m_prompt.shown.size(), 1);
     QCOMPARE(m_prompt.shown[0].text, u"Ferrowを終了してから変更ボタンをクリックして下さい"_s);
     QCOMPARE(m_prompt.shown[0].title, kName);
@@ -113,11 +115,11 @@ void SubPageToolsTest::renameMovesPageAndAlbum()
         QWidget *dialog = QApplication::activeModalWidget();
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), u"タイトル変更"_s);
-        child<QComboBox>(*dialog, u"Combo1(1)"_s)->setCurrentText(u"01"_s);
-        child<QComboBox>(*dialog, u"Combo1(3)"_s)->setCurrentText(u"09"_s);
-        QTest::mouseClick(child<QPushButton>(*dialog, u"Command1(0)"_s), Qt::LeftButton);
+        named<QComboBox>(*dialog, u"月"_s)->setCurrentText(u"01"_s);
+        named<QComboBox>(*dialog, u"時"_s)->setCurrentText(u"09"_s);
+        QTest::mouseClick(named<QPushButton>(*dialog, u"OK"_s), Qt::LeftButton);
     });
-    QTest::mouseClick(child<QPushButton>(*m_window, u"CommandReName"_s), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*m_window, u"変更"_s), Qt::LeftButton);
     const QString renamed = u"2026年01月12日_09時--分_サブページ"_s;
     QCOMPARE(m_window->windowTitle(), renamed);
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());

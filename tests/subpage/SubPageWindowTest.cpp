@@ -2,6 +2,7 @@
 #include "common/TextFile.h"
 #include "subpage/SubPageFile.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 #include "support/EditorFixture.h"
 #include "support/ResizeWait.h"
 
@@ -55,7 +56,7 @@ void SubPageWindowTest::newPageIsWrittenAtOnce()
 void SubPageWindowTest::typedTextIsSavedOnClose()
 {
     m_window = open(kName);
-    auto *text = child<QPlainTextEdit>(*m_window, u"Text1"_s);
+    auto *text = named<QPlainTextEdit>(*m_window, u"本文"_s);
     text->setFocus();
     QTest::keyClicks(text, u"line one"_s);
     QTest::keyClick(text, Qt::Key_Return);
@@ -81,7 +82,7 @@ void SubPageWindowTest::longestNameSavesAndRenames()
     QVERIFY(m_window);
     QVERIFY(TextFile::writeLines(album(longest), {u"album"_s}));
     QVERIFY(QDir().mkpath(album(longest) + u".files"_s));
-    QTest::keyClicks(child<QPlainTextEdit>(*m_window, u"Text1"_s), u"saved"_s);
+    QTest::keyClicks(named<QPlainTextEdit>(*m_window, u"本文"_s), u"saved"_s);
     m_window->close();
     QVERIFY(m_window->hasEnded());
     QVERIFY(m_prompt.shown.isEmpty());
@@ -92,14 +93,14 @@ void SubPageWindowTest::longestNameSavesAndRenames()
     QTimer::singleShot(0, this, [] {
         QWidget *dialog = QApplication::activeModalWidget();
         QVERIFY(dialog);
-        child<QComboBox>(*dialog, u"Combo1(2)"_s)->setCurrentText(u"13"_s);
+        named<QComboBox>(*dialog, u"日"_s)->setCurrentText(u"13"_s);
         // Typed titles become full-width: the half-width letter would make the name too long.
-        child<QLineEdit>(*dialog, u"Text1"_s)->setText(QString(73, u'長'));
-        QTest::mouseClick(child<QPushButton>(*dialog, u"Command1(0)"_s), Qt::LeftButton);
+        named<QLineEdit>(*dialog, u"タイトル"_s)->setText(QString(73, u'長'));
+        QTest::mouseClick(named<QPushButton>(*dialog, u"OK"_s), Qt::LeftButton);
         if (dialog->isVisible())
             static_cast<QDialog *>(dialog)->reject();
     });
-    QTest::mouseClick(child<QPushButton>(*m_window, u"CommandReName"_s), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*m_window, u"変更"_s), Qt::LeftButton);
     const QString renamed = u"2026年12月13日_--時--分_"_s + QString(73, u'長');
     QCOMPARE(m_window->windowTitle(), renamed);
     QVERIFY(m_prompt.shown.isEmpty());
@@ -150,9 +151,9 @@ void SubPageWindowTest::unreadableFileIsKeptUnlessChanged()
     m_window = open(kName);
     QVERIFY(m_window);
     QCOMPARE(m_prompt.shown.size(), 1);
-    QCOMPARE(child<QPlainTextEdit>(*m_window, u"Text1"_s)->toPlainText(), QString());
+    QCOMPARE(named<QPlainTextEdit>(*m_window, u"本文"_s)->toPlainText(), QString());
     if (typeSomething)
-        QTest::keyClicks(child<QPlainTextEdit>(*m_window, u"Text1"_s), u"new"_s);
+        QTest::keyClicks(named<QPlainTextEdit>(*m_window, u"本文"_s), u"new"_s);
     m_window->close();
     const auto lines = TextFile::readLines(sub(kName));
     QCOMPARE(lines->size(), typeSomething ? 22 : 1);
@@ -161,8 +162,8 @@ void SubPageWindowTest::unreadableFileIsKeptUnlessChanged()
 void SubPageWindowTest::resizeFollowsTheWindow()
 {
     m_window = open(kName);
-    auto *text = child<QPlainTextEdit>(*m_window, u"Text1"_s);
-    auto *persons = child<QWidget>(*m_window, u"List1"_s);
+    auto *text = named<QPlainTextEdit>(*m_window, u"本文"_s);
+    auto *persons = named<QWidget>(*m_window, u"関連人物"_s);
     // Whatever the frame around it, the window opens with its controls stretched to its client area.
     QCOMPARE(m_window->size(), QSize(730, 516));
     QTRY_COMPARE(text->geometry(), QRect(224, 144, 730 - 224 - 16, 516 - 144 - 16));
@@ -184,7 +185,7 @@ void SubPageWindowTest::freshHomeGetsItsSubPageFolder()
     QVERIFY(m_window);
     QVERIFY2(m_prompt.shown.isEmpty(), qPrintable(m_prompt.shown.value(0).text));
     QVERIFY(TextFile::readLines(sub(kName)));
-    auto *text = child<QPlainTextEdit>(*m_window, u"Text1"_s);
+    auto *text = named<QPlainTextEdit>(*m_window, u"本文"_s);
     // The keyboard starts in the text.
     QCOMPARE(m_window->focusWidget(), text);
     QTest::keyClicks(text, u"typed"_s);

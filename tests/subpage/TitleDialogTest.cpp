@@ -1,5 +1,6 @@
 #include "subpage/TitleDialog.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 #include "support/TestDoubles.h"
 
 #include <QClipboard>
@@ -20,17 +21,19 @@ const QString kTooLongMessage = u"タイトルが長すぎます\n短いタイ�
 
 QComboBox *list(const TitleDialog &dialog, int index)
 {
-    return child<QComboBox>(dialog, u"Combo1(%1)"_s.arg(index));
+    // Each list is called by the unit beside it.
+    const QString units[] = {u"年"_s, u"月"_s, u"日"_s, u"時"_s, u"分"_s};
+    return named<QComboBox>(dialog, units[index]);
 }
 
 QLineEdit *title(const TitleDialog &dialog)
 {
-    return child<QLineEdit>(dialog, u"Text1"_s);
+    return named<QLineEdit>(dialog, u"タイトル"_s);
 }
 
 QPushButton *button(const TitleDialog &dialog, int index)
 {
-    return child<QPushButton>(dialog, u"Command1(%1)"_s.arg(index));
+    return named<QPushButton>(dialog, index == 0 ? u"OK"_s : u"キャンセル"_s);
 }
 
 QStringList entries(const QComboBox *combo)

@@ -3,6 +3,7 @@
 #include "calendar/model/MonthTables.h"
 #include "common/Cp932.h"
 #include "common/FileIo.h"
+#include "common/LineEnds.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -142,8 +143,9 @@ void StoredDayTest::earlierYears()
                              : notes.kind == Kind::Damaged    ? u"Damaged"_s
                              : notes.kind == Kind::Unreadable ? u"Unreadable"_s
                                                               : u"Missing"_s;
-        found << u"%1 %2 %3 | %4"_s.arg(notes.date.toString(Qt::ISODate), kind, StoredDay::firstLine(notes.diary),
-                                        StoredDay::firstLine(notes.schedule));
+        found << u"%1 %2 %3 | %4"_s.arg(notes.date.toString(Qt::ISODate), kind,
+                                        LineEnds::firstLineWithText(notes.diary),
+                                        LineEnds::firstLineWithText(notes.schedule));
         if (notes.kind == Kind::Unreadable)
             QVERIFY2(!notes.reason.isEmpty(), "an unreadable file comes with the system's reason");
     }

@@ -1,6 +1,7 @@
 #include "calendar/shell/CalendarWindow.h"
 #include "printing/PdfPrinter.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 #include "support/FakePrinters.h"
 #include "support/PdfWords.h"
 #include "support/PrinterFailures.h"
@@ -100,7 +101,7 @@ void PdfPrintTest::printMonthOnA4(CalendarWindow &w)
 
 void PdfPrintTest::typeSchedule(CalendarWindow &w)
 {
-    auto *schedule = child<QPlainTextEdit>(w, u"Text1(0)"_s);
+    auto *schedule = named<QPlainTextEdit>(w, u"予定"_s);
     schedule->setFocus();
     type(schedule, u"打ち合わせ"_s);
     QTest::keyClick(schedule, Qt::Key_Return);
@@ -127,7 +128,7 @@ void PdfPrintTest::monthSheetLandsWhereTheFramePutsIt()
     // The print system is asked only once the panel opens.
     QCOMPARE(m_printers.namesAsked, 0);
     // A schedule typed into the pane of the 10th, and a day setting on the 3rd, a holiday.
-    auto *schedule = child<QPlainTextEdit>(*w, u"Text1(0)"_s);
+    auto *schedule = named<QPlainTextEdit>(*w, u"予定"_s);
     schedule->setFocus();
     type(schedule, u"打ち合わせ"_s);
     QTest::keyClick(schedule, Qt::Key_Return);
@@ -220,7 +221,7 @@ void PdfPrintTest::otherSheetsLandWhereTheyBelong()
     auto w = start();
     typeSchedule(*w);
     printSheet(*w, sheet, paper);
-    auto *schedule = child<QPlainTextEdit>(*w, u"Text1(0)"_s);
+    auto *schedule = named<QPlainTextEdit>(*w, u"予定"_s);
 
     QVERIFY2(m_prompt.shown.isEmpty(), m_prompt.shown.isEmpty() ? "" : qPrintable(m_prompt.shown[0].text));
     const QString pdf = m_folders.desktop + u'/' + file;
@@ -358,7 +359,7 @@ void PdfPrintTest::yearStopsAtAMonthItCannotLeave()
     QVERIFY(m_launcher.urls.isEmpty());
     // The calendar stays on the day and the notes it could not save.
     QCOMPARE(w->currentDate(), QDate(2026, 11, 10));
-    QCOMPARE(child<QPlainTextEdit>(*w, u"Text1(0)"_s)->toPlainText(), u"打ち合わせ\n資料"_s);
+    QCOMPARE(named<QPlainTextEdit>(*w, u"予定"_s)->toPlainText(), u"打ち合わせ\n資料"_s);
 }
 
 void PdfPrintTest::yearStopsAtAMonthItCannotRead()
@@ -377,8 +378,8 @@ void PdfPrintTest::yearStopsAtAMonthItCannotRead()
     QVERIFY(m_launcher.urls.isEmpty());
     // Back on the day the job started from, with its notes.
     QCOMPARE(w->currentDate(), QDate(2026, 11, 10));
-    QCOMPARE(child<QPlainTextEdit>(*w, u"Text1(0)"_s)->toPlainText(), u"打ち合わせ\n資料"_s);
-    QVERIFY(!child<QPlainTextEdit>(*w, u"Text1(0)"_s)->isReadOnly());
+    QCOMPARE(named<QPlainTextEdit>(*w, u"予定"_s)->toPlainText(), u"打ち合わせ\n資料"_s);
+    QVERIFY(!named<QPlainTextEdit>(*w, u"予定"_s)->isReadOnly());
 }
 
 QTEST_MAIN(PdfPrintTest)

@@ -1,5 +1,6 @@
 #include "calendar/print/PrintPanel.h"
 #include "calendar/print/PrintPanelFixture.h"
+#include "support/NamedLookup.h"
 #include "support/PrinterFailures.h"
 
 #include <QCheckBox>
@@ -35,7 +36,7 @@ void PrintJobTest::monthJobUsesThePanelsChoices()
     child<QComboBox>(*w, u"Combo1"_s)->setCurrentIndex(1);
     child<QLineEdit>(*w, u"TextT(2)"_s)->setText(u"-2.5"_s);
     child<QLineEdit>(*w, u"TextL(2)"_s)->setText(u"1,5"_s);
-    child<QAbstractButton>(*w, u"OptionC(6)"_s)->click();
+    named<QAbstractButton>(*w, u"青"_s)->click();
     child<QCheckBox>(*w, u"CheckstrData"_s)->setChecked(false);
 
     print(*w, 0, 2);
@@ -124,7 +125,7 @@ void PrintJobTest::everySheetPrints()
 void PrintJobTest::yearJobComesBackToTheDay()
 {
     auto w = start(QDate(2026, 3, 10));
-    auto *schedule = child<QPlainTextEdit>(*w, u"Text1(0)"_s);
+    auto *schedule = named<QPlainTextEdit>(*w, u"予定"_s);
     schedule->setPlainText(u"三月の予定"_s);
     // March goes to disk; the job reads it back from there. May's note is still only in its pane.
     w->setCurrentDate(QDate(2026, 5, 31));

@@ -1,6 +1,7 @@
 #include "calendar/print/PrintPanel.h"
 #include "calendar/print/PrintPanelFixture.h"
 #include "common/TextFile.h"
+#include "support/NamedLookup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,7 +33,7 @@ void PrintSettingsTest::settingsDriveThePanel()
     QVERIFY(TextFile::writeLines(ini, lines));
 
     auto w = start();
-    QVERIFY(child<QAbstractButton>(*w, u"OptionC(6)"_s)->isChecked());
+    QVERIFY(named<QAbstractButton>(*w, u"青"_s)->isChecked());
     QVERIFY(!child<QCheckBox>(*w, u"CheckstrData"_s)->isChecked());
     QCOMPARE(child<QLineEdit>(*w, u"TextT(0)"_s)->text(), u"1.5"_s);
     QCOMPARE(child<QLineEdit>(*w, u"TextL(0)"_s)->text(), u"-2"_s);
@@ -41,7 +42,7 @@ void PrintSettingsTest::settingsDriveThePanel()
     QCOMPARE(child<PrintPanel>(*w, u"PicturePrt"_s)->printOffsets().vertical, u"2"_s);
     QCOMPARE(child<QComboBox>(*w, u"Combo1"_s)->currentIndex(), 0);
 
-    child<QAbstractButton>(*w, u"OptionC(1)"_s)->click();
+    named<QAbstractButton>(*w, u"桃色"_s)->click();
     child<QCheckBox>(*w, u"CheckstrData"_s)->setChecked(true);
     child<QLineEdit>(*w, u"TextL(1)"_s)->setText(u"4,5mm"_s);
     w->close();

@@ -4,6 +4,7 @@
 #include "common/TextFile.h"
 #include "platform/Fonts.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 #include "support/TestDoubles.h"
 
 #include <QApplication>
@@ -66,8 +67,8 @@ private Q_SLOTS:
 
 private:
     SearchWindow *openWindow();
-    QLineEdit *keywordBox() { return child<QLineEdit>(*m_form, u"Text1"_s); }
-    QListWidget *hitList() { return child<QListWidget>(*m_form, u"List1"_s); }
+    QLineEdit *keywordBox() { return named<QLineEdit>(*m_form, u"検索する言葉"_s); }
+    QListWidget *hitList() { return named<QListWidget>(*m_form, u"検索結果"_s); }
     QStringList listed();
     void search(const QString &keywordText);
 
@@ -185,7 +186,7 @@ void SearchWindowTest::searchListsNewestFirstAndCounts()
     QCOMPARE(m_prompt.waitPointerShown, QList<bool>{false});
 
     // The picture searches again, with any button; the keyword stays and the list is not doubled.
-    QTest::mouseClick(child<QLabel>(*m_form, u"Image1(0)"_s), Qt::RightButton);
+    QTest::mouseClick(named<QLabel>(*m_form, u"検索開始"_s), Qt::RightButton);
     QCOMPARE(keywordBox()->text(), u"会議 資料"_s);
     QCOMPARE(listed(), hits);
     QCOMPARE(m_prompt.shown.size(), 2);
@@ -277,7 +278,7 @@ void SearchWindowTest::folderIsReadOncePerOpening()
 void SearchWindowTest::hoverMask()
 {
     SearchWindow *form = openWindow();
-    auto *image = child<QLabel>(*form, u"Image1(0)"_s);
+    auto *image = named<QLabel>(*form, u"検索開始"_s);
     auto *mask = child<QWidget>(*form, u"ShapeCMask(0)"_s);
     QVERIFY(mask->isHidden());
     QTest::mouseMove(image, QPoint(20, 20));

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -33,6 +35,15 @@ QString describe(QAccessibleInterface *item)
         .arg(object ? object->objectName() : u"-"_s,
              object ? QString::fromLatin1(object->metaObject()->className()) : u"-"_s)
         .arg(int(item->role()));
+}
+
+// The user reads Japanese: a name in letters alone (an object's name, a bare "OK" of a program's own) says nothing.
+bool isJapanese(const QString &name)
+{
+    return std::any_of(name.begin(), name.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x3000 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF);
+    });
 }
 
 QAccessibleInterface *named(const QList<QAccessibleInterface *> &items, const QString &name)
@@ -149,6 +160,8 @@ void AccessibilityTest::everyControlIsNamed()
         const QString name = item->text(QAccessible::Name);
         if (item->state().focusable && name.trimmed().isEmpty())
             unnamed << describe(item);
+        else if (item->state().focusable && !isJapanese(name))
+            unnamed << describe(item) + u" says "_s + name + u", not in Japanese"_s;
         // A name a listener can understand: not a bare arrow or an object's name.
         if (item->state().focusable && (name == u"<"_s || name == u">"_s || name.contains(u'(')))
             unnamed << describe(item) + u" says "_s + name;

@@ -3,6 +3,7 @@
 #include "common/TextFile.h"
 #include "platform/Look.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +36,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<CalendarWindow> start(const QDate &today);
-    QPlainTextEdit *pane(CalendarWindow &w, int i) { return child<QPlainTextEdit>(w, u"Text1(%1)"_s.arg(i)); }
+    QPlainTextEdit *pane(CalendarWindow &w, int i) { return named<QPlainTextEdit>(w, i == 0 ? u"予定"_s : u"日記"_s); }
     MonthGridWidget *grid(CalendarWindow &w) { return child<MonthGridWidget>(w, u"PictureTavoVmain"_s); }
     QString label(CalendarWindow &w, const QString &name) { return child<QLabel>(w, name)->text(); }
 
@@ -148,10 +149,10 @@ void CalendarWindowTest::stepButtonsClipTheDay_data()
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QDate>("to");
-    QTest::newRow("month on from 31 January") << QDate(2024, 1, 31) << u"CommandTavoVm(1)"_s << QDate(2024, 2, 29);
-    QTest::newRow("month back from 31 March") << QDate(2023, 3, 31) << u"CommandTavoVm(0)"_s << QDate(2023, 2, 28);
-    QTest::newRow("year on from 29 February") << QDate(2024, 2, 29) << u"CommandTavoVy(1)"_s << QDate(2025, 2, 28);
-    QTest::newRow("year back below 2000") << QDate(2000, 3, 15) << u"CommandTavoVy(0)"_s << QDate(2000, 1, 1);
+    QTest::newRow("month on from 31 January") << QDate(2024, 1, 31) << u"翌月"_s << QDate(2024, 2, 29);
+    QTest::newRow("month back from 31 March") << QDate(2023, 3, 31) << u"前月"_s << QDate(2023, 2, 28);
+    QTest::newRow("year on from 29 February") << QDate(2024, 2, 29) << u"翌年"_s << QDate(2025, 2, 28);
+    QTest::newRow("year back below 2000") << QDate(2000, 3, 15) << u"前年"_s << QDate(2000, 1, 1);
 }
 
 void CalendarWindowTest::stepButtonsClipTheDay()
@@ -160,7 +161,7 @@ void CalendarWindowTest::stepButtonsClipTheDay()
     QFETCH(QString, button);
     QFETCH(QDate, to);
     auto w = start(from);
-    QTest::mouseClick(child<QPushButton>(*w, button), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*w, button), Qt::LeftButton);
     QCOMPARE(w->currentDate(), to);
 }
 

@@ -4,6 +4,7 @@
 #include "common/TextFile.h"
 #include "platform/DesktopNotifier.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 #include "support/PrivateBus.h"
 
 #include <QDBusMessage>
@@ -205,7 +206,7 @@ void DayNoticeTest::newDayAndEvening()
     m_calendar->clock.time = QTime(20, 0);
     notice->check();
     w->showDay(QDate(2026, 12, 14));
-    auto *diary = child<QPlainTextEdit>(*w, u"Text1(1)"_s);
+    auto *diary = named<QPlainTextEdit>(*w, u"日記"_s);
     diary->setFocus();
     type(diary, u"書いた"_s);
     m_calendar->clock.time = DayNotice::kEvening;

@@ -2,8 +2,9 @@
 #include "common/Cp932.h"
 #include "common/RescueFile.h"
 #include "common/TextFile.h"
-#include "platform/ShutdownState.h"
+#include "platform/ShutdownRule.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 #include "support/SmallDisk.h"
 #include "support/TestDoubles.h"
 
@@ -95,11 +96,11 @@ void DiskFullTest::savesThatCannotBeMadeAreReported()
         disk.fill();
     prompt.shown.clear();
 
-    auto *pane = child<QPlainTextEdit>(window, u"Text1(0)"_s);
+    auto *pane = named<QPlainTextEdit>(window, u"予定"_s);
     pane->setFocus();
     type(pane, QString(2000, u'長'));
     // Leaving the month writes it; the next month's empty file cannot be made either.
-    QTest::mouseClick(child<QPushButton>(window, u"CommandTavoVm(1)"_s), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(window, u"翌月"_s), Qt::LeftButton);
     QVERIFY(!prompt.shown.isEmpty());
     QVERIFY(prompt.shown.first().text.startsWith(u"データファイルを保存できませんでした"_s));
 
@@ -190,14 +191,14 @@ void DiskFullTest::fullHomeAtTheEndLosesNothingSilently()
     {
         const auto owned = calendar.start();
         CalendarWindow &window = *owned;
-        auto *pane = child<QPlainTextEdit>(window, u"Text1(0)"_s);
+        auto *pane = named<QPlainTextEdit>(window, u"予定"_s);
         pane->setFocus();
         type(pane, note);
         disk.fill();
         prompt.shown.clear();
         // A signal: the program's shutdown with nobody to answer a box.
         const QByteArray stderrText = standardErrorOf([&] {
-            ShutdownState::setPending();
+            ShutdownRule::setPending();
             window.close();
         });
         QVERIFY(!window.isVisible());
@@ -215,7 +216,7 @@ void DiskFullTest::fullHomeAtTheEndLosesNothingSilently()
 
     // The next start, with room again, tells what happened.
     disk.free();
-    ShutdownState::clear();
+    ShutdownRule::clear();
     RescueFile::reset();
     prompt.shown.clear();
     {

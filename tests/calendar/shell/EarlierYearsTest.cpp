@@ -4,6 +4,7 @@
 #include "calendar/widgets/EarlierYearsList.h"
 #include "common/TextFile.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -43,7 +44,7 @@ private:
     // The list once it shows the earlier years of the window's date.
     EarlierYearsList *filledList(const CalendarWindow &w) const
     {
-        auto *list = child<EarlierYearsList>(w, u"EarlierYears"_s);
+        auto *list = child<EarlierYearsList>(w);
         if (!QTest::qWaitFor([&] { return list->shownDate() == w.currentDate(); }))
             qWarning("the earlier years of %s never came", qPrintable(w.currentDate().toString(Qt::ISODate)));
         return list;
@@ -141,7 +142,7 @@ void EarlierYearsTest::newestFirstAndEnterGoesThere()
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(w->currentDate(), QDate(2023, 12, 12));
-    QCOMPARE(child<QPlainTextEdit>(*w, u"Text1(0)"_s)->toPlainText(), u"引っ越し"_s);
+    QCOMPARE(named<QPlainTextEdit>(*w, u"予定"_s)->toPlainText(), u"引っ越し"_s);
     filledList(*w);
     QCOMPARE(texts(*list), QStringList{u"2022年(月)\nこの月のデータファイルを読み込めません"_s});
 
@@ -150,7 +151,7 @@ void EarlierYearsTest::newestFirstAndEnterGoesThere()
     filledList(*w);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QCOMPARE(w->currentDate(), QDate(2025, 12, 12));
-    QCOMPARE(child<QPlainTextEdit>(*w, u"Text1(1)"_s)->toPlainText(), u"去年の日記\n二行目"_s);
+    QCOMPARE(named<QPlainTextEdit>(*w, u"日記"_s)->toPlainText(), u"去年の日記\n二行目"_s);
 }
 
 void EarlierYearsTest::followsArrivalsAndTyping()
@@ -166,10 +167,10 @@ void EarlierYearsTest::followsArrivalsAndTyping()
     QTRY_COMPARE_WITH_TIMEOUT(texts(*list), QStringList{u"2024年(木)\nあちらで書いた"_s}, 3000);
 
     // Typed here, then a year on: this year's day is an earlier year there.
-    auto *diary = child<QPlainTextEdit>(*w, u"Text1(1)"_s);
+    auto *diary = named<QPlainTextEdit>(*w, u"日記"_s);
     diary->setFocus();
     type(diary, u"今年の日記"_s);
-    QTest::mouseClick(child<QPushButton>(*w, u"CommandTavoVy(1)"_s), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*w, u"翌年"_s), Qt::LeftButton);
     QCOMPARE(w->currentDate(), QDate(2027, 12, 12));
     filledList(*w);
     QCOMPARE(texts(*list), (QStringList{u"2026年(土)\n今年の日記"_s, u"2024年(木)\nあちらで書いた"_s}));

@@ -4,6 +4,7 @@
 #include "common/FileIo.h"
 #include "common/TextFile.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -39,7 +40,7 @@ void FeedFlowTest::init()
 
 void FeedFlowTest::type(CalendarWindow &w, const QString &text)
 {
-    auto *pane = child<QPlainTextEdit>(w, u"Text1(0)"_s);
+    auto *pane = named<QPlainTextEdit>(w, u"予定"_s);
     pane->setFocus();
     ::type(pane, text);
 }
@@ -106,13 +107,13 @@ void FeedFlowTest::importShowsWhatItAddsBeforeWriting()
     QCOMPARE(
         m_calendar->prompt.shown[0].text,
         u"1件の予定を取り込みます。\n2026年12月〜2027年1月の4日の予定に、合わせて4行を加えます。\n\n取り込みますか？"_s);
-    QCOMPARE(child<QPlainTextEdit>(*w, u"Text1(0)"_s)->toPlainText(), u"買い物"_s);
+    QCOMPARE(named<QPlainTextEdit>(*w, u"予定"_s)->toPlainText(), u"買い物"_s);
     QVERIFY(!QFile::exists(data(u"202701"_s)));
 
     // Yes: the lines come after what was typed, and into the month that is not shown.
     m_calendar->prompt.answers.enqueue(BoxAnswer::Yes);
     w->importFile(ics);
-    QCOMPARE(child<QPlainTextEdit>(*w, u"Text1(0)"_s)->toPlainText(), u"買い物\n10:00 ヨガ"_s);
+    QCOMPARE(named<QPlainTextEdit>(*w, u"予定"_s)->toPlainText(), u"買い物\n10:00 ヨガ"_s);
     QCOMPARE(m_calendar->prompt.shown.last().text, u"4日の予定に、4行を加えました。"_s);
     MonthTables january;
     QVERIFY(MonthFile::fromLines(*TextFile::readLines(data(u"202701"_s)), january));

@@ -4,6 +4,7 @@
 #include "common/TextFile.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 #include "support/FileFault.h"
 
 #include <QDir>
@@ -37,7 +38,7 @@ private:
     std::unique_ptr<CalendarWindow> start();
     QString home(const QString &path) const { return m_calendar->home(path); }
     QString appData(const QString &file) const { return m_calendar->appData(file); }
-    QPlainTextEdit *pane(CalendarWindow &w, int i) { return child<QPlainTextEdit>(w, u"Text1(%1)"_s.arg(i)); }
+    QPlainTextEdit *pane(CalendarWindow &w, int i) { return named<QPlainTextEdit>(w, i == 0 ? u"予定"_s : u"日記"_s); }
     static QByteArray month(const QString &day1, const QString &day13 = QString());
     static QByteArray bytesOf(const QString &path);
     static void put(const QString &path, const QByteArray &bytes);

@@ -1,5 +1,6 @@
 #include "calendar/support/CalendarFixture.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,7 +27,7 @@ void FocusCycleTest::controlsKeepTheirPalettes()
     const auto window = calendar.start();
     CalendarWindow &w = *window;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    auto *pane = child<QPlainTextEdit>(w, u"Text1(0)"_s);
+    auto *pane = named<QPlainTextEdit>(w, u"予定"_s);
     QWidget *grid = child<QWidget>(w, u"PictureTavoVmain"_s);
     const auto cycle = [&](int day) {
         QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(10, 10));

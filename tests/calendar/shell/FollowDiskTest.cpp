@@ -4,6 +4,7 @@
 #include "common/TextFile.h"
 #include "common/TextMerge.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,7 +58,7 @@ void FollowDiskTest::init()
 void FollowDiskTest::arrivingMonthIsShownAndNotWrittenBack()
 {
     auto w = m_calendar->start();
-    auto *schedule = child<QPlainTextEdit>(*w, u"Text1(0)"_s);
+    auto *schedule = named<QPlainTextEdit>(*w, u"予定"_s);
     MonthTables other;
     other.scheduleText[12] = u"あちらの予定"_s;
     other.dayMarkText[20] = u"旅行《3《"_s;
@@ -77,7 +78,7 @@ void FollowDiskTest::typedNoteWaitsAndIsMergedOnSave()
     QVERIFY(QDir().mkpath(data(QString())));
     QVERIFY(arrive(u"202612"_s, before));
     auto w = m_calendar->start();
-    auto *schedule = child<QPlainTextEdit>(*w, u"Text1(0)"_s);
+    auto *schedule = named<QPlainTextEdit>(*w, u"予定"_s);
     schedule->setFocus();
     schedule->selectAll();
     type(schedule, u"会議"_s);
@@ -107,7 +108,7 @@ void FollowDiskTest::typedNoteWaitsAndIsMergedOnSave()
 void FollowDiskTest::conflictCopyArrivingIsOffered()
 {
     auto w = m_calendar->start();
-    auto *diary = child<QPlainTextEdit>(*w, u"Text1(1)"_s);
+    auto *diary = named<QPlainTextEdit>(*w, u"日記"_s);
     MonthTables copy;
     copy.diaryText[12] = u"コピーの日記"_s;
     const QString name = u"202612 (conflicted copy 2026-12-13 101010)"_s;
@@ -123,7 +124,7 @@ void FollowDiskTest::conflictCopyArrivingIsOffered()
 void FollowDiskTest::subPageListFollowsTheFolder()
 {
     auto w = m_calendar->start();
-    auto *list = child<QListWidget>(*w, u"FileSub"_s);
+    auto *list = named<QListWidget>(*w, u"サブページ一覧"_s);
     QCOMPARE(list->count(), 0);
     QVERIFY(TextFile::writeLines(data(u"Sub/2026年12月12日_会議"_s), {u"x"_s, u"y"_s}));
     QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, 1500);
@@ -134,8 +135,8 @@ void FollowDiskTest::subPageListFollowsTheFolder()
 void FollowDiskTest::boxesOfAMergeDoNotUndoIt()
 {
     auto w = m_calendar->start(CalendarFixture::Shown::Active);
-    auto *schedule = child<QPlainTextEdit>(*w, u"Text1(0)"_s);
-    auto *list = child<QListWidget>(*w, u"FileSub"_s);
+    auto *schedule = named<QPlainTextEdit>(*w, u"予定"_s);
+    auto *list = named<QListWidget>(*w, u"サブページ一覧"_s);
     schedule->setFocus();
     type(schedule, u"会議"_s);
     // A real box takes the focus from the pane while it is open and gives it back when it closes; the pane saves

@@ -5,6 +5,7 @@
 #include "calendar/widgets/MonthGridWidget.h"
 #include "calendar/widgets/NotePane.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -57,7 +58,7 @@ private Q_SLOTS:
 private:
     CalendarWindow &window() { return *m_window; }
     QWidget *grid() { return child<MonthGridWidget>(window()); }
-    QPlainTextEdit *note(int i) { return child<QPlainTextEdit>(window(), u"Text1(%1)"_s.arg(i)); }
+    QPlainTextEdit *note(int i) { return named<QPlainTextEdit>(window(), i == 0 ? u"予定"_s : u"日記"_s); }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     bool tabTo(const QString &name, QWidget *within = nullptr);
     QAction *menuEntry(const QString &text);

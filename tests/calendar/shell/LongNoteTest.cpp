@@ -1,6 +1,7 @@
 #include "calendar/support/CalendarFixture.h"
 #include "common/TextFile.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,7 +74,7 @@ LongNoteTest::Typed LongNoteTest::typeInto(qsizetype length, bool fromAddressBoo
 
     const auto window = calendar.start();
     CalendarWindow &w = *window;
-    auto *pane = child<QPlainTextEdit>(w, u"Text1(0)"_s);
+    auto *pane = named<QPlainTextEdit>(w, u"予定"_s);
     pane->setFocus();
     if (fromAddressBook)
         w.handleKey(123, 1);

@@ -1,9 +1,12 @@
+#include "calendar/print/PrintPanel.h"
 #include "calendar/shell/WordPalette.h"
 #include "calendar/support/CalendarFixture.h"
 #include "calendar/widgets/MonthGridWidget.h"
 #include "calendar/widgets/NotePane.h"
 #include "common/TextFile.h"
+#include "platform/ToolBar.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 #include "support/ResizeWait.h"
 
 #include <QApplication>
@@ -55,9 +58,11 @@ private Q_SLOTS:
 private:
     void start() { m_window = m_calendar->start(CalendarFixture::Shown::Active); }
     CalendarWindow *window() const { return m_window.get(); }
-    QPlainTextEdit *pane(int i) { return child<QPlainTextEdit>(*window(), u"Text1(%1)"_s.arg(i)); }
+    QPlainTextEdit *pane(int i) { return named<QPlainTextEdit>(*window(), i == 0 ? u"予定"_s : u"日記"_s); }
     NotePane *paneFrame(int i) { return child<NotePane>(*window(), u"PictureB(%1)"_s.arg(i)); }
-    QWidget *control(const QString &name) { return child<QWidget>(*window(), name); }
+    // A picture button by what a screen reader calls it.
+    ToolImage *tool(const QString &name) { return named<ToolImage>(*window(), name); }
+    WordPalette *wordPalette() { return child<WordPalette>(*window()); }
 
     std::unique_ptr<CalendarFixture> m_calendar;
     std::unique_ptr<CalendarWindow> m_window;
@@ -73,18 +78,18 @@ void PanesAndToolBarTest::init()
 void PanesAndToolBarTest::closingPanesMovesTheFocus()
 {
     // The first layout ends by opening the sub-page list, which takes the focus.
-    QVERIFY(control(u"FileSub"_s)->hasFocus());
-    QTest::mouseClick(control(u"Image1(2)"_s), Qt::LeftButton);
+    QVERIFY(named<QListWidget>(*window(), u"サブページ一覧"_s)->hasFocus());
+    QTest::mouseClick(tool(u"予定を閉じる"_s), Qt::LeftButton);
     QVERIFY(!paneFrame(0)->isOpen());
     QVERIFY(pane(1)->hasFocus());
-    QTest::mouseClick(control(u"Image1(3)"_s), Qt::LeftButton);
+    QTest::mouseClick(tool(u"日記を閉じる"_s), Qt::LeftButton);
     QVERIFY(child<MonthGridWidget>(*window())->hasFocus());
-    QTest::mouseClick(control(u"Image1(5)"_s), Qt::LeftButton);
+    QTest::mouseClick(tool(u"サブページ一覧を閉じる"_s), Qt::LeftButton);
     QVERIFY(pane(0)->hasFocus());
     QCOMPARE(paneFrame(2)->geometry(), QRect(264, 96, 449, 24));
-    QTest::mouseClick(control(u"Image1(4)"_s), Qt::LeftButton);
+    QTest::mouseClick(tool(u"サブページ一覧を開く"_s), Qt::LeftButton);
     QCOMPARE(paneFrame(2)->height(), 131);
-    QVERIFY(control(u"FileSub"_s)->hasFocus());
+    QVERIFY(named<QListWidget>(*window(), u"サブページ一覧"_s)->hasFocus());
 }
 
 void PanesAndToolBarTest::closedPanesStayClosedThroughResizes()
@@ -93,7 +98,7 @@ void PanesAndToolBarTest::closedPanesStayClosedThroughResizes()
     window()->resize(1000, 800);
     QTRY_COMPARE(paneFrame(1)->geometry(), QRect(512, 662, 464, 24));
     QCOMPARE(paneFrame(0)->geometry(), QRect(24, 248, 464, 438));
-    QCOMPARE(control(u"PictureUB"_s)->geometry(), QRect(0, 703, 1000, 97));
+    QCOMPARE(wordPalette()->geometry(), QRect(0, 703, 1000, 97));
     window()->openNotePane(1);
     QCOMPARE(paneFrame(1)->geometry(), QRect(512, 248, 464, 438));
     QVERIFY(pane(1)->hasFocus());
@@ -111,15 +116,15 @@ void PanesAndToolBarTest::openingANotePaneShowsThePalette()
     window()->closeNotePane(1);
     window()->closeNotePane(0); // the focus goes to the closed diary: no palette
     QVERIFY(pane(1)->hasFocus());
-    QVERIFY(control(u"PictureUB"_s)->isHidden());
-    QTest::mouseClick(control(u"Image1(0)"_s), Qt::LeftButton);
-    QVERIFY(control(u"PictureUB"_s)->isVisible());
+    QVERIFY(wordPalette()->isHidden());
+    QTest::mouseClick(tool(u"予定を開く"_s), Qt::LeftButton);
+    QVERIFY(wordPalette()->isVisible());
     // The caption of a closed pane gives the focus without the palette.
     child<MonthGridWidget>(*window())->setFocus();
-    QVERIFY(control(u"PictureUB"_s)->isHidden());
-    QTest::mouseClick(control(u"Label1(1)"_s), Qt::LeftButton);
+    QVERIFY(wordPalette()->isHidden());
+    QTest::mouseClick(paneFrame(1)->caption(), Qt::LeftButton);
     QVERIFY(pane(1)->hasFocus());
-    QVERIFY(control(u"PictureUB"_s)->isHidden());
+    QVERIFY(wordPalette()->isHidden());
 }
 
 void PanesAndToolBarTest::paletteWordGoesInAtTheCaret_data()
@@ -151,11 +156,11 @@ void PanesAndToolBarTest::paletteWordGoesInAtTheCaret()
     cursor.setPosition(anchor);
     cursor.setPosition(caret, QTextCursor::KeepAnchor);
     pane(1)->setTextCursor(cursor);
-    QTest::mouseClick(control(u"LabelUB(%1)"_s.arg(word)), Qt::LeftButton);
+    QTest::mouseClick(wordPalette()->wordLabel(word), Qt::LeftButton);
     QCOMPARE(pane(1)->toPlainText(), text);
     QCOMPARE(pane(1)->textCursor().position(), caretAfter);
     QVERIFY(pane(1)->hasFocus());
-    QVERIFY(control(u"PictureUB"_s)->isVisible());
+    QVERIFY(wordPalette()->isVisible());
 }
 
 void PanesAndToolBarTest::editingAPaletteWord_data()
@@ -174,7 +179,7 @@ void PanesAndToolBarTest::editingAPaletteWord()
     palette->setWord(3, u"１：００"_s);
     m_calendar->prompt.inputs.enqueue(answer);
     pane(0)->setFocus();
-    QTest::mouseClick(control(u"LabelUB(3)"_s), Qt::RightButton);
+    QTest::mouseClick(wordPalette()->wordLabel(3), Qt::RightButton);
     QCOMPARE(m_calendar->prompt.inputPrompts, QStringList{u"登録"_s});
     QCOMPARE(palette->word(3), word);
 }
@@ -183,17 +188,17 @@ void PanesAndToolBarTest::printImageStoresNotesAndTogglesThePanel()
 {
     pane(0)->setFocus();
     QTest::keyClicks(pane(0), u"memo"_s);
-    QTest::mouseClick(control(u"CommandOption(4)"_s), Qt::LeftButton);
+    QTest::mouseClick(tool(u"印刷"_s), Qt::LeftButton);
     QCOMPARE(window()->store().tables.scheduleText[12], u"memo"_s);
-    QVERIFY(control(u"PicturePrt"_s)->isVisible());
-    QTest::mouseClick(control(u"CommandOption(4)"_s), Qt::LeftButton);
-    QVERIFY(control(u"PicturePrt"_s)->isHidden());
+    QVERIFY(child<PrintPanel>(*window())->isVisible());
+    QTest::mouseClick(tool(u"印刷"_s), Qt::LeftButton);
+    QVERIFY(child<PrintPanel>(*window())->isHidden());
 }
 
 void PanesAndToolBarTest::addressesOpenThroughTheLauncher()
 {
-    QTest::mouseClick(control(u"CommandOption(3)"_s), Qt::LeftButton);
-    QTest::mouseClick(control(u"CommandOption(2)"_s), Qt::LeftButton);
+    QTest::mouseClick(tool(u"Ombrelホームページへアクセスします"_s), Qt::LeftButton);
+    QTest::mouseClick(tool(u"説明書"_s), Qt::LeftButton);
     QCOMPARE(m_calendar->launcher.urls.size(), 2);
     QCOMPARE(m_calendar->launcher.urls[0], QUrl(u"https://ombrel.example/"_s));
     QCOMPARE(m_calendar->launcher.urls[1], QUrl::fromLocalFile(m_calendar->root() + u"/Mirelo/tavo.htm"_s));
@@ -202,8 +207,8 @@ void PanesAndToolBarTest::addressesOpenThroughTheLauncher()
 
     // No browser or no handler: the user hears of it, in both cases.
     m_calendar->launcher.succeed = false;
-    QTest::mouseClick(control(u"CommandOption(3)"_s), Qt::LeftButton);
-    QTest::mouseClick(control(u"CommandOption(2)"_s), Qt::LeftButton);
+    QTest::mouseClick(tool(u"Ombrelホームページへアクセスします"_s), Qt::LeftButton);
+    QTest::mouseClick(tool(u"説明書"_s), Qt::LeftButton);
     QCOMPARE(m_calendar->prompt.shown.size(), 2);
     QCOMPARE(m_calendar->prompt.shown[0].icon, BoxIcon::Error);
     QVERIFY(m_calendar->prompt.shown[0].text.endsWith(u"https://ombrel.example/"_s));
@@ -212,18 +217,18 @@ void PanesAndToolBarTest::addressesOpenThroughTheLauncher()
 
 void PanesAndToolBarTest::hoverMaskFollowsThePointer()
 {
-    QWidget *mask = control(u"ShapeCMask(0)"_s);
+    QWidget *mask = child<QWidget>(*window(), u"ShapeCMask(0)"_s);
     QVERIFY(mask->isHidden());
-    hover(control(u"CommandOption(0)"_s), QPoint(10, 10));
+    hover(tool(u"検索"_s), QPoint(10, 10));
     QTRY_VERIFY(mask->isVisible());
     QCOMPARE(mask->geometry(), QRect(312, 16, 48, 48));
     QCOMPARE(window()->hoverMaskIndex(), 0);
     // The band's own dark grey, ANDed with the pale yellow.
     const QColor tinted = mask->grab().toImage().pixelColor(0, 0);
     QCOMPARE(tinted, QColor(64 & 255, 64 & 255, 64 & 128));
-    hover(control(u"CommandOption(5)"_s), QPoint(10, 10));
+    hover(tool(u"Pellamを起動し人物をリンクする"_s), QPoint(10, 10));
     QTRY_COMPARE(mask->geometry(), QRect(448, 16, 94, 48));
-    hover(control(u"LabelVVer(0)"_s), QPoint(100, 30));
+    hover(child<QWidget>(*window(), u"LabelVVer(0)"_s), QPoint(100, 30));
     QTRY_VERIFY(mask->isHidden());
 }
 
@@ -244,10 +249,10 @@ void PanesAndToolBarTest::settingsSurviveARestart()
 
     start();
     m_calendar->prompt.answers.enqueue(BoxAnswer::Yes);
-    QTest::mousePress(control(u"LabelTavoVweek(1)"_s), Qt::RightButton);
-    QTest::mouseClick(control(u"Image1(3)"_s), Qt::LeftButton);
+    QTest::mousePress(child<QWidget>(*window(), u"LabelTavoVweek(1)"_s), Qt::RightButton);
+    QTest::mouseClick(tool(u"日記を閉じる"_s), Qt::LeftButton);
     m_calendar->prompt.inputs.enqueue(u"会議室,Ａ"_s);
-    QTest::mouseClick(control(u"LabelUB(32)"_s), Qt::RightButton);
+    QTest::mouseClick(wordPalette()->wordLabel(32), Qt::RightButton);
     window()->close();
 
     start();
@@ -271,13 +276,13 @@ void PanesAndToolBarTest::autostartEntryFollowsTheBoxAtClose()
 {
     QFETCH(bool, ticked);
     const QString entry = m_calendar->root() + u"/config/autostart/Mirelo２３.desktop"_s;
-    child<QCheckBox>(*window(), u"Check1"_s)->setChecked(ticked);
+    named<QCheckBox>(*window(), u"ログイン時にMireloを起動する"_s)->setChecked(ticked);
     QVERIFY(!QFile::exists(entry)); // nothing happens before the close
     window()->close();
     QCOMPARE(QFile::exists(entry), ticked);
     start();
-    QCOMPARE(child<QCheckBox>(*window(), u"Check1"_s)->isChecked(), ticked);
-    child<QCheckBox>(*window(), u"Check1"_s)->setChecked(false);
+    QCOMPARE(named<QCheckBox>(*window(), u"ログイン時にMireloを起動する"_s)->isChecked(), ticked);
+    named<QCheckBox>(*window(), u"ログイン時にMireloを起動する"_s)->setChecked(false);
     window()->close();
     QVERIFY(!QFile::exists(entry));
 }
@@ -290,8 +295,8 @@ void PanesAndToolBarTest::rightClickEditsTheDaySetting()
         QWidget *dialog = QApplication::activeModalWidget();
         QVERIFY(dialog);
         QCOMPARE(child<QLabel>(*dialog, u"Label1"_s)->text(), u"2026/12/16"_s);
-        child<QLineEdit>(*dialog, u"Text1"_s)->setText(u"記念日,祝"_s);
-        child<QComboBox>(*dialog, u"Combo1"_s)->setCurrentIndex(4);
+        named<QLineEdit>(*dialog, u"テキスト"_s)->setText(u"記念日,祝"_s);
+        named<QComboBox>(*dialog, u"色"_s)->setCurrentIndex(4);
         dialog->close();
     });
     QTest::mouseClick(grid, Qt::RightButton, {}, QPoint(3 * 32 + 10, 2 * 24 + 10));

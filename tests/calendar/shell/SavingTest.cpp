@@ -1,6 +1,7 @@
 #include "calendar/support/CalendarFixture.h"
 #include "common/TextFile.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,7 +43,7 @@ std::unique_ptr<CalendarWindow> SavingTest::start()
 
 void SavingTest::type(CalendarWindow &w, const QString &text)
 {
-    auto *pane = child<QPlainTextEdit>(w, u"Text1(0)"_s);
+    auto *pane = named<QPlainTextEdit>(w, u"予定"_s);
     pane->setFocus();
     ::type(pane, text);
 }
@@ -59,7 +60,7 @@ void SavingTest::userCloseWaitsForASuccessfulSave()
     QVERIFY(w->isVisible());
     QVERIFY(!m_calendar->prompt.shown.isEmpty());
     QVERIFY(m_calendar->prompt.shown.last().text.startsWith(u"データファイルを保存できませんでした"_s));
-    QCOMPARE(child<QPlainTextEdit>(*w, u"Text1(0)"_s)->toPlainText(), u"大事な予定"_s);
+    QCOMPARE(named<QPlainTextEdit>(*w, u"予定"_s)->toPlainText(), u"大事な予定"_s);
 
     // Once there is room again, the next close saves and ends.
     QVERIFY(QDir(monthFile()).removeRecursively());

@@ -3,6 +3,7 @@
 #include "calendar/support/CalendarFixture.h"
 #include "common/TextFile.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,7 +40,7 @@ void SearchFlowTest::hitShowsItsDayInTheCalendar()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
     // A note typed just now is found too: the month is written before the search.
-    auto *schedule = child<QPlainTextEdit>(w, u"Text1(0)"_s);
+    auto *schedule = named<QPlainTextEdit>(w, u"予定"_s);
     schedule->setFocus();
     type(schedule, u"会議の準備"_s);
 
@@ -47,14 +48,14 @@ void SearchFlowTest::hitShowsItsDayInTheCalendar()
     auto *form = child<SearchWindow>(w, u"Form4"_s);
     QVERIFY(form);
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    auto *text1 = child<QLineEdit>(*form, u"Text1"_s);
+    auto *text1 = named<QLineEdit>(*form, u"検索する言葉"_s);
     text1->setFocus();
     type(text1, u"会議"_s);
     QTest::keyClick(text1, Qt::Key_Return);
 
     QCOMPARE(calendar.prompt.shown.size(), 1);
     QCOMPARE(calendar.prompt.shown[0].text, u"2件見つかりました"_s);
-    auto *list = child<QListWidget>(*form, u"List1"_s);
+    auto *list = named<QListWidget>(*form, u"検索結果"_s);
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(0)->text(), u"2026年12月12日"_s);
     QCOMPARE(list->item(1)->text(), u"2024年03月15日"_s);
@@ -62,7 +63,7 @@ void SearchFlowTest::hitShowsItsDayInTheCalendar()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     QCOMPARE(w.currentDate(), QDate(2024, 3, 15));
     QCOMPARE(child<QLabel>(w, u"LabelTavoVdate"_s)->text(), u"2024/03/15(金) "_s);
-    QCOMPARE(child<QPlainTextEdit>(w, u"Text1(1)"_s)->toPlainText(), u"会議で資料を配った"_s);
+    QCOMPARE(named<QPlainTextEdit>(w, u"日記"_s)->toPlainText(), u"会議で資料を配った"_s);
     QCOMPARE(child<QLabel>(w, u"Label1(1)"_s)->text(), u"日　記　3月15日(金)"_s);
     // The day left behind kept its note.
     QCOMPARE(TextFile::readLines(data + u"/202612"_s)->at(1 + 2 * 11), u"会議の準備"_s);

@@ -1,8 +1,10 @@
 #include "calendar/support/CalendarFixture.h"
 #include "calendar/widgets/MonthGridWidget.h"
 #include "common/TextFile.h"
+#include "platform/ToolBar.h"
 #include "subpage/SubPageWindow.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 #include "support/TestDoubles.h"
 
 #include <QApplication>
@@ -53,7 +55,7 @@ private Q_SLOTS:
 private:
     void startTavo(Launcher &launcher);
     std::unique_ptr<SubPageWindow> openEditor(const QString &name);
-    QListWidget *list() { return child<QListWidget>(*m_tavo, u"FileSub"_s); }
+    QListWidget *list() { return named<QListWidget>(*m_tavo, u"サブページ一覧"_s); }
     QStringList listed()
     {
         QStringList names;
@@ -114,7 +116,7 @@ void SubPageFlowTest::addedPageIsListedAndItsEditorReused()
 {
     startTavo(m_processes);
 
-    QTest::mouseClick(child<QWidget>(*m_tavo, u"CommandOption(7)"_s), Qt::LeftButton);
+    QTest::mouseClick(named<ToolImage>(*m_tavo, u"サブページ追加"_s), Qt::LeftButton);
     QCOMPARE(m_processes.pids.size(), 1);
     const QString name = u"2026年12月12日_--時--分_サブページ"_s;
     // The editor writes the page at once and sends "122_2"; the calendar lists it and marks the day.
@@ -147,10 +149,10 @@ void SubPageFlowTest::renameToAnotherDayMovesTheEntry()
     QTimer::singleShot(0, this, [] {
         QWidget *dialog = QApplication::activeModalWidget();
         QVERIFY(dialog);
-        child<QComboBox>(*dialog, u"Combo1(2)"_s)->setCurrentText(u"20"_s);
-        QTest::mouseClick(child<QPushButton>(*dialog, u"Command1(0)"_s), Qt::LeftButton);
+        named<QComboBox>(*dialog, u"日"_s)->setCurrentText(u"20"_s);
+        QTest::mouseClick(named<QPushButton>(*dialog, u"OK"_s), Qt::LeftButton);
     });
-    QTest::mouseClick(child<QPushButton>(*editor, u"CommandReName"_s), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*editor, u"変更"_s), Qt::LeftButton);
     const QString renamed = u"2026年12月20日_--時--分_会議"_s;
     QCOMPARE(editor->windowTitle(), renamed);
     // "122_2" has reached the calendar: the entry left the 12th without a change of day.

@@ -3,9 +3,12 @@
 #include "calendar/widgets/NotePane.h"
 #include "common/TextFile.h"
 #include "platform/RuntimeFolder.h"
+#include "platform/TitledWindow.h"
+#include "platform/ToolBar.h"
 #include "platform/WindowFinder.h"
 #include "platform/WindowWire.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -40,7 +43,7 @@ private Q_SLOTS:
 private:
     void makePage(const QString &name) { QVERIFY(TextFile::writeLines(m_sub + u'/' + name, QStringList(22))); }
     void makeEditor();
-    QListWidget *list() { return child<QListWidget>(*m_window, u"FileSub"_s); }
+    QListWidget *list() { return named<QListWidget>(*m_window, u"サブページ一覧"_s); }
 
     std::unique_ptr<CalendarFixture> m_calendar;
     QString m_sub;
@@ -88,7 +91,7 @@ void SubPageListTest::addSubPageTakesTheFirstFreeTitle()
     for (const QString &page : pages)
         makePage(page);
     makeEditor();
-    QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(7)"_s), Qt::LeftButton);
+    QTest::mouseClick(named<ToolImage>(*m_window, u"サブページ追加"_s), Qt::LeftButton);
     QCOMPARE(m_calendar->prompt.confirmations.size(), 1);
     QCOMPARE(m_calendar->prompt.confirmations[0].kind, LinkKind::SubPage);
     QCOMPARE(m_calendar->prompt.confirmations[0].message, u"サブページを追加しますか？"_s);
@@ -101,7 +104,7 @@ void SubPageListTest::declinedAddStartsNothing()
 {
     makeEditor();
     m_calendar->prompt.confirmAnswers.enqueue(false);
-    QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(7)"_s), Qt::LeftButton);
+    QTest::mouseClick(named<ToolImage>(*m_window, u"サブページ追加"_s), Qt::LeftButton);
     QVERIFY(m_calendar->launcher.starts.isEmpty());
 }
 
@@ -264,7 +267,7 @@ void SubPageListTest::doubleClickInANoteActs()
     m_window->drawMonth();
     m_calendar->prompt.confirmAnswers.enqueue(yes);
 
-    auto *pane = child<QPlainTextEdit>(*m_window, u"Text1(0)"_s);
+    auto *pane = named<QPlainTextEdit>(*m_window, u"予定"_s);
     pane->setPlainText(note);
     QTextCursor cursor = pane->textCursor();
     cursor.setPosition(int(note.indexOf(clickOn)) + 1);

@@ -6,6 +6,7 @@
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Launcher.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 #include "support/RemoteSender.h"
 #include "support/TestDoubles.h"
 
@@ -39,7 +40,7 @@ private Q_SLOTS:
 
 private:
     void start(Launcher &launcher);
-    QPlainTextEdit *pane(int i) { return child<QPlainTextEdit>(*m_window, u"Text1(%1)"_s.arg(i)); }
+    QPlainTextEdit *pane(int i) { return named<QPlainTextEdit>(*m_window, i == 0 ? u"予定"_s : u"日記"_s); }
     QString appData() const { return m_config + u"/Mirelo"_s; }
 
     std::unique_ptr<CalendarFixture> m_calendar;
@@ -91,7 +92,7 @@ void TavoMessagingTest::pickedPersonLandsInTheLastActivePane()
     pane(1)->setTextCursor(caret);
     child<MonthGridWidget>(*m_window)->setFocus();
 
-    QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(5)"_s), Qt::LeftButton);
+    QTest::mouseClick(named<QWidget>(*m_window, u"Pellamを起動し人物をリンクする"_s), Qt::LeftButton);
     QCOMPARE(m_calendar->prompt.confirmations.size(), 1);
     QCOMPARE(m_calendar->prompt.confirmations[0].kind, LinkKind::Person);
     QCOMPARE(m_calendar->prompt.confirmations[0].message,
@@ -126,7 +127,7 @@ void TavoMessagingTest::installPromptWithoutAddressBook()
     start(m_recorder);
     m_recorder.succeed = browserWorks;
     m_calendar->prompt.answers.enqueue(answer);
-    QTest::mouseClick(child<QWidget>(*m_window, u"CommandOption(5)"_s), Qt::LeftButton);
+    QTest::mouseClick(named<QWidget>(*m_window, u"Pellamを起動し人物をリンクする"_s), Qt::LeftButton);
     QCOMPARE(m_calendar->prompt.shown.size(), browserWorks ? 1 : 2);
     if (!browserWorks) {
         QCOMPARE(m_calendar->prompt.shown[1].icon, BoxIcon::Error);
@@ -170,7 +171,7 @@ void TavoMessagingTest::refreshFromAnotherProcess()
     start(m_recorder);
     const QString name = DateText::dayPattern(m_calendar->clock.date) + u"_--時--分_サブページ"_s;
     QVERIFY(TextFile::writeLines(m_calendar->root() + u"/home/Mirelo_Data/Sub/"_s + name, QStringList(22)));
-    QVERIFY(child<QListWidget>(*m_window, u"FileSub"_s)->findItems(name, Qt::MatchExactly).isEmpty());
+    QVERIFY(named<QListWidget>(*m_window, u"サブページ一覧"_s)->findItems(name, Qt::MatchExactly).isEmpty());
 
     QProcess sender;
     sender.start(qEnvironmentVariable("MIRELO_STAND_INS") + u"/send_remote_key"_s,
@@ -178,7 +179,7 @@ void TavoMessagingTest::refreshFromAnotherProcess()
     // Our own window must keep answering while the other process waits for it.
     QTRY_COMPARE_WITH_TIMEOUT(sender.state(), QProcess::NotRunning, 20000);
     QCOMPARE(sender.exitCode(), 0);
-    auto *list = child<QListWidget>(*m_window, u"FileSub"_s);
+    auto *list = named<QListWidget>(*m_window, u"サブページ一覧"_s);
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(), name);
     QVERIFY(list->hasFocus());

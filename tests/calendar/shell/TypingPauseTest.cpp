@@ -3,6 +3,7 @@
 #include "platform/TypingSaver.h"
 #include "subpage/SubPageWindow.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 #include "support/TestDoubles.h"
 
 #include <QDateTime>
@@ -70,7 +71,7 @@ void TypingPauseTest::pauseSavesWhatWasTyped()
     window->show();
     const QByteArray before = fileBytes(saved);
     const QDateTime beforeTime = QFileInfo(saved).lastModified();
-    auto *text = child<QPlainTextEdit>(*window, calendar ? u"Text1(0)"_s : u"Text1"_s);
+    auto *text = named<QPlainTextEdit>(*window, calendar ? u"予定"_s : u"本文"_s);
     QVERIFY(text);
     text->setFocus();
     if (typing) {

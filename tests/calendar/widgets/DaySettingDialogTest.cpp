@@ -1,7 +1,8 @@
 #include "calendar/widgets/DaySettingDialog.h"
 #include "calendar/model/MonthTables.h"
-#include "platform/ShutdownState.h"
+#include "platform/ShutdownRule.h"
 #include "support/ChildLookup.h"
+#include "support/NamedLookup.h"
 
 #include "support/TestDoubles.h"
 
@@ -24,17 +25,17 @@ const QDate kDay(2026, 5, 3);
 
 QLineEdit *text(DaySettingDialog &dialog)
 {
-    return child<QLineEdit>(dialog, u"Text1"_s);
+    return named<QLineEdit>(dialog, u"テキスト"_s);
 }
 
 QComboBox *colour(DaySettingDialog &dialog)
 {
-    return child<QComboBox>(dialog, u"Combo1"_s);
+    return named<QComboBox>(dialog, u"色"_s);
 }
 
 QPushButton *deleteButton(DaySettingDialog &dialog)
 {
-    return child<QPushButton>(dialog, u"Command1"_s);
+    return named<QPushButton>(dialog, u"削除"_s);
 }
 
 } // namespace
@@ -229,13 +230,13 @@ void DaySettingDialogTest::execAppliesWhatItShows()
             else if (how == u"escape")
                 QTest::keyClick(text(dialog), Qt::Key_Escape);
             else if (how == u"shutdown")
-                ShutdownState::setPending();
+                ShutdownRule::setPending();
             else
                 QTest::mouseClick(deleteButton(dialog), Qt::LeftButton);
             QVERIFY(!dialog.isVisible());
         });
         QCOMPARE(dialog.edit(entry, kDay), result);
-        ShutdownState::clear();
+        ShutdownRule::clear();
         QVERIFY(ran);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.windowIcon().cacheKey(), owner.windowIcon().cacheKey());
