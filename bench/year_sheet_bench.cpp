@@ -85,6 +85,7 @@ void drawBare(const QList<RecordingCanvas::Op> &ops, const QString &path)
             device->newPage();
             break;
         case RecordingCanvas::Op::EndJob:
+        case RecordingCanvas::Op::AbandonJob:
             break;
         }
     }
