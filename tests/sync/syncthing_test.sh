@@ -134,9 +134,10 @@ holds() {
 alike() {
     cmp -s "$(month_file a)" "$(month_file b)" && cmp -s "$(page_file a)" "$(page_file b)"
 }
+# Syncthing's own partial downloads (.syncthing.*.tmp) are no copies: it keeps them for a later pull and clears them.
 copies_left() {
-    find "$(data a)" "$(data b)" -path '*/Bak' -prune -o -type f \( -name '*sync-conflict*' -o -name '*conflicted copy*' \) \
-        -print | wc -l
+    find "$(data a)" "$(data b)" -path '*/Bak' -prune -o -type f ! -name '.syncthing.*' \
+        \( -name '*sync-conflict*' -o -name '*conflicted copy*' \) -print | wc -l
 }
 settled() {
     local name
