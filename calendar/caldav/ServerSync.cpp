@@ -51,6 +51,20 @@ void fail(SyncOutcome &outcome, const DavClient::Answer &answer)
         outcome.failure = SyncOutcome::Failure::Server;
 }
 
+// A listing is usable when the server answered it as a calendar collection; otherwise the outcome says why not.
+bool usable(const DavClient::Listing &listing, SyncOutcome &outcome)
+{
+    if (listing.answer.status != 207) {
+        fail(outcome, listing.answer);
+        return false;
+    }
+    if (!listing.isCalendar) {
+        outcome.failure = SyncOutcome::Failure::NotCalendar;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ServerSync::ServerSync(const QString &dataFolder, const QString &stateFile, const ServerAccount &account,
@@ -74,14 +88,8 @@ SyncOutcome ServerSync::check(const ServerAccount &account, const std::atomic<bo
         if (url.isEmpty())
             continue;
         const DavClient::Listing listing = client.list(asCollection(url), 0);
-        if (listing.answer.status != 207) {
-            fail(outcome, listing.answer);
+        if (!usable(listing, outcome))
             return outcome;
-        }
-        if (!listing.isCalendar) {
-            outcome.failure = SyncOutcome::Failure::NotCalendar;
-            return outcome;
-        }
         if (outcome.calendarName.isEmpty())
             outcome.calendarName = listing.name;
     }
@@ -131,14 +139,8 @@ bool ServerSync::listServer(DavClient &client, SyncOutcome &outcome)
         if (side.collection.isEmpty())
             continue;
         const DavClient::Listing listing = client.list(side.collection, 1);
-        if (listing.answer.status != 207) {
-            fail(outcome, listing.answer);
+        if (!usable(listing, outcome))
             return false;
-        }
-        if (!listing.isCalendar) {
-            outcome.failure = SyncOutcome::Failure::NotCalendar;
-            return false;
-        }
         side.members = listing.members;
     }
     return true;

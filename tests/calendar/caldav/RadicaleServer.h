@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -55,19 +54,21 @@ public:
                                                              QStringLiteral("warning")});
         if (!m_process.waitForStarted(10000))
             return false;
-        const QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired()) {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, m_port);
-            if (socket.waitForConnected(200))
-                return true;
-            if (m_process.state() != QProcess::Running) {
-                qWarning().noquote() << m_process.readAll();
-                return false;
-            }
-            QTest::qWait(50);
+        // Ready when its port takes a connection; a server that ended instead says why.
+        const bool ready = QTest::qWaitFor(
+            [this] {
+                if (m_process.state() != QProcess::Running)
+                    return true;
+                QTcpSocket socket;
+                socket.connectToHost(QHostAddress::LocalHost, m_port);
+                return socket.waitForConnected(200);
+            },
+            20000);
+        if (!ready || m_process.state() != QProcess::Running) {
+            qWarning().noquote() << m_process.readAll();
+            return false;
         }
-        return false;
+        return true;
     }
 
     bool running() const { return m_process.state() == QProcess::Running; }
