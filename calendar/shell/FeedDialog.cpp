@@ -10,6 +10,25 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A box that says what its one button does; the button is found by its object name.
+QGroupBox *explainedButton(const QString &title, const QString &about, const QString &buttonText,
+                           const QString &buttonName, QWidget *parent, QPushButton **button)
+{
+    auto *box = new QGroupBox(title, parent);
+    auto *label = new QLabel(about, box);
+    label->setWordWrap(true);
+    *button = new QPushButton(buttonText, box);
+    (*button)->setObjectName(buttonName);
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(label);
+    layout->addWidget(*button, 0, Qt::AlignLeft);
+    return box;
+}
+
+} // namespace
+
 FeedDialog::FeedDialog(const QString &schedulePath, const QString &diaryPath, QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"FeedDialog"_s);
@@ -40,31 +59,21 @@ FeedDialog::FeedDialog(const QString &schedulePath, const QString &diaryPath, QW
     feedLayout->addWidget(m_state);
     feedLayout->addWidget(m_openFolder, 0, Qt::AlignLeft);
 
-    auto *serverBox = new QGroupBox(u"サーバーと同期（CalDAV）"_s, this);
-    auto *serverAbout = new QLabel(u"Nextcloud などのカレンダーサーバーに予定と日記を送り、スマホで直した内容や"
-                                   u"加えた予定をこちらに取り込みます。iPhone や Android の標準のカレンダーで"
-                                   u"見て、書き込めます。"_s,
-                                   serverBox);
-    serverAbout->setWordWrap(true);
-    auto *serverButton = new QPushButton(u"サーバーの設定と同期の状態..."_s, serverBox);
-    serverButton->setObjectName(u"FeedServer"_s);
-    auto *serverLayout = new QVBoxLayout(serverBox);
-    serverLayout->addWidget(serverAbout);
-    serverLayout->addWidget(serverButton, 0, Qt::AlignLeft);
+    QPushButton *serverButton = nullptr;
+    auto *serverBox = explainedButton(u"サーバーと同期（CalDAV）"_s,
+                                      u"Nextcloud などのカレンダーサーバーに予定と日記を送り、スマホで直した内容や"
+                                      u"加えた予定をこちらに取り込みます。iPhone や Android の標準のカレンダーで"
+                                      u"見て、書き込めます。"_s,
+                                      u"サーバーの設定と同期の状態..."_s, u"FeedServer"_s, this, &serverButton);
     connect(serverButton, &QPushButton::clicked, this, &FeedDialog::serverAsked);
 
-    auto *importBox = new QGroupBox(u"ほかのカレンダーから取り込む"_s, this);
-    auto *importAbout =
-        new QLabel(u"Googleカレンダーやスマートフォンから書き出した .ics ファイルの予定を、"
-                   u"その日の予定に1行ずつ（時刻のある予定は時刻、件名の順に）加えます。"
-                   u"時刻は日本時間に直します。同じファイルをもう一度取り込んでも、同じ行は加えません。"_s,
-                   importBox);
-    importAbout->setWordWrap(true);
-    auto *importButton = new QPushButton(u"ファイルを選んで取り込む..."_s, importBox);
-    importButton->setObjectName(u"FeedImport"_s);
-    auto *importLayout = new QVBoxLayout(importBox);
-    importLayout->addWidget(importAbout);
-    importLayout->addWidget(importButton, 0, Qt::AlignLeft);
+    QPushButton *importButton = nullptr;
+    auto *importBox =
+        explainedButton(u"ほかのカレンダーから取り込む"_s,
+                        u"Googleカレンダーやスマートフォンから書き出した .ics ファイルの予定を、"
+                        u"その日の予定に1行ずつ（時刻のある予定は時刻、件名の順に）加えます。"
+                        u"時刻は日本時間に直します。同じファイルをもう一度取り込んでも、同じ行は加えません。"_s,
+                        u"ファイルを選んで取り込む..."_s, u"FeedImport"_s, this, &importButton);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(u"閉じる"_s);
