@@ -1,12 +1,12 @@
 #include "calendar/widgets/MonthView.h"
 
 #include "calendar/model/Holidays.h"
-#include "calendar/model/TextFit.h"
-#include "calendar/widgets/Colours.h"
 #include "calendar/widgets/FrameLight.h"
 #include "calendar/widgets/MonthGridWidget.h"
+#include "calendar/widgets/TextFit.h"
 #include "common/DateText.h"
 #include "platform/AccessibleNames.h"
+#include "platform/Colours.h"
 
 #include <QLabel>
 #include <QMenu>
