@@ -55,25 +55,26 @@ int main(int argc, char *argv[])
     const qint64 feedBytes = QFileInfo(FeedFiles::path(data, NoteFeed::Kind::Schedule)).size() +
                              QFileInfo(FeedFiles::path(data, NoteFeed::Kind::Diary)).size();
 
-    MonthStore store(data, prompt, u"bench"_s);
+    MonthStore store(data);
+    qsizetype news = 0; // what the store would have the user read
     store.selectDay(QDate(2025, 6, 15), QString(), QString());
     FeedUpdater updater(data);
     std::vector<double> saves, wakes, looks;
     for (int run = 0; run < kRuns; ++run) {
         store.storePanes(store.schedulePane() + u"x"_s, store.diaryPane());
         timer.start();
-        store.writeMonth();
+        news += store.save().news.size();
         saves.push_back(msSince(timer));
 
         store.storePanes(store.schedulePane() + u"y"_s, store.diaryPane());
         timer.start();
-        store.writeMonth();
+        news += store.save().news.size();
         updater.request();
         wakes.push_back(msSince(timer));
 
         // The thread's look, timed on its own once the month is on disk.
         store.storePanes(store.schedulePane() + u"z"_s, store.diaryPane());
-        store.writeMonth();
+        news += store.save().news.size();
         timer.start();
         const FeedOutcome look = feed.update();
         looks.push_back(msSince(timer));
@@ -93,5 +94,5 @@ int main(int argc, char *argv[])
         save, wake, wake - save, (wake - save) / kBudgetMs, kBudgetMs);
     std::printf("feed: the look after a save in the feed's thread %.2f ms (%.2f of the %.0f ms budget)\n", look,
                 look / kBudgetMs, kBudgetMs);
-    return prompt.boxes == 0 ? 0 : 1;
+    return prompt.boxes == 0 && news == 0 ? 0 : 1;
 }

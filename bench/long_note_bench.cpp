@@ -107,11 +107,9 @@ int main(int argc, char *argv[])
     std::printf("a note of one line of %lld characters (%.1f MB in the month file), offscreen\n",
                 static_cast<long long>(length), double(QFileInfo(data + u"/202606"_s).size()) / 1e6);
     report("opening its month (load, fill, draw)", median(runs, [&] {
-               window.setCurrentDate(QDate(2026, runs % 2 ? 5 : 7, 10));
-               window.drawMonth();
+               window.showDay(QDate(2026, runs % 2 ? 5 : 7, 10));
                QCoreApplication::processEvents();
-               window.setCurrentDate(QDate(2026, 6, 10));
-               window.drawMonth();
+               window.showDay(QDate(2026, 6, 10));
            }));
     schedule->setFocus();
     schedule->moveCursor(QTextCursor::End);
@@ -128,8 +126,7 @@ int main(int argc, char *argv[])
            }));
     std::printf("a person of %lld characters from the address book\n", static_cast<long long>(length * 3 / 10));
     report("pasting it into an empty day", median(runs, [&] {
-               window.setCurrentDate(QDate(2026, 6, 11));
-               window.drawMonth();
+               window.showDay(QDate(2026, 6, 11));
                schedule->setFocus();
                window.handleKey(123, 1);
            }));

@@ -93,8 +93,7 @@ int main(int argc, char *argv[])
     }
 
     const auto browse = [&](const QDate &date) {
-        window.setCurrentDate(date);
-        window.drawMonth();
+        window.showDay(date);
         // What the event loop does next: the updates the switch asked for are painted.
         QCoreApplication::processEvents();
     };

@@ -115,17 +115,18 @@ int main(int argc, char *argv[])
 
     BenchSupport::CountingPrompt prompt;
     BenchSupport::CountingLauncher launcher;
-    MonthStore store(data, prompt, u"t"_s);
+    MonthStore store(data);
     const QDate day(2026, 6, 15);
-    store.selectDay(day, QString(), QString());
+    if (!store.selectDay(day, QString(), QString()).news.isEmpty())
+        ++prompt.boxes;
     const auto load = [&](const QDate &date) -> const MonthTables * {
-        return store.selectDay(date, store.schedulePane(), store.diaryPane()) ? &store.tables : nullptr;
+        return store.selectDay(date, store.schedulePane(), store.diaryPane()).kept ? &store.tables() : nullptr;
     };
     const SheetGeometry geometry = PrintDispatch::lookup(Sheet::Year, 0)->geometry;
     const auto source = [&] {
         SheetSource s;
         s.currentDate = day;
-        s.tables = &store.tables;
+        s.tables = &store.tables();
         return s;
     };
 

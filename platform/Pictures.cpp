@@ -147,7 +147,7 @@ QIcon applicationIcon()
         const QByteArray bytes = raw.uncompressedData();
         if (bytes.size() != qsizetype(pixels) * pixels * 4)
             continue;
-        const QImage image(reinterpret_cast<const uchar *>(bytes.constData()), pixels, pixels, pixels * 4,
+        const QImage image(reinterpret_cast<const uchar *>(bytes.constData()), pixels, pixels, qsizetype(pixels) * 4,
                            QImage::Format_RGBA8888);
         icon.addPixmap(QPixmap::fromImage(image));
     }

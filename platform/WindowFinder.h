@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QObject;
+
 // Reaching a window of this or another program by its exact title (see TitledWindow). Every call waits at most its
 // timeout; while it waits, this program's own titled windows still serve requests, so A asking B while B asks A
 // does not lock up. Input from the user waits meanwhile.
@@ -27,6 +29,11 @@ std::optional<quint32> sendText(const QString &title, const QString &text, int t
 
 // <runtime folder>/<SHA-256 of the UTF-8 title in lower-case hex>.
 QString socketPath(const QString &title);
+
+// The same without waiting (see WindowFinderLater.cpp): done runs once, from the event loop and never within the
+// call, with whether the window is there, or came to the front. Nothing runs once context is deleted.
+void existsLater(const QString &title, int timeoutMs, QObject *context, const std::function<void(bool)> &done);
+void bringToFrontLater(const QString &title, int timeoutMs, QObject *context, const std::function<void(bool)> &done);
 
 // Polls condition until it holds or timeoutMs has passed, while this program's own windows keep answering
 // requests and repainting; user input waits.

@@ -44,8 +44,7 @@ bool take(MonthTables &tables, const Incoming &item, IncomingNotes::Outcome &out
 
 namespace IncomingNotes {
 
-Outcome apply(const QList<Incoming> &items, const QString &dataFolder, MonthStore &shown, Prompt &prompt,
-              const QString &messageTitle)
+Outcome apply(const QList<Incoming> &items, const QString &dataFolder, MonthStore &shown)
 {
     Outcome outcome;
     outcome.done.fill(Incoming::Applied::Failed, items.size());
@@ -56,26 +55,31 @@ Outcome apply(const QList<Incoming> &items, const QString &dataFolder, MonthStor
         const QDate first = items[it.value().constFirst()].day;
         std::unique_ptr<MonthStore> own;
         MonthStore *store = &shown;
-        if (it.key() != shown.monthKey) {
-            own = std::make_unique<MonthStore>(dataFolder, prompt, messageTitle);
-            own->selectDay(QDate(first.year(), first.month(), 1), QString(), QString());
+        if (it.key() != shown.monthKey()) {
+            own = std::make_unique<MonthStore>(dataFolder);
+            outcome.news += own->selectDay(QDate(first.year(), first.month(), 1), QString(), QString()).news;
             store = own.get();
         }
         if (!store->isEditable())
             continue;
+        MonthTables tables = store->tables();
         bool changed = false;
         QList<bool> changes;
         for (const qsizetype i : it.value()) {
-            changes.append(take(store->tables, items[i], outcome));
+            changes.append(take(tables, items[i], outcome));
             changed = changed || changes.constLast();
         }
-        QString why;
-        // The shown month keeps what it took when the write fails: it goes with the next save, and the server's
-        // version is merged again then, which adds nothing twice.
-        if (changed && !store->writeQuietly(&why)) {
-            if (outcome.failure.isEmpty())
-                outcome.failure = why;
-            continue;
+        if (changed) {
+            store->setTables(tables);
+            // The write is quiet: only its failure goes back, and the caller says it in its own words. The shown
+            // month keeps what it took when the write fails: it goes with the next save, and the server's version
+            // is merged again then, which adds nothing twice.
+            const MonthOutcome saved = store->save();
+            if (!saved.kept) {
+                if (!outcome.failure && saved.failure())
+                    outcome.failure = *saved.failure();
+                continue;
+            }
         }
         for (qsizetype n = 0; n < it.value().size(); ++n)
             outcome.done[it.value()[n]] = changes[n] ? Incoming::Applied::Changed : Incoming::Applied::Same;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "calendar/caldav/Incoming.h"
+#include "calendar/model/MonthNews.h"
 
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class MonthStore;
-class Prompt;
 
 // What the server brought, into the month files through a month store, as typing would reach them: the store's
 // look at the disk first (another computer's words), its backup, its checked write. The shown month goes through
@@ -18,10 +20,12 @@ struct Outcome
     QList<Incoming::Applied> done; // per item
     QList<QDate> changed;          // days whose notes changed
     QList<QDate> both;             // days where both sides changed the same words: both stand, marked
-    QString failure;               // the system's reason for the first month that could not be written
+    // What reading another month found for the user (a damaged file, its backup), in order; the caller words it.
+    QList<MonthNews> news;
+    // The first month that could not be written; the caller says it in its own words.
+    std::optional<MonthNews> failure;
 };
 
-Outcome apply(const QList<Incoming> &items, const QString &dataFolder, MonthStore &shown, Prompt &prompt,
-              const QString &messageTitle);
+Outcome apply(const QList<Incoming> &items, const QString &dataFolder, MonthStore &shown);
 
 } // namespace IncomingNotes

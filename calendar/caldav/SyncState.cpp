@@ -62,7 +62,7 @@ SyncState SyncState::load(const QString &file)
         const QJsonObject o = it.value().toObject();
         state.foreign.insert(it.key(), {o.value(u"etag"_s).toString().toUtf8(), o.value(u"uid"_s).toString()});
     }
-    for (const QJsonValue &uid : root.value(u"taken"_s).toArray())
+    for (const auto &uid : root.value(u"taken"_s).toArray())
         state.taken.insert(uid.toString());
     return state;
 }

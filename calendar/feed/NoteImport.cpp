@@ -42,8 +42,8 @@ Preview preview(const IcsImport::Parsed &parsed, const QString &dataFolder, cons
     const QMap<QString, DayLines> months = byMonth(parsed);
     for (auto it = months.cbegin(); it != months.cend(); ++it) {
         MonthTables tables;
-        if (it.key() == shown.monthKey) {
-            tables = shown.tables;
+        if (it.key() == shown.monthKey()) {
+            tables = shown.tables();
         } else if (const auto bytes = FileIo::readAll(dataFolder + u'/' + it.key(), MonthFile::kMaxBytes)) {
             // A month that does not read as one is left to the store, which recovers it before anything is added.
             MonthFile::fromLines(MonthFile::linesOf(*bytes), tables);
@@ -56,31 +56,36 @@ Preview preview(const IcsImport::Parsed &parsed, const QString &dataFolder, cons
     return preview;
 }
 
-Outcome apply(const IcsImport::Parsed &parsed, const QString &dataFolder, MonthStore &shown, Prompt &prompt,
-              const QString &messageTitle)
+Outcome apply(const IcsImport::Parsed &parsed, const QString &dataFolder, MonthStore &shown,
+              const std::function<void(const QList<MonthNews> &)> &tell)
 {
     Outcome outcome;
     const QMap<QString, DayLines> months = byMonth(parsed);
+    // Adds the month's lines and saves; false when they are not saved.
+    const auto addAndSave = [&](MonthStore &store, const DayLines &dayLines, int &days, int &lines) {
+        MonthTables tables = store.tables();
+        addTo(tables, dayLines, days, lines);
+        if (lines == 0)
+            return true;
+        store.setTables(tables);
+        const MonthOutcome saved = store.save();
+        tell(saved.news);
+        return saved.kept;
+    };
     for (auto it = months.cbegin(); it != months.cend(); ++it) {
         int days = 0;
         int lines = 0;
-        if (it.key() == shown.monthKey) {
-            addTo(shown.tables, it.value(), days, lines);
-            if (lines > 0 && !shown.writeMonth()) {
+        if (it.key() == shown.monthKey()) {
+            if (!addAndSave(shown, it.value(), days, lines)) {
                 // The lines stay shown and are saved with the next save; they are not counted as written.
                 outcome.failedMonths.append(it.key());
                 continue;
             }
         } else {
-            MonthStore store(dataFolder, prompt, messageTitle);
+            MonthStore store(dataFolder);
             const QDate first = it.value().firstKey();
-            store.selectDay(QDate(first.year(), first.month(), 1), QString(), QString());
-            if (!store.isEditable()) {
-                outcome.failedMonths.append(it.key());
-                continue;
-            }
-            addTo(store.tables, it.value(), days, lines);
-            if (lines > 0 && !store.writeMonth()) {
+            tell(store.selectDay(QDate(first.year(), first.month(), 1), QString(), QString()).news);
+            if (!store.isEditable() || !addAndSave(store, it.value(), days, lines)) {
                 outcome.failedMonths.append(it.key());
                 continue;
             }

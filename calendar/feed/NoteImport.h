@@ -5,8 +5,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class MonthStore;
-class Prompt;
+struct MonthNews;
 
 // Imported events into the month files: first what would change, then the change.
 namespace NoteImport {
@@ -29,8 +31,9 @@ struct Outcome
 };
 
 // Adds the lines to each month through a month store, as typing would: its backup, its merge with what another
-// computer wrote, its checked write. The shown month goes through the window's store.
-Outcome apply(const IcsImport::Parsed &parsed, const QString &dataFolder, MonthStore &shown, Prompt &prompt,
-              const QString &messageTitle);
+// computer wrote, its checked write. The shown month goes through the window's store. tell gets each step's news
+// for the user as it happens.
+Outcome apply(const IcsImport::Parsed &parsed, const QString &dataFolder, MonthStore &shown,
+              const std::function<void(const QList<MonthNews> &)> &tell);
 
 } // namespace NoteImport

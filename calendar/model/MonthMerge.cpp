@@ -7,14 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace MonthMerge {
 
-QString dayNames(const QList<int> &days)
-{
-    QStringList names;
-    for (const int day : days)
-        names.append(u"%1日"_s.arg(day));
-    return names.join(u'、');
-}
-
 QString joinDayMarks(const QString &ours, const QString &theirs)
 {
     const DayMark mine = DayMark::parse(ours);

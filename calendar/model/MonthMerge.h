@@ -20,9 +20,6 @@ struct Result
 Result merge(const MonthTables &base, const MonthTables &ours, const MonthTables &theirs,
              TextMerge::Base trust = TextMerge::Base::Common);
 
-// The days as the user is told them: "12日、15日".
-QString dayNames(const QList<int> &days);
-
 // Two day settings both changed: one setting holding both texts, in our colour.
 QString joinDayMarks(const QString &ours, const QString &theirs);
 

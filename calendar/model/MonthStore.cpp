@@ -7,7 +7,6 @@
 #include "common/TextFile.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,18 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kDamaged = u"データファイルが破損しています"_s;
-const QString kMissing = u"データファイルが見つかりません"_s;
-const QString kFromBackup = u"直近のバックアップファイルから読み込みます"_s;
-const QString kKeptAside = u"破損したファイルは次の場所に残しました:\n%1"_s;
-const QString kSystemError = u"*** シ ス テ ム エ ラ ー で す ***"_s;
-const QString kWriteFailed = u"データファイルを保存できませんでした"_s;
-const QString kBackupFailed = u"バックアップファイルを保存できませんでした"_s;
-const QString kAsideFailed = u"破損したデータファイルをBakフォルダーに残せないため、このファイルには保存しません"_s;
-const QString kUnreadable = u"データファイルを読み込めませんでした"_s;
-const QString kNotShown = u"ファイルはそのままにして、この月の予定と日記は表示も保存もしません。"
-                          u"\n別の月へ移ってから戻ると、もう一度読み込みます。"_s;
-const QString kUnreadableNotSaved = u"読み込めなかった月には保存しません"_s;
 // A second attempt this soon after the box of the same failure is that failure, not a new one.
 constexpr qint64 kSameFailureMs = 2000;
 
@@ -58,30 +45,24 @@ QByteArray MonthStore::stampOf(const QString &path)
            QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(info.st_mtim.tv_nsec));
 }
 
-MonthStore::MonthStore(const QString &dataFolder, Prompt &prompt, const QString &messageTitle)
-    : m_dataFolder(dataFolder), m_prompt(prompt), m_title(messageTitle)
+MonthStore::MonthStore(const QString &dataFolder) : m_dataFolder(dataFolder)
 {}
 
-MonthStore::NoticeHold::~NoticeHold()
+MonthNews &MonthStore::note(MonthNews::Kind kind)
 {
-    if (--m_store.m_holds == 0)
-        m_store.showHeld();
+    MonthNews news;
+    news.kind = kind;
+    news.monthKey = m_monthKey;
+    m_news.append(news);
+    return m_news.last();
 }
 
-void MonthStore::tell(const QString &text, BoxIcon icon)
+MonthOutcome MonthStore::outcome(bool kept)
 {
-    MessageBoxText box{m_title, text, icon};
-    if (m_holds > 0)
-        m_held.append(box);
-    else
-        m_prompt.ask(box);
-}
-
-void MonthStore::showHeld()
-{
-    // A box may serve events that hold and release again; each box is taken off the list before it opens.
-    while (m_holds == 0 && !m_held.isEmpty())
-        m_prompt.ask(m_held.takeFirst());
+    MonthOutcome result;
+    result.kept = kept;
+    result.news = std::exchange(m_news, {});
+    return result;
 }
 
 QString MonthStore::monthFile(const QString &key) const
@@ -96,48 +77,62 @@ QString MonthStore::monthBackup(const QString &key) const
 
 void MonthStore::storePanes(const QString &schedulePane, const QString &diaryPane)
 {
-    if (monthKey.isEmpty())
+    if (m_monthKey.isEmpty())
         return;
-    tables.scheduleText[shownDay] = FieldEscape::paneToStored(schedulePane);
-    tables.diaryText[shownDay] = FieldEscape::paneToStored(diaryPane);
+    m_tables.scheduleText[m_shownDay] = FieldEscape::paneToStored(schedulePane);
+    m_tables.diaryText[m_shownDay] = FieldEscape::paneToStored(diaryPane);
+}
+
+void MonthStore::setDayMark(int day, const QString &mark)
+{
+    if (!m_monthKey.isEmpty() && day > 0 && day < MonthTables::kSlots)
+        m_tables.dayMarkText[day] = mark;
+}
+
+void MonthStore::setTables(const MonthTables &tables)
+{
+    if (!m_monthKey.isEmpty())
+        m_tables = tables;
 }
 
 QString MonthStore::schedulePane() const
 {
-    return FieldEscape::storedToPane(tables.scheduleText[shownDay]);
+    return FieldEscape::storedToPane(m_tables.scheduleText[m_shownDay]);
 }
 
 QString MonthStore::diaryPane() const
 {
-    return FieldEscape::storedToPane(tables.diaryText[shownDay]);
+    return FieldEscape::storedToPane(m_tables.diaryText[m_shownDay]);
 }
 
 QDate MonthStore::shownDate() const
 {
-    return QDate(monthKey.left(4).toInt(), monthKey.mid(4, 2).toInt(), shownDay);
+    if (m_monthKey.isEmpty())
+        return {};
+    return QDate(m_monthKey.left(4).toInt(), m_monthKey.mid(4, 2).toInt(), m_shownDay);
 }
 
-bool MonthStore::selectDay(const QDate &date, const QString &schedulePane, const QString &diaryPane)
+MonthOutcome MonthStore::selectDay(const QDate &date, const QString &schedulePane, const QString &diaryPane)
 {
     const QString key = DateText::monthKey(date);
     storePanes(schedulePane, diaryPane);
-    if (key != monthKey) {
-        if (!monthKey.isEmpty() && !writeMonth())
-            return false;
-        monthKey = key;
+    if (key != m_monthKey) {
+        if (!m_monthKey.isEmpty() && !write())
+            return outcome(false);
+        m_monthKey = key;
         m_versionsSeen.clear();
         m_damagedOnDisk = false;
         m_unreadable = false;
         loadWithRecovery();
     }
-    shownDay = date.day();
-    return true;
+    m_shownDay = date.day();
+    return outcome(true);
 }
 
 void MonthStore::loadWithRecovery()
 {
     recover();
-    m_linesLoaded = MonthFile::toLines(tables);
+    m_linesLoaded = MonthFile::toLines(m_tables);
     m_linesSynced = m_linesLoaded;
     m_notesChanged = false;
 }
@@ -145,17 +140,17 @@ void MonthStore::loadWithRecovery()
 void MonthStore::remember(const QByteArray &stamp)
 {
     m_stampOnDisk = stamp;
-    m_linesSynced = MonthFile::toLines(tables);
+    m_linesSynced = MonthFile::toLines(m_tables);
     rememberVersion(m_linesOnDisk);
 }
 
 void MonthStore::recover()
 {
-    const QString backup = monthBackup(monthKey);
+    const QString backup = monthBackup(m_monthKey);
     QByteArray bytes;
     QStringList lines;
-    QString error;
-    const Read read = readMonth(&bytes, &lines, &error);
+    Failure failure;
+    const Read read = readMonth(&bytes, &lines, &failure);
     if (read == Read::Loaded) {
         refreshBackup(bytes);
         return;
@@ -163,7 +158,10 @@ void MonthStore::recover()
     if (read == Read::Unreadable) {
         // Not damaged: the file may read well next time. Nothing is shown for it, so nothing can be typed into it.
         m_unreadable = true;
-        tell(kUnreadable + u'\n' + error + u'\n' + kNotShown, BoxIcon::Error);
+        MonthNews &news = note(MonthNews::Kind::Unreadable);
+        news.reason = failure.reason;
+        news.path = failure.path;
+        news.errorNumber = failure.errorNumber;
         return;
     }
     const bool missing = read == Read::Missing;
@@ -171,43 +169,46 @@ void MonthStore::recover()
         return;
 
     // The backup is read first: a damaged month is moved only when there is something to put in its place.
-    MonthTables damagedTables = tables;
+    MonthTables damagedTables = m_tables;
     QByteArray backupBytes;
     QStringList backupLines;
     QString backupError;
     if (!loadFrom(backup, &backupBytes, &backupLines, &backupError)) {
-        tables = damagedTables;
-        QString text = missing ? kMissing : kDamaged;
-        if (read == Read::Damaged && !error.isEmpty())
-            text += u'\n' + error;
-        if (QFileInfo::exists(backup))
-            text += u"\n"_s + kSystemError + (backupError.isEmpty() ? QString() : u'\n' + backupError);
-        tell(text, BoxIcon::Warning);
+        m_tables = damagedTables;
+        MonthNews &news = note(MonthNews::Kind::NotRecovered);
+        news.missing = missing;
+        news.reason = failure.reason;
+        news.backupExists = QFileInfo::exists(backup);
+        news.backupReason = backupError;
         return;
     }
-    QString text = (missing ? kMissing : kDamaged) + u'\n' + kFromBackup;
-    QString asideError;
-    if (!missing && !keepDamagedAside(&asideError)) {
+    Failure asideFailure;
+    if (!missing && !keepDamagedAside(&asideFailure)) {
         // The damaged file stays where it is; the notes come from the backup without touching it.
-        tell(text, BoxIcon::Warning);
-        tell(kAsideFailed + u'\n' + asideError, BoxIcon::Error);
+        note(MonthNews::Kind::FromBackup).missing = missing;
+        MonthNews &news = note(MonthNews::Kind::AsideFailed);
+        news.reason = asideFailure.reason;
+        news.path = asideFailure.path;
+        news.errorNumber = asideFailure.errorNumber;
         return;
     }
-    if (!missing)
-        text += u'\n' + kKeptAside.arg(QDir::toNativeSeparators(m_asidePath));
-    tell(text, BoxIcon::Warning);
-    if (!FileIo::writeAll(monthFile(monthKey), backupBytes, &error)) {
+    MonthNews &news = note(MonthNews::Kind::FromBackup);
+    news.missing = missing;
+    news.movedAside = !missing;
+    news.keptAt = m_asidePath;
+    QString error;
+    if (!FileIo::writeAll(monthFile(m_monthKey), backupBytes, &error)) {
         // The notes are still shown from the backup; the next save writes them to the month file.
-        tell(kSystemError + u'\n' + error, BoxIcon::Error);
+        note(MonthNews::Kind::RestoreFailed).reason = error;
         return;
     }
     m_linesOnDisk = backupLines;
-    m_stampOnDisk = stampOf(monthFile(monthKey));
+    m_stampOnDisk = stampOf(monthFile(m_monthKey));
 }
 
-MonthStore::Read MonthStore::readMonth(QByteArray *bytes, QStringList *lines, QString *error)
+MonthStore::Read MonthStore::readMonth(QByteArray *bytes, QStringList *lines, Failure *failure)
 {
-    const QString file = monthFile(monthKey);
+    const QString file = monthFile(m_monthKey);
     m_linesOnDisk.clear();
     m_stampOnDisk.clear();
     // Only a file that is surely not there is missing; a failing look-up is a failing read.
@@ -216,22 +217,23 @@ MonthStore::Read MonthStore::readMonth(QByteArray *bytes, QStringList *lines, QS
     };
     if (::lstat(QFile::encodeName(file).constData(), &info) != 0) {
         const int why = errno;
-        tables.clear();
+        m_tables.clear();
         if (why == ENOENT)
             return Read::Missing;
-        *error = u"ファイル %1 を開けません: %2"_s.arg(QDir::toNativeSeparators(file), FileIo::reason(why));
+        failure->path = file;
+        failure->errorNumber = why;
         return Read::Unreadable;
     }
-    FileIo::ReadFailure failure = FileIo::ReadFailure::None;
+    FileIo::ReadFailure readFailure = FileIo::ReadFailure::None;
     const QByteArray stamp = stampOf(file);
-    if (loadFrom(file, bytes, lines, error, &failure)) {
+    if (loadFrom(file, bytes, lines, &failure->reason, &readFailure)) {
         m_linesOnDisk = *lines;
         m_stampOnDisk = stamp;
         rememberVersion(m_linesOnDisk);
         return Read::Loaded;
     }
     // A file that was read but does not hold a month is damaged; one that could not be read is not.
-    if (failure == FileIo::ReadFailure::Unreadable)
+    if (readFailure == FileIo::ReadFailure::Unreadable)
         return Read::Unreadable;
     m_damagedOnDisk = true;
     return Read::Damaged;
@@ -239,9 +241,9 @@ MonthStore::Read MonthStore::readMonth(QByteArray *bytes, QStringList *lines, QS
 
 void MonthStore::refreshBackup(const QByteArray &bytes)
 {
-    const QString backup = monthBackup(monthKey);
+    const QString backup = monthBackup(m_monthKey);
     // An empty month never replaces a backup that holds notes: it was written, not typed.
-    if (holdsNothing(tables) && QFileInfo::exists(backup))
+    if (holdsNothing(m_tables) && QFileInfo::exists(backup))
         return;
     // A backup that already holds these bytes stays as it is: browsing the months writes nothing.
     if (FileIo::readAll(backup, MonthFile::kMaxBytes) == bytes)
@@ -251,27 +253,29 @@ void MonthStore::refreshBackup(const QByteArray &bytes)
         return;
     // A read-only data folder would say so on every visit; once a run is enough.
     if (!m_backupFailureTold)
-        tell(kBackupFailed + u'\n' + error, BoxIcon::Warning);
+        note(MonthNews::Kind::BackupFailed).reason = error;
     m_backupFailureTold = true;
 }
 
-bool MonthStore::keepDamagedAside(QString *error)
+bool MonthStore::keepDamagedAside(Failure *failure)
 {
-    const QString file = monthFile(monthKey);
+    const QString file = monthFile(m_monthKey);
     if (!QFileInfo::exists(file)) {
         m_damagedOnDisk = false;
         return true;
     }
     const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
-    QString aside = m_dataFolder + u"/Bak/"_s + monthKey + u"-damaged-"_s + stamp;
+    QString aside = m_dataFolder + u"/Bak/"_s + m_monthKey + u"-damaged-"_s + stamp;
     for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = m_dataFolder + u"/Bak/"_s + monthKey + u"-damaged-"_s + stamp + u"-"_s + QString::number(n);
+        aside = m_dataFolder + u"/Bak/"_s + m_monthKey + u"-damaged-"_s + stamp + u"-"_s + QString::number(n);
     // Moved, not copied: a damaged file may be far too large to read, and a rename leaves it whole.
     if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) != 0) {
         const int why = errno;
-        if (why != EXDEV || !FileIo::copy(file, aside, MonthFile::kMaxBytes, error)) {
-            if (why != EXDEV && error)
-                *error = u"ファイル %1 を移動できません: %2"_s.arg(QDir::toNativeSeparators(file), FileIo::reason(why));
+        if (why != EXDEV || !FileIo::copy(file, aside, MonthFile::kMaxBytes, &failure->reason)) {
+            if (why != EXDEV) {
+                failure->path = file;
+                failure->errorNumber = why;
+            }
             return false;
         }
     }
@@ -284,7 +288,7 @@ bool MonthStore::loadFrom(const QString &path, QByteArray *bytes, QStringList *l
                           FileIo::ReadFailure *failure)
 {
     // A failed read never leaves another month's notes behind: the tables hold this file's or nothing.
-    tables.clear();
+    m_tables.clear();
     QString why;
     std::optional<QByteArray> read = FileIo::readAll(path, MonthFile::kMaxBytes, &why, failure);
     if (error)
@@ -297,7 +301,7 @@ bool MonthStore::loadFrom(const QString &path, QByteArray *bytes, QStringList *l
         return false;
     }
     QStringList fileLines = MonthFile::linesOf(*read);
-    const bool whole = MonthFile::fromLines(fileLines, tables);
+    const bool whole = MonthFile::fromLines(fileLines, m_tables);
     if (error && !whole)
         error->clear();
     if (lines)
@@ -307,60 +311,35 @@ bool MonthStore::loadFrom(const QString &path, QByteArray *bytes, QStringList *l
     return whole;
 }
 
-bool MonthStore::loadMonth()
+MonthOutcome MonthStore::save()
 {
-    QByteArray bytes;
-    QStringList lines;
-    QString error;
-    const Read read = readMonth(&bytes, &lines, &error);
-    if (read == Read::Loaded)
-        refreshBackup(bytes);
-    m_unreadable = read == Read::Unreadable;
-    m_linesLoaded = MonthFile::toLines(tables);
-    m_linesSynced = m_linesLoaded;
-    return read == Read::Loaded || read == Read::Missing;
+    const bool kept = write();
+    return outcome(kept);
 }
 
-bool MonthStore::writeMonth()
+bool MonthStore::write()
 {
-    QString why;
-    return write(&why);
-}
-
-bool MonthStore::writeQuietly(QString *why)
-{
-    // Held and dropped: the caller tells it in its own words.
-    const qsizetype before = m_held.size();
-    ++m_holds;
-    const bool written = write(why);
-    m_held.resize(before);
-    --m_holds;
-    return written;
-}
-
-bool MonthStore::write(QString *why)
-{
-    if (monthKey.isEmpty())
+    if (m_monthKey.isEmpty())
         return true;
     if (m_unreadable) {
-        if (holdsNothing(tables))
+        if (holdsNothing(m_tables))
             return true;
-        *why = kWriteFailed + u'\n' + kUnreadableNotSaved;
-        tell(*why, BoxIcon::Error);
+        note(MonthNews::Kind::WriteFailed).refusal = MonthNews::Refusal::UnreadableMonth;
         return false;
     }
-    const QString file = monthFile(monthKey);
-    QStringList lines = MonthFile::toLines(tables);
+    const QString file = monthFile(m_monthKey);
+    QStringList lines = MonthFile::toLines(m_tables);
     if (meetDisk(&lines, true) == DiskCheck::Taken)
         return true;
     const bool exists = QFileInfo::exists(file);
     if (lines == m_linesOnDisk && !m_damagedOnDisk && exists)
         return true;
     const bool untouched = lines == m_linesLoaded;
-    QString error;
-    if (m_damagedOnDisk && !keepDamagedAside(&error)) {
-        error = kAsideFailed + u'\n' + error;
-    } else if (TextFile::writeLines(file, lines, &error)) {
+    Failure failure;
+    MonthNews::Refusal refusal = MonthNews::Refusal::None;
+    if (m_damagedOnDisk && !keepDamagedAside(&failure)) {
+        refusal = MonthNews::Refusal::DamagedNotAside;
+    } else if (TextFile::writeLines(file, lines, &failure.reason)) {
         m_linesOnDisk = std::move(lines);
         remember(stampOf(file));
         m_failedLines.clear();
@@ -369,15 +348,20 @@ bool MonthStore::write(QString *why)
     // The old file is still there, as last read or written: it stays the base a later change on disk is merged
     // against, so the next save merges only what really changed there.
     // A month that never had a file nor a note needs none: a read-only folder must not hold the user in it.
-    if (untouched && !exists && holdsNothing(tables))
+    if (untouched && !exists && holdsNothing(m_tables))
         return true;
-    *why = kWriteFailed + u'\n' + error;
-    const bool sameFailure = lines == m_failedLines && error == m_failedWhy && m_failureTold.isValid() &&
-                             m_failureTold.elapsed() < kSameFailureMs;
-    if (!sameFailure) {
-        tell(*why, BoxIcon::Error);
+    MonthNews &news = note(MonthNews::Kind::WriteFailed);
+    news.refusal = refusal;
+    news.reason = failure.reason;
+    news.path = failure.path;
+    news.errorNumber = failure.errorNumber;
+    const QString why = QString::number(int(refusal)) + u'\n' + failure.reason + u'\n' + failure.path + u'\n' +
+                        QString::number(failure.errorNumber);
+    news.repeated = lines == m_failedLines && why == m_failedWhy && m_failureTold.isValid() &&
+                    m_failureTold.elapsed() < kSameFailureMs;
+    if (!news.repeated) {
         m_failedLines = lines;
-        m_failedWhy = error;
+        m_failedWhy = why;
         m_failureTold.start();
     }
     // What was loaded and not changed is still where it came from: leaving loses nothing.

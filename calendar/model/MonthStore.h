@@ -1,8 +1,8 @@
 #pragma once
 
+#include "calendar/model/MonthNews.h"
 #include "calendar/model/MonthTables.h"
 #include "common/FileIo.h"
-#include "platform/Prompt.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -12,49 +12,50 @@
 
 #include <utility>
 
-// The loaded month with its file, its backup and the recovery from a damaged file.
+// The loaded month with its file, its backup and the recovery from a damaged file. It says what happened; the
+// calendar words it for the user.
 class MonthStore
 {
 public:
-    MonthStore(const QString &dataFolder, Prompt &prompt, const QString &messageTitle);
+    explicit MonthStore(const QString &dataFolder);
 
-    QString monthKey;   // yyyymm of the loaded month; empty before the first load
-    MonthTables tables; // the month tables
-    int shownDay = 1;   // the day whose notes the panes show
+    // yyyymm of the loaded month; empty before the first step.
+    const QString &monthKey() const { return m_monthKey; }
+    const MonthTables &tables() const { return m_tables; }
 
     QString monthFile(const QString &key) const;
     QString monthBackup(const QString &key) const;
 
-    // Brings the tables in line with a newly selected date. The panes still hold the notes of
-    // shownDay; they go into the tables first, the month being left is written, a new month is loaded.
-    // False when the month being left could not be written: it stays loaded (and shownDate() with it), so its
-    // notes are not dropped.
-    bool selectDay(const QDate &date, const QString &schedulePane, const QString &diaryPane);
-    // The day the panes show, in the loaded month.
+    // Brings the tables in line with a newly selected date. The panes still hold the notes of the shown day; they
+    // go into the tables first, the month being left is written, a new month is loaded. Not kept when the month
+    // being left could not be written: it stays loaded (and shownDate() with it), so its notes are not dropped.
+    MonthOutcome selectDay(const QDate &date, const QString &schedulePane, const QString &diaryPane);
+    // The day the panes show, in the loaded month; invalid before the first step.
     QDate shownDate() const;
-    // The notes of shownDay as the panes show them.
+    // The notes of the shown day as the panes show them.
     QString schedulePane() const;
     QString diaryPane() const;
     void storePanes(const QString &schedulePane, const QString &diaryPane);
+    // The day setting of a day of the loaded month (DayMark's stored form).
+    void setDayMark(int day, const QString &mark);
+    // The loaded month's notes replaced: an import adds lines to them.
+    void setTables(const MonthTables &tables);
 
     // False while the loaded month's file could not be read: nothing of it is shown, nothing may be typed for it,
     // and its file is never written. Visiting the month again reads it again.
     bool isEditable() const { return !m_unreadable; }
 
-    bool loadMonth();
-    // Writes the tables into the month file of monthKey; a failure is reported and returns false. A month that
-    // holds only what it had when it was loaded is never held back by a failed write: nothing typed is lost.
-    bool writeMonth();
-    // The same without a box: *why says what went wrong.
-    bool writeQuietly(QString *why);
+    // Writes the tables into the month file of monthKey(). A month that holds only what it had when it was loaded is
+    // never held back by a failed write (kept): nothing typed is lost.
+    MonthOutcome save();
 
     // The month file may change on disk while the month is shown: a sync engine brings another computer's notes,
     // or a second calendar on the same folder writes it. Every write first looks at the file: a change there is
     // taken as it is when nothing was typed here since, and merged with what was typed otherwise.
 
     // Takes the month file's new contents when it changed on disk and nothing was typed here since it was read or
-    // written; true when the notes changed. When something was typed, the next write merges.
-    bool takeChangesFromDisk();
+    // written (taken). When something was typed, the next write merges.
+    MonthOutcome takeChangesFromDisk();
     // Merges another version of this month (a sync engine's conflict copy) into the tables; nothing is written.
     // Returns the days where both held different notes.
     QList<int> mergeIn(const MonthTables &other);
@@ -63,34 +64,27 @@ public:
     // True once after the tables took notes from disk or a merge, so the window shows them.
     bool takeNotesChanged() { return std::exchange(m_notesChanged, false); }
 
-    // While a hold lives, the boxes of the store wait; they open when the last hold ends. A month step holds them
-    // until the panes show the new day, so events served while a box is open see a finished step.
-    class NoticeHold
-    {
-    public:
-        explicit NoticeHold(MonthStore &store) : m_store(store) { ++m_store.m_holds; }
-        ~NoticeHold();
-        NoticeHold(const NoticeHold &) = delete;
-        NoticeHold &operator=(const NoticeHold &) = delete;
-
-    private:
-        MonthStore &m_store;
-    };
-
 private:
     enum class Read { Loaded, Missing, Damaged, Unreadable };
+    // Why a read or a move failed, as MonthNews carries it.
+    struct Failure
+    {
+        QString reason;
+        QString path;
+        int errorNumber = 0;
+    };
 
     void loadWithRecovery();
     void recover();
     // Reads the month file into the tables; on Damaged they keep what was read, on Unreadable they are empty.
-    Read readMonth(QByteArray *bytes, QStringList *lines, QString *error);
+    Read readMonth(QByteArray *bytes, QStringList *lines, Failure *failure);
     void refreshBackup(const QByteArray &bytes);
     // Moves a damaged month file into Bak before anything may overwrite it; false when that failed.
-    bool keepDamagedAside(QString *error);
+    bool keepDamagedAside(Failure *failure);
     // Fills the tables from the file; *bytes and *lines get what was read.
     bool loadFrom(const QString &path, QByteArray *bytes = nullptr, QStringList *lines = nullptr,
                   QString *error = nullptr, FileIo::ReadFailure *failure = nullptr);
-    bool write(QString *why);
+    bool write();
     enum class DiskCheck { Same, Taken, Merged };
     // Compares the month file with what was last read or written before lines (the tables' lines) are written.
     // judgeNow: a save must go on, so a file that is no month is judged damaged even if it may still be written.
@@ -101,12 +95,13 @@ private:
     bool baseKeptAsCopy() const;
     // Which file a path names and how it was last changed; empty when there is none.
     static QByteArray stampOf(const QString &path);
-    void tell(const QString &text, BoxIcon icon);
-    void showHeld();
+    MonthNews &note(MonthNews::Kind kind);
+    MonthOutcome outcome(bool kept);
 
     QString m_dataFolder;
-    Prompt &m_prompt;
-    QString m_title;
+    QString m_monthKey;
+    MonthTables m_tables;
+    int m_shownDay = 1;
     // The file on disk failed to load: it is moved aside before anything overwrites it.
     bool m_damagedOnDisk = false;
     // Where the last damaged file was kept.
@@ -124,11 +119,11 @@ private:
     bool m_lookAgain = false;
     // The versions of the month file read or written here, newest last: a conflict copy went apart from one.
     QList<QStringList> m_versionsSeen;
-    // The last failed write, so a second attempt right after its box does not open another for the same failure.
+    // The last failed write, so a second attempt right after its box does not say the same failure again.
     QStringList m_failedLines;
     QString m_failedWhy;
     QElapsedTimer m_failureTold;
     bool m_backupFailureTold = false;
-    int m_holds = 0;
-    QList<MessageBoxText> m_held;
+    // What the current step found for the user.
+    QList<MonthNews> m_news;
 };

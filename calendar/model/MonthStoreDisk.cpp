@@ -8,7 +8,6 @@
 #include "common/TextMerge.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -17,14 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kMerged =
-    u"%1年%2月のデータファイルは、別の場所（同期しているほかのパソコンなど）でも変更されていました。"
-    u"\n同じ箇所が両方で書き換えられていた日があるため、その箇所は両方の内容を残して保存しました: %3"
-    u"\n\n次の行の後が別の場所で書かれた内容です:\n%4"_s;
-const QString kArrivedDamaged =
-    u"%1年%2月のデータファイルが別の場所（同期しているほかのパソコンなど）から届きましたが、"
-    u"月のデータとして読めません。\n届いたファイルは次の場所に残し、この月はここに表示している内容で保存します:\n%3"_s;
 
 // A file changed this lately may still be being written by a sync engine.
 bool changedLately(const QString &path)
@@ -38,7 +29,7 @@ bool changedLately(const QString &path)
 
 MonthStore::DiskCheck MonthStore::meetDisk(QStringList *lines, bool judgeNow)
 {
-    const QString file = monthFile(monthKey);
+    const QString file = monthFile(m_monthKey);
     const QByteArray stamp = stampOf(file);
     // A file that is gone or was moved aside keeps the notes shown here: the write puts them back.
     if (m_damagedOnDisk || stamp.isEmpty() || stamp == m_stampOnDisk)
@@ -61,20 +52,17 @@ MonthStore::DiskCheck MonthStore::meetDisk(QStringList *lines, bool judgeNow)
         // Whatever replaced the month is no month: it goes into Bak before the notes shown here are written, and
         // the user learns where, for it may hold another computer's notes.
         m_damagedOnDisk = true;
-        QString error;
-        if (keepDamagedAside(&error)) {
-            tell(kArrivedDamaged.arg(monthKey.left(4), QString::number(monthKey.mid(4, 2).toInt()),
-                                     QDir::toNativeSeparators(m_asidePath)),
-                 BoxIcon::Warning);
-        }
+        Failure failure;
+        if (keepDamagedAside(&failure))
+            note(MonthNews::Kind::ArrivedDamaged).keptAt = m_asidePath;
         return DiskCheck::Same;
     }
-    theirs.holidayText = tables.holidayText;
+    theirs.holidayText = m_tables.holidayText;
     m_notesChanged = true;
     if (*lines == m_linesSynced) {
-        tables = std::move(theirs);
+        m_tables = std::move(theirs);
         m_linesOnDisk = std::move(diskLines);
-        m_linesLoaded = MonthFile::toLines(tables);
+        m_linesLoaded = MonthFile::toLines(m_tables);
         remember(stamp);
         refreshBackup(*bytes);
         return DiskCheck::Taken;
@@ -85,55 +73,53 @@ MonthStore::DiskCheck MonthStore::meetDisk(QStringList *lines, bool judgeNow)
     if (!m_linesOnDisk.isEmpty())
         MonthFile::fromLines(m_linesOnDisk, base);
     const TextMerge::Base trust = baseKeptAsCopy() ? TextMerge::Base::Uncertain : TextMerge::Base::Common;
-    const MonthMerge::Result merged = MonthMerge::merge(base, tables, theirs, trust);
-    tables = merged.tables;
+    const MonthMerge::Result merged = MonthMerge::merge(base, m_tables, theirs, trust);
+    m_tables = merged.tables;
     // The file as it is now is what the merged lines replace; a failed write merges against it again. It is a
     // version read here: a conflict copy may grow out of it.
     m_linesOnDisk = std::move(diskLines);
     m_stampOnDisk = stamp;
     rememberVersion(m_linesOnDisk);
-    *lines = MonthFile::toLines(tables);
-    if (!merged.bothDays.isEmpty()) {
-        tell(kMerged.arg(monthKey.left(4), QString::number(monthKey.mid(4, 2).toInt()),
-                         MonthMerge::dayNames(merged.bothDays), TextMerge::kSeparator),
-             BoxIcon::Information);
-    }
+    *lines = MonthFile::toLines(m_tables);
+    if (!merged.bothDays.isEmpty())
+        note(MonthNews::Kind::Merged).days = merged.bothDays;
     return DiskCheck::Merged;
 }
 
-bool MonthStore::takeChangesFromDisk()
+MonthOutcome MonthStore::takeChangesFromDisk()
 {
-    if (monthKey.isEmpty() || m_unreadable)
-        return false;
-    QStringList lines = MonthFile::toLines(tables);
+    if (m_monthKey.isEmpty() || m_unreadable)
+        return outcome(true);
+    QStringList lines = MonthFile::toLines(m_tables);
     // Typed here since: the next write merges, so the typing is not disturbed now.
     if (lines != m_linesSynced)
-        return false;
+        return outcome(true);
     const QString asideBefore = m_asidePath;
     const DiskCheck check = meetDisk(&lines, false);
     // A damaged arrival was moved aside: the month file gets back what is shown here.
-    if (m_asidePath != asideBefore)
-        writeMonth();
-    return check == DiskCheck::Taken;
+    const bool kept = m_asidePath == asideBefore || write();
+    MonthOutcome result = outcome(kept);
+    result.taken = check == DiskCheck::Taken;
+    return result;
 }
 
 QList<int> MonthStore::mergeIn(const MonthTables &other)
 {
     MonthTables theirs = other;
-    theirs.holidayText = tables.holidayText;
+    theirs.holidayText = m_tables.holidayText;
     // A copy went apart from this month at a version not known for sure: each version read or written here, the
     // backup and the empty month are tried as an uncertain base. A base the copy did not grow out of can make words
     // look deleted here (a file the engine put in place of ours lacks them): only a merge that keeps all of both
     // counts. Of those, the one with the fewest conflicts, then the shortest, is taken: the nearer a base is to
     // where the copy went apart, the less of the copy looks new, and words both hold are not taken twice.
     QList<QStringList> bases(m_versionsSeen.crbegin(), m_versionsSeen.crend());
-    if (const auto backup = FileIo::readAll(monthBackup(monthKey), MonthFile::kMaxBytes))
+    if (const auto backup = FileIo::readAll(monthBackup(m_monthKey), MonthFile::kMaxBytes))
         bases.append(MonthFile::linesOf(*backup));
     bases.append(MonthFile::toLines(MonthTables{}));
     const auto keepsBoth = [&](const MonthTables &merged) {
         for (int d = 1; d < MonthTables::kSlots; ++d) {
             for (const auto field : {&MonthTables::scheduleText, &MonthTables::diaryText}) {
-                if (!TextMerge::keepsAll((merged.*field)[d], (tables.*field)[d]) ||
+                if (!TextMerge::keepsAll((merged.*field)[d], (m_tables.*field)[d]) ||
                     !TextMerge::keepsAll((merged.*field)[d], (theirs.*field)[d]))
                     return false;
             }
@@ -146,7 +132,7 @@ QList<int> MonthStore::mergeIn(const MonthTables &other)
         MonthTables base;
         if (!MonthFile::fromLines(lines, base))
             continue;
-        MonthMerge::Result merged = MonthMerge::merge(base, tables, theirs, TextMerge::Base::Uncertain);
+        MonthMerge::Result merged = MonthMerge::merge(base, m_tables, theirs, TextMerge::Base::Uncertain);
         if (!keepsBoth(merged.tables))
             continue;
         qsizetype size = 0;
@@ -159,15 +145,15 @@ QList<int> MonthStore::mergeIn(const MonthTables &other)
         }
     }
     if (!first)
-        first = MonthMerge::merge(MonthTables{}, tables, theirs, TextMerge::Base::Uncertain);
-    tables = first->tables;
+        first = MonthMerge::merge(MonthTables{}, m_tables, theirs, TextMerge::Base::Uncertain);
+    m_tables = first->tables;
     m_notesChanged = true;
     return first->bothDays;
 }
 
 bool MonthStore::baseKeptAsCopy() const
 {
-    for (const QString &copy : ConflictCopy::copiesOf(m_dataFolder, monthKey)) {
+    for (const QString &copy : ConflictCopy::copiesOf(m_dataFolder, m_monthKey)) {
         const auto bytes = FileIo::readAll(copy, MonthFile::kMaxBytes);
         if (bytes && MonthFile::linesOf(*bytes) == m_linesOnDisk)
             return true;

@@ -1,6 +1,6 @@
 #include "calendar/print/PanelParts.h"
 
-#include "calendar/widgets/Colours.h"
+#include "platform/Colours.h"
 
 #include <QApplication>
 #include <QKeyEvent>

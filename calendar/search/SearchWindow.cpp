@@ -1,7 +1,7 @@
 #include "calendar/search/SearchWindow.h"
 
-#include "calendar/widgets/Colours.h"
 #include "platform/AccessibleNames.h"
+#include "platform/Colours.h"
 #include "platform/Pictures.h"
 #include "platform/Prompt.h"
 #include "platform/ToolBar.h"

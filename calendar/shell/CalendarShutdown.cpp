@@ -1,6 +1,7 @@
 #include "calendar/shell/CalendarShutdown.h"
 
-#include "calendar/model/ClosingSave.h"
+#include "calendar/control/ClosingSave.h"
+#include "calendar/control/MonthNewsText.h"
 #include "calendar/model/MonthStore.h"
 #include "common/RescueFile.h"
 #include "platform/Prompt.h"
@@ -41,6 +42,13 @@ CalendarShutdown::Cause CalendarShutdown::causeNow()
     return ShutdownRule::pending() ? Cause::System : Cause::User;
 }
 
+bool CalendarShutdown::saveTelling()
+{
+    const MonthOutcome saved = m_store->save();
+    MonthNewsText::tell(m_prompt, m_title, saved.news);
+    return saved.kept;
+}
+
 bool CalendarShutdown::shutDown(Cause cause)
 {
     if (m_over || !m_store)
@@ -51,7 +59,7 @@ bool CalendarShutdown::shutDown(Cause cause)
     m_steps.takePanes();
     const bool saved = cause == Cause::User
                            ? ClosingSave::saveForUserClose(*m_store, m_prompt, m_title, m_appDataFolder)
-                           : m_store->writeMonth();
+                           : saveTelling();
     if (!saved) {
         if (cause == Cause::User) {
             // The user can still copy the notes or free some room and close again.
@@ -59,7 +67,7 @@ bool CalendarShutdown::shutDown(Cause cause)
             m_steps.resumeRefill();
             return false;
         }
-        RescueFile::saveOrLog(m_appDataFolder, m_store->monthKey, MonthFile::toLines(m_store->tables));
+        RescueFile::saveOrLog(m_appDataFolder, m_store->monthKey(), MonthFile::toLines(m_store->tables()));
     }
     m_over = true;
     m_steps.finish();

@@ -52,6 +52,9 @@ public:
     bool takesTyping() const { return !m_over && !m_closing; }
 
 private:
+    // Saves the month, telling what went wrong; false when typed notes are not on disk.
+    bool saveTelling();
+
     Prompt &m_prompt;
     QString m_title;
     Steps m_steps;

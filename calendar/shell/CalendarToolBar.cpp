@@ -1,6 +1,6 @@
 #include "calendar/shell/CalendarToolBar.h"
 
-#include "calendar/widgets/Colours.h"
+#include "platform/Colours.h"
 #include "platform/Pictures.h"
 #include "platform/ToolBar.h"
 

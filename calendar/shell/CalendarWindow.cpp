@@ -1,11 +1,9 @@
 #include "calendar/shell/CalendarWindow.h"
 
-#include "calendar/model/MonthConflictCopies.h"
 #include "calendar/print/PositionPanel.h"
 #include "calendar/print/PrintPanel.h"
 #include "calendar/search/SearchWindow.h"
 #include "calendar/shell/WordPalette.h"
-#include "calendar/widgets/Colours.h"
 #include "calendar/widgets/EarlierYearsList.h"
 #include "calendar/widgets/MonthGridWidget.h"
 #include "calendar/widgets/MonthView.h"
@@ -15,13 +13,13 @@
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/AccessibleNames.h"
 #include "platform/Clock.h"
+#include "platform/Colours.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Launcher.h"
 #include "platform/Look.h"
 #include "platform/Pictures.h"
 #include "platform/Prompt.h"
 #include "platform/ToolBar.h"
-#include "platform/TypingSaver.h"
 #include "printing/PrinterNameFile.h"
 #include "printing/PrinterSystem.h"
 
@@ -53,11 +51,13 @@ CalendarWindow::CalendarWindow(const TavoServices &services, QWidget *parent)
                   [this] {
                       detachRemoteKeys();
                       updateStartAtLogin();
-                  }})
+                  }}),
+      m_control(
+          {services.prompt, services.launcher, services.clock, kCaption, [this] { return m_shutdown.takesTyping(); }},
+          *this)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(kCaption);
-    m_typingSaver = new TypingSaver([this] { saveTyped(); }, TypingSaver::kQuietMs, this);
     buildWindow();
     resize(kInitialWidth, kInitialHeight);
 
@@ -165,9 +165,9 @@ void CalendarWindow::buildNotePanes()
         connect(m_notes[i], &NoteEdit::doubleClicked, this, [this, i](int caret) { actOnLink(i, caret); });
         connect(m_notes[i], &QPlainTextEdit::textChanged, this, &CalendarWindow::updateTypingMarks);
         // Typing only: a pane filled for another day is not an edit.
-        connect(m_notes[i], &QPlainTextEdit::textChanged, m_typingSaver, [this, i] {
+        connect(m_notes[i], &QPlainTextEdit::textChanged, &m_control, [this, i] {
             if (m_notes[i]->document()->isModified())
-                m_typingSaver->edited();
+                m_control.typed();
         });
         connect(m_pane[i], &NotePane::captionClicked, this, [this, i] { m_notes[i]->setFocus(Qt::MouseFocusReason); });
     }
@@ -178,7 +178,7 @@ void CalendarWindow::buildNotePanes()
     m_subPageList->setFont(noteFont);
     connect(m_subPageList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         if (item && !item->text().isEmpty())
-            openListedSubPage(item->text());
+            m_control.openListedSubPage(item->text());
     });
     m_subPageList->installEventFilter(this);
     m_subPageList->viewport()->setMouseTracking(true);
@@ -192,11 +192,11 @@ void CalendarWindow::buildNotePanes()
 void CalendarWindow::connectMonthView()
 {
     connect(m_monthView, &MonthView::yearStep, this, [this](int years) {
-        moveDate(m_currentDate.addYears(years));
+        moveDate(currentDate().addYears(years));
         m_monthView->grid()->setFocus();
     });
     connect(m_monthView, &MonthView::monthStep, this,
-            [this](int months) { moveDate(m_currentDate.addMonths(months)); });
+            [this](int months) { moveDate(currentDate().addMonths(months)); });
     connect(m_monthView, &MonthView::todayClicked, this, [this] {
         moveDate(m_services.clock.today());
         m_monthView->grid()->setFocus();
@@ -219,9 +219,9 @@ PrintPanel *CalendarWindow::printPanel()
     m_positionPanel = new PositionPanel(this);
     m_printPanel = new PrintPanel(
         {m_services.prompt, m_services.launcher, m_services.printers ? *m_services.printers : *m_systemPrinters,
-         m_services.folders.desktop, kCaption, [this] { return m_currentDate; },
-         [this]() -> const MonthTables & { return m_store->tables; }, [this](const QDate &date) { moveDate(date); },
-         [this] { return m_store->isEditable(); }},
+         m_services.folders.desktop, kCaption, [this] { return currentDate(); },
+         [this]() -> const MonthTables & { return store().tables(); }, [this](const QDate &date) { moveDate(date); },
+         [this] { return store().isEditable(); }},
         m_positionPanel, this);
     connect(m_printPanel, &PrintPanel::pointerMoved, m_toolBar, &CalendarToolBar::hideHoverMask);
     connect(m_positionPanel, &PositionPanel::pointerMoved, m_toolBar, &CalendarToolBar::hideHoverMask);
@@ -259,13 +259,13 @@ void CalendarWindow::runTool(CalendarTool tool)
         openAddress(QUrl(QString::fromUtf8(MIRELO_HOME_PAGE)));
         break;
     case CalendarTool::Manual:
-        openAddress(QUrl::fromLocalFile(m_locations.programFolder + u"/tavo.htm"_s));
+        openAddress(QUrl::fromLocalFile(locations().programFolder + u"/tavo.htm"_s));
         break;
     case CalendarTool::AddressBook:
         m_addressBook->pasteAddress();
         break;
     case CalendarTool::AddSubPage:
-        addSubPage();
+        m_control.addSubPage();
         break;
     case CalendarTool::ClosePrintPanel:
     case CalendarTool::ClosePositionPanel:
@@ -291,7 +291,7 @@ void CalendarWindow::openSearch()
 {
     // The search reads the month files: what the panes hold goes there first, merged as any save is.
     saveTyped();
-    SearchWindow::open({m_services.prompt, m_locations.dataFolder, kCaption, [this] { saveTyped(); },
+    SearchWindow::open({m_services.prompt, locations().dataFolder, kCaption, [this] { saveTyped(); },
                         [this](const QDate &date) { showDay(date); }},
                        this);
 }
@@ -387,5 +387,5 @@ void CalendarWindow::fillPrinterList()
 {
     // Asked when the panel is first made, not at start-up: asking the print system loads its client libraries,
     // which most runs of the calendar never need.
-    m_printPanel->fillPrinterList(PrinterNameFile::path(m_locations.appDataFolder, u"tavo"_s));
+    m_printPanel->fillPrinterList(PrinterNameFile::path(locations().appDataFolder, u"tavo"_s));
 }

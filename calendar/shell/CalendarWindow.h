@@ -3,14 +3,13 @@
 #include "calendar/caldav/Passwords.h"
 #include "calendar/caldav/ServerSettings.h"
 #include "calendar/caldav/SyncWorker.h"
-#include "calendar/model/MonthStore.h"
-#include "calendar/model/StoredDay.h"
+#include "calendar/control/CalendarController.h"
+#include "calendar/control/DayView.h"
 #include "calendar/shell/CalendarShutdown.h"
 #include "calendar/shell/CalendarToolBar.h"
 #include "calendar/shell/SettingsBinding.h"
 #include "common/DataLocations.h"
 #include "platform/SystemFolders.h"
-#include "subpagefiles/SubPageFolder.h"
 
 #include <QDate>
 #include <QWidget>
@@ -32,10 +31,7 @@ class DaySettingDialog;
 class EarlierYearsList;
 class Notifier;
 class FeedDialog;
-class FeedUpdater;
-class FileWatch;
 class RemoteKeyReceiver;
-class MonthConflictCopies;
 class MonthView;
 class NoteEdit;
 class NotePane;
@@ -43,7 +39,6 @@ class ServerDialog;
 class PositionPanel;
 class PrinterSystem;
 class PrintPanel;
-class TypingSaver;
 class WordPalette;
 
 // What the calendar window gets from the system; tests hand in their own.
@@ -59,8 +54,8 @@ struct TavoServices
 };
 
 // The calendar's main window: builds the month view, the note panes and the tool bar and connects them to the
-// month store, the settings and the shutdown.
-class CalendarWindow : public QWidget
+// controller (what the calendar does with the notes), the settings and the shutdown.
+class CalendarWindow : public QWidget, private DayView
 {
     Q_OBJECT
 public:
@@ -77,19 +72,18 @@ public:
     // A signal asks the program to end: open boxes close, and the shutdown runs once start-up is through.
     void requestShutdown();
     // Writes the month when the panes hold something not yet on disk: after typing stops, on a focus loss.
-    void saveTyped();
+    void saveTyped() { m_control.saveTyped(); }
     // A session manager's checkpoint: everything the shutdown saves, and the program goes on.
     void checkpoint();
 
     // Draws the month of the current date and fills the panes for its day.
     void drawMonth();
     // Fills the panes for the current date, keeping what they held for the day shown before.
-    void selectDay();
+    void selectDay() { m_control.selectDay(currentDate()); }
     // The date becomes the current one and is shown; a search hit comes this way.
     void showDay(const QDate &date);
-    QDate currentDate() const { return m_currentDate; }
-    // Takes effect with the next drawing.
-    void setCurrentDate(const QDate &date) { m_currentDate = date; }
+    // The controller's, which its month store holds.
+    QDate currentDate() const { return m_control.currentDate(); }
     int weekStart() const { return m_weekStart; } // 1 Sunday to 7 Saturday
     // Which parts of the old calendar the month view shows; saved with the settings.
     void showKoyomi(const KoyomiShown &shown);
@@ -103,7 +97,7 @@ public:
     void bringForwardOn(const QDate &date);
     int activePane() const { return m_activePane; }
     // The current day in sub-page names, "2026年12月12日".
-    const QString &dayPattern() const { return m_dayPattern; }
+    const QString &dayPattern() const { return m_control.dayPattern(); }
     int hoverMaskIndex() const { return m_toolBar->hoverMaskIndex(); }
 
     void openNotePane(int pane);
@@ -112,24 +106,21 @@ public:
     void closeSubPageList();
     void insertPaletteWord(int index);
     void editPaletteWord(int index);
-    void openSubPage(const QString &name);
-    // An entry of the day's list: its file may have been renamed or removed on another computer since the list was
-    // read; such an entry is not opened as a new page.
-    void openListedSubPage(const QString &name);
-    QString findSubPage(const QString &dayPattern, const QString &title) const;
-    void addSubPage();
+    void openSubPage(const QString &name) { m_control.openSubPage(name); }
+    QString findSubPage(const QString &dayPattern, const QString &title) const
+    {
+        return m_control.findSubPage(dayPattern, title);
+    }
     // The window's key handler: real key presses and remote keys alike.
     bool handleKey(int keyCode, int shiftMask);
     // A double click in a note pane: opens the person, address or sub-page at the caret.
     void actOnLink(int pane, int caret);
 
-    // The calendar file of the notes that phones and other calendars read, kept beside the data; on by default.
-    void setFeedOn(bool on);
-    bool feedOn() const { return m_feedOn; }
+    bool feedOn() const { return m_control.feedOn(); }
     void openFeedDialog();
     FeedDialog *feedDialog() const { return m_feedDialog; }
     // Adds another calendar's events (an .ics file) to the schedule after showing what would change.
-    void importFile(const QString &path);
+    void importFile(const QString &path) { m_control.importFile(path); }
 
     // The notes on a CalDAV server and back (CalendarWindowServer.cpp).
     void openServerDialog();
@@ -139,8 +130,9 @@ public:
 
     AddressBook &addressBook() { return *m_addressBook; }
     RemoteKeyReceiver *receiver() const { return m_receiver; }
-    const DataLocations &locations() const { return m_locations; }
-    MonthStore &store() { return *m_store; }
+    const DataLocations &locations() const { return m_control.locations(); }
+    MonthStore &store() { return m_control.store(); }
+    CalendarController &controller() { return m_control; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -157,8 +149,6 @@ private:
     void showEarlierYears();
     // The size the panes share: the client's, less the earlier years' column when shown.
     QSize panesArea() const;
-    // A day's notes as the calendar holds them now: the panes and the loaded month, else its file.
-    StoredDay::Notes notesOf(const QDate &date) const;
     void connectMonthView();
     void layOutWindow();
     void runTool(CalendarTool tool);
@@ -181,17 +171,14 @@ private:
     void refreshSubPageList();
     // Paints the month of the current date from the tables, without moving the focus.
     void paintMonth();
-    // The notes, day marks and sub-pages as the store and the folder hold them now, after a change on disk.
-    void showStoredNotes();
-    // The data folder changed on disk: takes another computer's notes when nothing is typed, offers conflict copies.
-    void followDisk();
 
-    void startFeed();
-    // A month may have been written: the feed follows in the background.
-    void feedAfterSave();
-    // Waits for the feed to take the last save.
-    void finishFeed();
-    void feedUpdated(bool failed, const QString &reason, int monthsRead);
+    // What the controller sees of the window.
+    QString schedulePane() const override;
+    QString diaryPane() const override;
+    void showSelectedDay() override;
+    void showStoredNotes() override;
+    void redraw() override { drawMonth(); }
+    bool boxOpen() const override;
 
     void startServerSync();
     // Hands the settings' account to the worker: the typed password, else the keyring's.
@@ -210,7 +197,8 @@ private:
     // The print panel (and the position panel with it), made when first needed.
     PrintPanel *printPanel();
     void fillPrinterList();
-    void loadSettings();
+    // The settings shown in the window; the rest is the caller's.
+    ShownSettings loadSettings();
     ShownSettings shownSettings() const;
     void saveSettings();
     void editDaySetting();
@@ -219,22 +207,16 @@ private:
     TavoServices m_services;
     SettingsBinding m_settings;
     CalendarShutdown m_shutdown;
+    CalendarController m_control;
     DaySettingDialog *m_daySettingDialog = nullptr;
     RemoteKeyReceiver *m_receiver = nullptr;
     std::unique_ptr<AddressBook> m_addressBook;
-    DataLocations m_locations;
-    std::unique_ptr<MonthStore> m_store;
-    std::unique_ptr<MonthConflictCopies> m_conflictCopies;
-    FileWatch *m_diskWatch = nullptr; // the data folder, the Sub folder and the shown month file
     bool m_receiveFailureShown = false;
-    SubPageFolder m_subPages; // read once per drawing
 
-    QDate m_currentDate;
     int m_weekStart = 1;
     KoyomiShown m_koyomi;
     DayExtras m_extras;
     int m_activePane = 0;
-    QString m_dayPattern;
 
     QLabel *m_band = nullptr;
     QLabel *m_strip = nullptr;
@@ -253,12 +235,7 @@ private:
     DayNotice *m_dayNotice = nullptr;
     QListWidget *m_subPageList = nullptr;
     QTimer *m_refillTimer = nullptr;
-    bool m_feedOn = true;
-    FeedUpdater *m_feed = nullptr; // while the feed is on
     FeedDialog *m_feedDialog = nullptr;
-    QString m_feedState;       // the last look at the feed, in words
-    QString m_feedFailureTold; // the reason already told, so a lasting failure is told once
-    TypingSaver *m_typingSaver = nullptr;
     ServerSettings m_server;
     SyncWorker *m_serverSync = nullptr; // made with the first account or check
     SyncWorker::Timing m_serverTiming;

@@ -2,16 +2,15 @@
 // notices of the day's schedule.
 #include "calendar/shell/CalendarWindow.h"
 
-#include "calendar/model/FieldEscape.h"
 #include "calendar/shell/DayNotice.h"
 #include "calendar/shell/MainLayout.h"
-#include "calendar/widgets/Colours.h"
 #include "calendar/widgets/EarlierYearsList.h"
 #include "calendar/widgets/MonthView.h"
 #include "calendar/widgets/NoteEdit.h"
 #include "calendar/widgets/NotePane.h"
 #include "common/DateText.h"
 #include "platform/Clock.h"
+#include "platform/Colours.h"
 #include "platform/DesktopNotifier.h"
 
 #include <QApplication>
@@ -51,34 +50,16 @@ void CalendarWindow::showExtras(const DayExtras &extras)
 
 void CalendarWindow::showEarlierYears()
 {
-    if (!m_extras.earlierYears || !m_store)
+    if (!m_extras.earlierYears || !m_control.isStarted())
         return;
-    m_earlierPane->caption()->setText(u"連用日記　"_s +
-                                      u"%1月%2日"_s.arg(m_currentDate.month()).arg(m_currentDate.day()));
-    m_earlierList->showDay(m_locations.dataFolder, m_currentDate);
+    const QDate day = currentDate();
+    m_earlierPane->caption()->setText(u"連用日記　"_s + u"%1月%2日"_s.arg(day.month()).arg(day.day()));
+    m_earlierList->showDay(locations().dataFolder, day);
 }
 
 QSize CalendarWindow::panesArea() const
 {
     return MainLayout::panesArea(size(), m_extras.earlierYears);
-}
-
-StoredDay::Notes CalendarWindow::notesOf(const QDate &date) const
-{
-    if (!m_store || m_store->monthKey != DateText::monthKey(date) || !m_store->isEditable())
-        return StoredDay::read(m_locations.dataFolder, date);
-    StoredDay::Notes notes;
-    notes.date = date;
-    notes.kind = StoredDay::Notes::Kind::Read;
-    // The panes hold the current day as typed, maybe not yet saved.
-    if (date == m_currentDate) {
-        notes.schedule = m_notes[0]->noteText();
-        notes.diary = m_notes[1]->noteText();
-    } else {
-        notes.schedule = FieldEscape::storedToPane(m_store->tables.scheduleText[date.day()]);
-        notes.diary = FieldEscape::storedToPane(m_store->tables.diaryText[date.day()]);
-    }
-    return notes;
 }
 
 void CalendarWindow::startNotices(bool atLogin)
@@ -90,9 +71,10 @@ void CalendarWindow::startNotices(bool atLogin)
         m_systemNotifier = std::make_unique<DesktopNotifier>();
         notifier = m_systemNotifier.get();
     }
-    m_dayNotice = new DayNotice({*notifier, m_services.clock, [this](const QDate &date) { return notesOf(date); },
-                                 [this] { return m_extras; }, [this](const QDate &date) { bringForwardOn(date); }},
-                                this);
+    m_dayNotice =
+        new DayNotice({*notifier, m_services.clock, [this](const QDate &date) { return m_control.notesOf(date); },
+                       [this] { return m_extras; }, [this](const QDate &date) { bringForwardOn(date); }},
+                      this);
     m_dayNotice->start();
     if (atLogin)
         m_dayNotice->atLogin();

@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 void CalendarWindow::gridKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    const GridKey::Answer answer = GridKey::forKey(m_currentDate, key, modifiers, m_weekStart);
+    const GridKey::Answer answer = GridKey::forKey(currentDate(), key, modifiers, m_weekStart);
     switch (answer.action) {
     case GridKey::Action::None:
         break;
@@ -50,7 +50,7 @@ void CalendarWindow::showDayMenu()
     connect(menu->addAction(u"日の設定(&S)..."_s), &QAction::triggered, this, &CalendarWindow::editDaySetting);
     connect(menu->addAction(u"今日へ移動(&T)"_s), &QAction::triggered, this,
             [this] { moveDate(m_services.clock.today()); });
-    const int weekday = m_currentDate.dayOfWeek() % 7; // 0 Sunday, as the captions count
+    const int weekday = currentDate().dayOfWeek() % 7; // 0 Sunday, as the captions count
     connect(menu->addAction(DateText::weekdayCharOf(weekday + 1) + u"曜日を週の1日目にする(&W)..."_s),
             &QAction::triggered, this, [this, weekday] { askWeekStart(weekday); });
     const QPoint cell((picture.selectedColumn + 1) * MonthGrid::kCellWidth,
@@ -68,7 +68,7 @@ bool CalendarWindow::controlKey(QObject *watched, QKeyEvent *key)
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (watched == m_subPageList && mods == Qt::NoModifier && (enter || key->key() == Qt::Key_Space)) {
         if (QListWidgetItem *item = m_subPageList->currentItem(); item && !item->text().isEmpty())
-            openListedSubPage(item->text());
+            m_control.openListedSubPage(item->text());
         return true;
     }
     for (int i = 0; i < 2; ++i) {

@@ -1,19 +1,17 @@
 // The calendar window's start and end: start-up, saving, the shutdown's steps, settings and the autostart entry.
 #include "calendar/shell/CalendarWindow.h"
 
-#include "calendar/model/MonthConflictCopies.h"
 #include "calendar/shell/StartupShortcut.h"
 #include "calendar/shell/WordPalette.h"
+#include "calendar/widgets/EarlierYearsList.h"
 #include "calendar/widgets/MonthView.h"
 #include "calendar/widgets/NoteEdit.h"
 #include "calendar/widgets/NotePane.h"
-#include "common/FileWatch.h"
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "platform/Clock.h"
 #include "platform/ConsoleAnswer.h"
 #include "platform/Prompt.h"
-#include "platform/TypingSaver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,31 +34,28 @@ void CalendarWindow::startUp()
 {
     const auto startingUp = m_shutdown.startingUp();
     attachRemoteKeys();
-    m_locations =
+    const DataLocations places =
         DataLocations::resolve(m_services.folders.programFolder, m_services.folders.home, m_services.folders.config);
     m_weekStart = 1;
-    m_locations.createAppDataFolder();
-    m_locations.createDataFolders();
-    CalendarShutdown::prepareRescue(m_locations.appDataFolder, m_locations.dataFolder);
-    m_locations.removeSaveLeftovers();
+    places.createAppDataFolder();
+    places.createDataFolders();
+    CalendarShutdown::prepareRescue(places.appDataFolder, places.dataFolder);
+    places.removeSaveLeftovers();
     m_band->setText(versionCaption());
-    m_store = std::make_unique<MonthStore>(m_locations.dataFolder, m_services.prompt, kCaption);
-    m_subPages = SubPageFolder(m_locations.subFolder());
-    m_conflictCopies =
-        std::make_unique<MonthConflictCopies>(*m_store, m_services.prompt, kCaption, m_locations.dataFolder);
-    m_diskWatch = new FileWatch(this);
-    m_diskWatch->addFolder(m_locations.dataFolder);
-    m_diskWatch->addFolder(m_locations.subFolder());
-    connect(m_diskWatch, &FileWatch::changed, this, &CalendarWindow::followDisk);
+    m_control.start(places);
+    connect(&m_control, &CalendarController::diskFollowed, this, [this] {
+        if (m_extras.earlierYears)
+            m_earlierList->reread();
+    });
     m_addressBook = std::make_unique<AddressBook>(
-        AddressBook::Setup{m_services.prompt, m_services.launcher, m_locations.programFolder, m_locations.appDataFolder,
+        AddressBook::Setup{m_services.prompt, m_services.launcher, places.programFolder, places.appDataFolder,
                            QString::fromUtf8(MIRELO_HOME_PAGE), MIRELO_VERSION_MAJOR, kCaption});
-    loadSettings();
-    startFeed();
+    // The feed starts as the settings chose it; the server's sync follows every month the feed follows.
+    m_control.startFeed(loadSettings().feedOn);
+    connect(&m_control, &CalendarController::monthsWritten, this, &CalendarWindow::serverAfterSave);
     startServerSync();
-    m_currentDate = m_services.clock.today();
-    m_shutdown.started(*m_store, m_locations.appDataFolder);
-    drawMonth();
+    m_shutdown.started(store(), places.appDataFolder);
+    showDay(m_services.clock.today());
     m_refillTimer->start();
     m_shutdown.tellRescued();
 }
@@ -75,7 +70,7 @@ bool CalendarWindow::shutDown(CloseCause cause)
 {
     if (!m_shutdown.shutDown(cause))
         return false;
-    finishFeed();
+    m_control.finishFeed();
     finishServerSync();
     return true;
 }
@@ -89,22 +84,6 @@ void CalendarWindow::closeEvent(QCloseEvent *event)
     event->accept();
     // Every window of the program ends with the main window.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-}
-
-void CalendarWindow::saveTyped()
-{
-    if (!m_store || !m_shutdown.takesTyping())
-        return;
-    m_typingSaver->cancel();
-    // A box of the write (the merge's) opens once the panes show what it merged: it takes the focus from a pane,
-    // and that saves the panes again over the tables.
-    MonthStore::NoticeHold hold(*m_store);
-    m_store->storePanes(m_notes[0]->noteText(), m_notes[1]->noteText());
-    m_store->writeMonth();
-    feedAfterSave();
-    // The write met another computer's notes on disk and took or merged them.
-    if (m_store->takeNotesChanged())
-        showStoredNotes();
 }
 
 void CalendarWindow::checkpoint()
@@ -125,9 +104,9 @@ void CalendarWindow::detachRemoteKeys()
     m_receiver->detach();
 }
 
-void CalendarWindow::loadSettings()
+ShownSettings CalendarWindow::loadSettings()
 {
-    const ShownSettings shown = m_settings.load(m_locations.appDataFolder, m_locations.settingsFolder());
+    const ShownSettings shown = m_settings.load(locations().appDataFolder, locations().settingsFolder());
     m_startAtLogin->setChecked(shown.startAtLogin);
     if (!shown.schedulePaneOpen)
         closeNotePane(0);
@@ -141,7 +120,7 @@ void CalendarWindow::loadSettings()
     if (!shown.subPaneOpen)
         closeSubPageList();
     m_palette->setWords(shown.words);
-    m_feedOn = shown.feedOn;
+    return shown;
 }
 
 ShownSettings CalendarWindow::shownSettings() const
@@ -154,7 +133,7 @@ ShownSettings CalendarWindow::shownSettings() const
     shown.weekStart = m_weekStart;
     shown.koyomi = m_koyomi;
     shown.extras = m_extras;
-    shown.feedOn = m_feedOn;
+    shown.feedOn = m_control.feedOn();
     shown.words = m_palette->words();
     return shown;
 }
@@ -167,7 +146,7 @@ void CalendarWindow::saveSettings()
 void CalendarWindow::updateStartAtLogin()
 {
     QString error;
-    if (!StartupShortcut::update(m_locations.startupFolder, m_locations.programFolder + u"/tavo"_s,
+    if (!StartupShortcut::update(locations().startupFolder, locations().programFolder + u"/tavo"_s,
                                  m_startAtLogin->isChecked(), MIRELO_VERSION_MAJOR, &error))
         m_services.prompt.tell(kCaption, error, BoxIcon::Error);
 }

@@ -5,9 +5,10 @@
 #include "calendar/caldav/IncomingNotes.h"
 #include "calendar/caldav/Passwords.h"
 #include "calendar/caldav/SyncWorker.h"
+#include "calendar/control/MonthNewsText.h"
 #include "calendar/shell/ServerDialog.h"
 #include "calendar/shell/ServerWords.h"
-#include "calendar/widgets/NoteEdit.h"
+#include "common/DateText.h"
 #include "platform/Prompt.h"
 
 #include <QTime>
@@ -27,7 +28,7 @@ void CalendarWindow::startServerSync()
 {
     QString error;
     ServerSettings settings;
-    if (!ServerSettings::read(ServerSettings::path(m_locations.appDataFolder), settings, &error))
+    if (!ServerSettings::read(ServerSettings::path(locations().appDataFolder), settings, &error))
         m_services.prompt.tell(kCaption, error, BoxIcon::Warning);
     m_server = settings;
     if (!m_server.scheduleUrl.isEmpty())
@@ -38,7 +39,7 @@ SyncWorker &CalendarWindow::serverWorker()
 {
     if (!m_serverSync) {
         m_serverSync = new SyncWorker(
-            m_locations.dataFolder, SyncState::path(m_locations.appDataFolder),
+            locations().dataFolder, SyncState::path(locations().appDataFolder),
             [this](const QList<Incoming> &items) { return takeServerNotes(items); }, m_serverTiming, this);
         connect(m_serverSync, &SyncWorker::passEnded, this, &CalendarWindow::serverPassEnded);
         connect(m_serverSync, &SyncWorker::progress, this, [this](int done, int total) {
@@ -98,23 +99,26 @@ void CalendarWindow::finishServerSync()
 
 QList<Incoming::Applied> CalendarWindow::takeServerNotes(const QList<Incoming> &items)
 {
-    if (!m_store || !m_shutdown.takesTyping())
+    if (!m_control.isStarted() || !m_shutdown.takesTyping())
         return {};
     // What the panes hold is part of the shown month: the phone's words are merged with it.
-    m_store->storePanes(m_notes[0]->noteText(), m_notes[1]->noteText());
-    const IncomingNotes::Outcome outcome =
-        IncomingNotes::apply(items, m_locations.dataFolder, *m_store, m_services.prompt, kCaption);
+    store().storePanes(schedulePane(), diaryPane());
+    const IncomingNotes::Outcome outcome = IncomingNotes::apply(items, locations().dataFolder, store());
     bool shownChanged = false;
     for (const QDate &day : outcome.changed)
-        shownChanged = shownChanged || day.toString(u"yyyyMM"_s) == m_store->monthKey;
+        shownChanged = shownChanged || DateText::monthKey(day) == store().monthKey();
     if (shownChanged)
         showStoredNotes();
     if (!outcome.changed.isEmpty())
-        feedAfterSave();
-    if (!outcome.failure.isEmpty() && outcome.failure != m_serverFailureTold) {
-        m_serverFailureTold = outcome.failure;
-        m_services.prompt.tell(kCaption, u"スマホで直した予定を取り込めませんでした。\n%1"_s.arg(outcome.failure),
-                               BoxIcon::Warning);
+        m_control.requestFeed();
+    MonthNewsText::tell(m_services.prompt, kCaption, outcome.news);
+    if (outcome.failure) {
+        const QString failure = MonthNewsText::writeFailed(*outcome.failure);
+        if (failure != m_serverFailureTold) {
+            m_serverFailureTold = failure;
+            m_services.prompt.tell(kCaption, u"スマホで直した予定を取り込めませんでした。\n%1"_s.arg(failure),
+                                   BoxIcon::Warning);
+        }
     }
     return outcome.done;
 }
@@ -174,7 +178,7 @@ void CalendarWindow::saveServerSettings()
     const ServerSettings settings = m_serverDialog->settings();
     const QString typed = m_serverDialog->password();
     QString error;
-    if (!settings.write(ServerSettings::path(m_locations.appDataFolder), &error)) {
+    if (!settings.write(ServerSettings::path(locations().appDataFolder), &error)) {
         m_services.prompt.tell(kCaption, error, BoxIcon::Error);
         return;
     }

@@ -1,8 +1,8 @@
 #include "calendar/widgets/DaySettingDialog.h"
 
 #include "calendar/model/DayMark.h"
-#include "calendar/widgets/Colours.h"
 #include "common/DateText.h"
+#include "platform/Colours.h"
 #include "platform/SingleLine.h"
 
 #include <QComboBox>

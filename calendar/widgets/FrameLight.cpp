@@ -1,6 +1,6 @@
 #include "calendar/widgets/FrameLight.h"
 
-#include "calendar/widgets/Colours.h"
+#include "platform/Colours.h"
 #include "platform/Look.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "calendar/widgets/MonthGridWidget.h"
 
-#include "calendar/widgets/Colours.h"
 #include "calendar/widgets/MonthGridAccessible.h"
+#include "platform/Colours.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

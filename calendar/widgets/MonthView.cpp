@@ -1,12 +1,12 @@
 #include "calendar/widgets/MonthView.h"
 
 #include "calendar/model/Holidays.h"
-#include "calendar/model/TextFit.h"
-#include "calendar/widgets/Colours.h"
 #include "calendar/widgets/FrameLight.h"
 #include "calendar/widgets/MonthGridWidget.h"
+#include "calendar/widgets/TextFit.h"
 #include "common/DateText.h"
 #include "platform/AccessibleNames.h"
+#include "platform/Colours.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -170,8 +170,10 @@ void MonthView::showKoyomiMenu(const QPoint &globalPosition)
                                                                {u"旧暦を表示"_s, &KoyomiShown::lunar},
                                                                {u"二十四節気・雑節を表示"_s, &KoyomiShown::seasons},
                                                                {u"和暦を表示"_s, &KoyomiShown::era}};
-    for (const auto &[text, field] : entries) {
-        QAction *action = menu.addAction(text);
+    for (const auto &entry : entries) {
+        // A copy: clang 14 cannot capture a structured binding.
+        bool KoyomiShown::*field = entry.second;
+        QAction *action = menu.addAction(entry.first);
         action->setCheckable(true);
         action->setChecked(m_koyomi.*field);
         connect(action, &QAction::toggled, this, [this, field](bool on) {
@@ -184,8 +186,9 @@ void MonthView::showKoyomiMenu(const QPoint &globalPosition)
     const std::pair<QString, bool DayExtras::*> extras[] = {{u"連用日記を表示"_s, &DayExtras::earlierYears},
                                                             {u"明日の予定も通知"_s, &DayExtras::tomorrowNotice},
                                                             {u"夜、日記が空なら通知"_s, &DayExtras::eveningNotice}};
-    for (const auto &[text, field] : extras) {
-        QAction *action = menu.addAction(text);
+    for (const auto &entry : extras) {
+        bool DayExtras::*field = entry.second;
+        QAction *action = menu.addAction(entry.first);
         action->setCheckable(true);
         action->setChecked(m_extras.*field);
         connect(action, &QAction::toggled, this, [this, field](bool on) {

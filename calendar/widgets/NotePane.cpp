@@ -1,7 +1,7 @@
 #include "calendar/widgets/NotePane.h"
 
-#include "calendar/widgets/Colours.h"
 #include "calendar/widgets/FrameLight.h"
+#include "platform/Colours.h"
 #include "platform/ToolBar.h"
 
 #include <QEvent>

@@ -3,26 +3,12 @@
 #include "calendar/model/MonthTables.h"
 #include "common/Cp932.h"
 #include "common/TextFile.h"
-#include "platform/Prompt.h"
 
 #include <QDate>
 
 using namespace FuzzSupport;
 
 namespace {
-
-class SilentPrompt : public Prompt
-{
-public:
-    int shown = 0;
-    BoxAnswer ask(const MessageBoxText &box) override
-    {
-        ++shown;
-        return box.defaultAnswer;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return {}; }
-    bool confirm(LinkKind, const QString &) override { return false; }
-};
 
 // The bytes writeLines puts on disk for these tables.
 QByteArray written(const MonthTables &tables)
@@ -60,10 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QDir().mkpath(folder + u"/Bak"_s);
     QFile::remove(folder + u"/Bak/202612"_s);
     writeFile(folder + u"/202612"_s, input);
-    SilentPrompt prompt;
-    MonthStore store(folder, prompt, u"t"_s);
-    store.selectDay(QDate(2026, 12, 1), QString(), QString());
-    check(prompt.shown == 1, "a damaged month is reported");
+    MonthStore store(folder);
+    const MonthOutcome step = store.selectDay(QDate(2026, 12, 1), QString(), QString());
+    check(step.news.size() == 1, "a damaged month is reported");
     check(readFile(folder + u"/202612"_s) == input, "a month that fails to load stays as it was");
     check(!QFile::exists(folder + u"/Bak/202612"_s), "no backup is made of a damaged month");
     return 0;

@@ -63,7 +63,8 @@ protected:
     int m_round = 0;
     QString m_schedule;
     QString m_diary;
-    ScriptedPrompt m_prompt;
+    // What the passes' month stores found for the user (read damage, write failures).
+    QList<MonthNews> m_news;
     std::atomic<bool> m_stop{false};
 };
 
@@ -83,6 +84,7 @@ inline void ServerFixture::prepare()
     if (!m_server->running())
         QVERIFY(m_server->start());
     ++m_round;
+    m_news.clear();
     m_schedule = u"schedule%1"_s.arg(m_round);
     m_diary = u"diary%1"_s.arg(m_round);
     int exit = 0;
@@ -94,12 +96,16 @@ inline SyncOutcome ServerFixture::pass(const QString &state, const ServerSync::P
                                        const std::function<void()> &beforeApply)
 {
     ServerSync sync(data(), m_dir.filePath(state + u".json"_s), account(), m_stop);
-    MonthStore shown(data(), m_prompt, u"test"_s);
+    MonthStore shown(data());
     return sync.pass(
         [&](const QList<Incoming> &items) {
             if (beforeApply)
                 beforeApply();
-            return IncomingNotes::apply(items, data(), shown, m_prompt, u"test"_s).done;
+            const IncomingNotes::Outcome outcome = IncomingNotes::apply(items, data(), shown);
+            m_news += outcome.news;
+            if (outcome.failure)
+                m_news.append(*outcome.failure);
+            return outcome.done;
         },
         progress);
 }

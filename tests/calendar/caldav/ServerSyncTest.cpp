@@ -65,7 +65,7 @@ void ServerSyncTest::publishesEachDayAndFollowsChanges()
     QCOMPARE(outcome.sent, 2);
     QCOMPARE(serverEvent(Schedule, day).value(u"summary"_s).toString(), u"歯医者 15:30"_s);
     QCOMPARE(members(m_diary).size(), 0);
-    QVERIFY(m_prompt.shown.isEmpty());
+    QVERIFY(m_news.isEmpty());
 }
 
 void ServerSyncTest::phoneEditIsMergedWithTyping_data()

@@ -165,8 +165,7 @@ void IcsImportTest::importingTwiceAddsNothing()
     MonthTables january;
     january.scheduleText[2] = FieldEscape::paneToStored(u"初詣"_s);
     QVERIFY(TextFile::writeLines(data + u"/202701"_s, MonthFile::toLines(january)));
-    ScriptedPrompt prompt;
-    MonthStore shown(data, prompt, u"Mirelo"_s);
+    MonthStore shown(data);
     shown.selectDay(QDate(2026, 12, 24), QString(), QString());
     shown.storePanes(u"ケーキを受け取る"_s, QString());
 
@@ -182,7 +181,9 @@ void IcsImportTest::importingTwiceAddsNothing()
     QVERIFY(!QFile::exists(data + u"/202612"_s));
     QCOMPARE(shown.schedulePane(), u"ケーキを受け取る"_s);
 
-    const NoteImport::Outcome first = NoteImport::apply(parsed, data, shown, prompt, u"Mirelo"_s);
+    QList<MonthNews> news;
+    const auto keep = [&news](const QList<MonthNews> &more) { news += more; };
+    const NoteImport::Outcome first = NoteImport::apply(parsed, data, shown, keep);
     QCOMPARE(first.days, 3);
     QCOMPARE(first.lines, 3);
     QVERIFY(first.failedMonths.isEmpty());
@@ -197,10 +198,10 @@ void IcsImportTest::importingTwiceAddsNothing()
 
     const QByteArray januaryBytes = *FileIo::readAll(data + u"/202701"_s);
     QCOMPARE(NoteImport::preview(parsed, data, shown).days, 0);
-    const NoteImport::Outcome second = NoteImport::apply(parsed, data, shown, prompt, u"Mirelo"_s);
+    const NoteImport::Outcome second = NoteImport::apply(parsed, data, shown, keep);
     QCOMPARE(second.lines, 0);
     QCOMPARE(*FileIo::readAll(data + u"/202701"_s), januaryBytes);
-    QVERIFY(prompt.shown.isEmpty());
+    QVERIFY(news.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(IcsImportTest)

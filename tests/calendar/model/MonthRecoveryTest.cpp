@@ -1,6 +1,6 @@
 #include "MonthBytes.h"
+#include "ToldStore.h"
 #include "calendar/model/FieldEscape.h"
-#include "calendar/model/MonthStore.h"
 #include "common/Cp932.h"
 #include "common/TextFile.h"
 #include "support/FileFault.h"
@@ -43,7 +43,7 @@ private Q_SLOTS:
     void untouchedMonthIsNotHeldByAFailedWrite();
     void sameFailureIsToldOnce();
     void backupFailureIsToldOncePerRun();
-    void heldBoxesOpenWhenTheHoldEnds();
+    void stepBringsItsNewsBack();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -83,7 +83,7 @@ void MonthRecoveryTest::damagedFile()
     if (withBackup)
         QVERIFY(MonthBytes::write(m_data + u"/Bak/201002"_s, lines(126)));
 
-    MonthStore store(m_data, m_prompt, u"Mirelo[Ombrelアプリ]"_s);
+    ToldStore store(m_data, m_prompt, u"Mirelo[Ombrelアプリ]"_s);
     store.selectDay(QDate(2010, 2, 1), QString(), QString());
 
     QCOMPARE(m_prompt.shown.size(), 1);
@@ -110,7 +110,7 @@ void MonthRecoveryTest::damagedFileWithoutBackupIsKeptAsideBeforeOverwrite()
 {
     const QByteArray damaged = lines(100);
     QVERIFY(MonthBytes::write(m_data + u"/201003"_s, damaged));
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2010, 3, 1), QString(), QString());
     QCOMPARE(store.schedulePane(), u"lines 100"_s); // what was read before the gap stays
 
@@ -127,10 +127,11 @@ void MonthRecoveryTest::damagedFileWithoutBackupIsKeptAsideBeforeOverwrite()
 
 void MonthRecoveryTest::unwritableMonthFileIsReported()
 {
-    // A folder where the month file should be cannot be replaced by a file.
-    QDir().mkpath(m_data + u"/201408"_s);
-    MonthStore store(m_data, m_prompt, u"Mirelo[Ombrelアプリ]"_s);
-    store.monthKey = u"201408"_s;
+    // A folder that came where the month file should be cannot be replaced by a file.
+    ToldStore store(m_data, m_prompt, u"Mirelo[Ombrelアプリ]"_s);
+    store.selectDay(QDate(2014, 8, 1), QString(), QString());
+    QVERIFY(QDir().mkpath(m_data + u"/201408"_s));
+    store.storePanes(u"note"_s, QString());
     QVERIFY(!store.writeMonth());
     QCOMPARE(m_prompt.shown.size(), 1);
     QCOMPARE(m_prompt.shown[0].icon, BoxIcon::Error);
@@ -139,18 +140,18 @@ void MonthRecoveryTest::unwritableMonthFileIsReported()
 
 void MonthRecoveryTest::failedLoadLeavesNoOtherMonth()
 {
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2026, 12, 20), QString(), QString());
     store.selectDay(QDate(2026, 12, 25), u"day 20"_s, QString());
-    store.tables.dayMarkText[31] = u"大晦日《1《"_s;
+    store.setDayMark(31, u"大晦日《1《"_s);
     store.selectDay(QDate(2026, 12, 31), u"day 25"_s, QString());
     QVERIFY(MonthBytes::write(m_data + u"/202701"_s, QByteArray())); // damaged, and no backup
 
     store.selectDay(QDate(2027, 1, 31), u"day 31"_s, QString());
     QCOMPARE(m_prompt.shown.size(), 1);
     for (int d = 1; d <= 31; ++d) {
-        QVERIFY(store.tables.scheduleText[d].isEmpty());
-        QVERIFY(store.tables.dayMarkText[d].isEmpty());
+        QVERIFY(store.tables().scheduleText[d].isEmpty());
+        QVERIFY(store.tables().dayMarkText[d].isEmpty());
     }
     store.selectDay(QDate(2027, 2, 1), QString(), QString());
     const auto january = TextFile::readLines(m_data + u"/202701"_s);
@@ -161,7 +162,7 @@ void MonthRecoveryTest::failedLoadLeavesNoOtherMonth()
 void MonthRecoveryTest::missingMonthComesBackFromBackup()
 {
     QVERIFY(MonthBytes::write(m_data + u"/Bak/201106"_s, lines(126)));
-    MonthStore store(m_data, m_prompt, u"Mirelo[Ombrelアプリ]"_s);
+    ToldStore store(m_data, m_prompt, u"Mirelo[Ombrelアプリ]"_s);
     store.selectDay(QDate(2011, 6, 1), QString(), QString());
     QCOMPARE(m_prompt.shown.size(), 1);
     QCOMPARE(m_prompt.shown[0].text, u"データファイルが見つかりません\n直近のバックアップファイルから読み込みます"_s);
@@ -177,7 +178,7 @@ void MonthRecoveryTest::emptyMonthNeverReplacesBackup()
     QVERIFY(MonthBytes::write(m_data + u"/201107"_s,
                               QByteArray("\r\n").repeated(63) + "Ver.14\r\n" + QByteArray("\r\n").repeated(62)));
     QVERIFY(MonthBytes::write(m_data + u"/Bak/201107"_s, lines(126)));
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2011, 7, 1), QString(), QString());
     QCOMPARE(MonthBytes::read(m_data + u"/Bak/201107"_s), lines(126));
 
@@ -195,7 +196,7 @@ void MonthRecoveryTest::damagedFileThatCannotBeKeptAsideIsNotOverwritten()
     const QByteArray damaged = lines(90);
     QVERIFY(MonthBytes::write(m_data + u"/201009"_s, damaged));
 
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2010, 9, 1), QString(), QString());
     store.selectDay(QDate(2010, 9, 2), u"typed"_s, QString());
     m_prompt.shown.clear();
@@ -219,7 +220,7 @@ void MonthRecoveryTest::fullDiskKeepsMonthAndBackup()
     QVERIFY(MonthBytes::write(data + u"/Bak/202612"_s, backup));
     disk.fill();
 
-    MonthStore store(data, m_prompt, u"t"_s);
+    ToldStore store(data, m_prompt, u"t"_s);
     store.selectDay(QDate(2026, 12, 1), QString(), QString());
     // The backup could not be refreshed: it stays whole, and the user hears of it.
     QCOMPARE(MonthBytes::read(data + u"/Bak/202612"_s), backup);
@@ -236,11 +237,11 @@ void MonthRecoveryTest::fullDiskKeepsMonthAndBackup()
 
 void MonthRecoveryTest::monthThatCannotBeWrittenIsNotLeft()
 {
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     QVERIFY(store.selectDay(QDate(2014, 8, 10), QString(), QString()));
     QVERIFY(QDir().mkpath(m_data + u"/201408"_s)); // the file cannot be written
     QVERIFY(!store.selectDay(QDate(2014, 9, 1), u"typed"_s, QString()));
-    QCOMPARE(store.monthKey, u"201408"_s);
+    QCOMPARE(store.monthKey(), u"201408"_s);
     QCOMPARE(store.shownDate(), QDate(2014, 8, 10));
     QCOMPARE(store.schedulePane(), u"typed"_s);
     QVERIFY(QDir(m_data + u"/201408"_s).removeRecursively());
@@ -280,7 +281,7 @@ void MonthRecoveryTest::unreadableMonthIsLeftAlone()
     else
         QVERIFY(MonthBytes::write(december, month));
 
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2026, 11, 5), QString(), QString());
     {
         std::optional<FileFault> fault;
@@ -297,7 +298,7 @@ void MonthRecoveryTest::unreadableMonthIsLeftAlone()
     QVERIFY(!store.isEditable());
     QVERIFY(store.schedulePane().isEmpty());
     for (int d = 1; d <= 31; ++d)
-        QVERIFY(store.tables.scheduleText[d].isEmpty() && store.tables.dayMarkText[d].isEmpty());
+        QVERIFY(store.tables().scheduleText[d].isEmpty() && store.tables().dayMarkText[d].isEmpty());
     QCOMPARE(TextFile::readLines(m_data + u"/202611"_s)->at(1 + 2 * 4), u"november"_s);
 
     // Leaving writes nothing and rolls nothing back.
@@ -323,7 +324,7 @@ void MonthRecoveryTest::tooLargeMonthIsDamagedAndMovedAside()
     QVERIFY(QFile::resize(file, MonthFile::kMaxBytes + 1)); // sparse: nothing is really written
     QVERIFY(MonthBytes::write(m_data + u"/Bak/202612"_s, lines(126)));
 
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2026, 12, 1), QString(), QString());
     QCOMPARE(m_prompt.shown.size(), 1);
     QVERIFY(m_prompt.shown[0].text.startsWith(u"データファイルが破損しています\n直近のバックアップファイルから"_s));
@@ -339,7 +340,7 @@ void MonthRecoveryTest::damagedMonthWithUnreadableBackupStays()
     const QByteArray damaged = lines(90);
     QVERIFY(MonthBytes::write(m_data + u"/202612"_s, damaged));
     QVERIFY(MonthBytes::write(m_data + u"/Bak/202612"_s, lines(126)));
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     {
         FileFault fault(FileIo::Call::Read, u"Bak/202612"_s, EIO);
         store.selectDay(QDate(2026, 12, 1), QString(), QString());
@@ -355,7 +356,7 @@ void MonthRecoveryTest::damagedMonthWithUnreadableBackupStays()
 
 void MonthRecoveryTest::untouchedMonthIsNotHeldByAFailedWrite()
 {
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2014, 8, 10), QString(), QString());
     {
         // A read-only data folder: a month without a file and without notes needs none.
@@ -368,12 +369,12 @@ void MonthRecoveryTest::untouchedMonthIsNotHeldByAFailedWrite()
     FileFault fault(FileIo::Call::Open, u"Mirelo_Data/201409"_s, EROFS);
     QVERIFY(!store.selectDay(QDate(2014, 10, 1), u"typed"_s, QString()));
     QCOMPARE(m_prompt.shown.size(), 1);
-    QCOMPARE(store.monthKey, u"201409"_s);
+    QCOMPARE(store.monthKey(), u"201409"_s);
 }
 
 void MonthRecoveryTest::sameFailureIsToldOnce()
 {
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2014, 8, 10), u"typed"_s, QString());
     store.storePanes(u"typed"_s, QString());
     FileFault fault(FileIo::Call::Write, u"Mirelo_Data/201408"_s, ENOSPC);
@@ -392,7 +393,7 @@ void MonthRecoveryTest::backupFailureIsToldOncePerRun()
         QVERIFY(MonthBytes::write(m_data + u'/' + key, lines(126)));
         QVERIFY(QDir().mkpath(m_data + u"/Bak/"_s + key)); // the backup cannot be written
     }
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2015, 1, 1), QString(), QString());
     store.selectDay(QDate(2015, 2, 1), store.schedulePane(), QString());
     store.selectDay(QDate(2015, 1, 1), store.schedulePane(), QString());
@@ -400,17 +401,16 @@ void MonthRecoveryTest::backupFailureIsToldOncePerRun()
     QVERIFY(m_prompt.shown[0].text.startsWith(u"バックアップファイルを保存できませんでした"_s));
 }
 
-void MonthRecoveryTest::heldBoxesOpenWhenTheHoldEnds()
+void MonthRecoveryTest::stepBringsItsNewsBack()
 {
     QVERIFY(MonthBytes::write(m_data + u"/201502"_s, lines(10))); // damaged, no backup
-    MonthStore store(m_data, m_prompt, u"t"_s);
-    {
-        MonthStore::NoticeHold hold(store);
-        store.selectDay(QDate(2015, 2, 1), QString(), QString());
-        QVERIFY(m_prompt.shown.isEmpty());
-    }
-    QCOMPARE(m_prompt.shown.size(), 1);
-    QCOMPARE(m_prompt.shown[0].text, u"データファイルが破損しています"_s);
+    // The store tells nothing itself: the step brings its news back, and the caller says it when it chooses.
+    MonthStore store(m_data);
+    const MonthOutcome step = store.selectDay(QDate(2015, 2, 1), QString(), QString());
+    QCOMPARE(step.news.size(), 1);
+    QCOMPARE(step.news[0].kind, MonthNews::Kind::NotRecovered);
+    QVERIFY(!step.news[0].missing);
+    QCOMPARE(MonthNewsText::box(step.news[0], u"t"_s)->text, u"データファイルが破損しています"_s);
 }
 
 QTEST_GUILESS_MAIN(MonthRecoveryTest)

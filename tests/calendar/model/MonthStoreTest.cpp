@@ -1,5 +1,5 @@
-#include "calendar/model/MonthStore.h"
 #include "MonthBytes.h"
+#include "ToldStore.h"
 #include "calendar/model/FieldEscape.h"
 #include "common/Cp932.h"
 #include "common/TextFile.h"
@@ -102,9 +102,9 @@ void MonthStoreTest::storedFieldReads()
 
 void MonthStoreTest::monthWithoutFileStartsEmptyAndIsWrittenWhenLeft()
 {
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2010, 4, 9), QString(), QString());
-    QCOMPARE(store.monthKey, u"201004"_s);
+    QCOMPARE(store.monthKey(), u"201004"_s);
     QCOMPARE(store.schedulePane(), QString());
     QVERIFY(!QFile::exists(m_data + u"/201004"_s));
 
@@ -119,12 +119,12 @@ void MonthStoreTest::olderLayoutLoadsAndIsWrittenInCurrentLayout()
 {
     QByteArray old = lines(63);
     QVERIFY(MonthBytes::write(m_data + u"/201001"_s, old));
-    MonthStore store(m_data, m_prompt, u"t"_s);
-    store.tables.dayMarkText[3] = u"left over《1《"_s;
+    ToldStore store(m_data, m_prompt, u"t"_s);
+    store.setDayMark(3, u"left over《1《"_s);
     store.selectDay(QDate(2010, 1, 1), QString(), QString());
     QVERIFY(m_prompt.shown.isEmpty());
     QCOMPARE(store.schedulePane(), u"lines 63"_s);
-    QCOMPARE(store.tables.dayMarkText[3], QString());
+    QCOMPARE(store.tables().dayMarkText[3], QString());
     QCOMPARE(MonthBytes::read(m_data + u"/Bak/201001"_s), old);
     QVERIFY(store.writeMonth());
     const auto written = TextFile::readLines(m_data + u"/201001"_s);
@@ -138,11 +138,11 @@ void MonthStoreTest::windowsFileIsWrittenBackByteForByte()
     QVERIFY(!original.isEmpty());
     QVERIFY(MonthBytes::write(m_data + u"/200912"_s, original));
 
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2009, 12, 1), QString(), QString());
     QCOMPARE(store.schedulePane(), u"会議 10:00,資料は①～③\n～確認"_s);
-    QCOMPARE(store.tables.dayMarkText[3], u"結婚記念日《4《"_s);
-    QCOMPARE(store.tables.dayMarkText[10], u"誕生日,会《1《"_s);
+    QCOMPARE(store.tables().dayMarkText[3], u"結婚記念日《4《"_s);
+    QCOMPARE(store.tables().dayMarkText[10], u"誕生日,会《1《"_s);
     store.selectDay(QDate(2009, 12, 5), store.schedulePane(), store.diaryPane());
     QCOMPARE(store.schedulePane(), u"打ち合わせ，ｶﾀｶﾅ \\100 ㈱ⅠⅡ≒"_s);
     QCOMPARE(store.diaryPane(), u"日記, 本文"_s);
@@ -158,9 +158,9 @@ void MonthStoreTest::notesSurviveWritingAndLoading()
 {
     const QString note = u"朝,昼，夜\n二行目 🙂 𠮷 〜"_s;
     {
-        MonthStore store(m_data, m_prompt, u"t"_s);
+        ToldStore store(m_data, m_prompt, u"t"_s);
         store.selectDay(QDate(2011, 6, 30), QString(), QString());
-        store.tables.dayMarkText[30] = u"記念日,当日《5《"_s;
+        store.setDayMark(30, u"記念日,当日《5《"_s);
         store.selectDay(QDate(2011, 6, 1), note, u"diary"_s);
         QVERIFY(store.writeMonth());
     }
@@ -168,11 +168,11 @@ void MonthStoreTest::notesSurviveWritingAndLoading()
     QVERIFY(!bytes.contains(','));
     QVERIFY(bytes.contains("&#128578;"));
 
-    MonthStore again(m_data, m_prompt, u"t"_s);
+    ToldStore again(m_data, m_prompt, u"t"_s);
     again.selectDay(QDate(2011, 6, 30), QString(), QString());
-    QCOMPARE(again.tables.dayMarkText[30], u"記念日,当日《5《"_s);
-    QCOMPARE(FieldEscape::storedToPane(again.tables.scheduleText[30]), note.chopped(1) + u"～"_s);
-    QCOMPARE(FieldEscape::storedToPane(again.tables.diaryText[30]), u"diary"_s);
+    QCOMPARE(again.tables().dayMarkText[30], u"記念日,当日《5《"_s);
+    QCOMPARE(FieldEscape::storedToPane(again.tables().scheduleText[30]), note.chopped(1) + u"～"_s);
+    QCOMPARE(FieldEscape::storedToPane(again.tables().diaryText[30]), u"diary"_s);
 }
 
 // What the user typed comes back exactly from the month file, however much it looks like a stored form.
@@ -192,31 +192,31 @@ void MonthStoreTest::typedTextComesBack()
     QFETCH(QString, schedule);
     QFETCH(QString, dayMark);
     {
-        MonthStore store(m_data, m_prompt, u"t"_s);
+        ToldStore store(m_data, m_prompt, u"t"_s);
         store.selectDay(QDate(2011, 7, 9), QString(), QString());
-        store.tables.dayMarkText[9] = dayMark;
+        store.setDayMark(9, dayMark);
         store.selectDay(QDate(2011, 7, 10), schedule, schedule + u"\n"_s + schedule);
         QVERIFY(store.writeMonth());
     }
-    MonthStore again(m_data, m_prompt, u"t"_s);
+    ToldStore again(m_data, m_prompt, u"t"_s);
     again.selectDay(QDate(2011, 7, 9), QString(), QString());
     QCOMPARE(again.schedulePane(), schedule);
     QCOMPARE(again.diaryPane(), schedule + u"\n"_s + schedule);
-    QCOMPARE(again.tables.dayMarkText[9], dayMark);
+    QCOMPARE(again.tables().dayMarkText[9], dayMark);
 }
 
 void MonthStoreTest::leavingJanuaryWritesItBeforeFebruaryIsRead()
 {
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2012, 1, 31), QString(), QString());
     store.selectDay(QDate(2012, 2, 1), u"typed on the 31st"_s, QString());
-    QCOMPARE(store.monthKey, u"201202"_s);
+    QCOMPARE(store.monthKey(), u"201202"_s);
     QCOMPARE(TextFile::readLines(m_data + u"/201201"_s)->at(61), u"typed on the 31st"_s);
 }
 
 void MonthStoreTest::sameMonthUsesTablesInMemory()
 {
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2013, 7, 1), QString(), QString());
     store.selectDay(QDate(2013, 7, 2), u"in memory"_s, QString());
     // A file appearing behind the program's back is not read while the month stays.
@@ -236,7 +236,7 @@ void MonthStoreTest::browsingWritesNothing()
     };
     const QString month = m_data + u"/201503"_s;
     const QString backup = m_data + u"/Bak/201503"_s;
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2015, 3, 1), QString(), QString());
     store.selectDay(QDate(2015, 4, 1), u"typed"_s, QString());
     store.selectDay(QDate(2015, 3, 1), QString(), QString());
@@ -279,13 +279,13 @@ void MonthStoreTest::loneBreakStaysInItsField()
     bytes += Cp932::encode(u"記念日《1《"_s) + "\r\n" + QByteArray("\r\n").repeated(51);
     QVERIFY(MonthBytes::write(m_data + u"/202703"_s, bytes));
 
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2027, 3, 5), QString(), QString());
     QVERIFY(m_prompt.shown.isEmpty());
     QCOMPARE(store.schedulePane(), u"一行目"_s + QString(lineBreak.size(), u'\n') + u"二行目"_s);
     QCOMPARE(store.diaryPane(), QString());
-    QCOMPARE(store.tables.dayMarkText[6], u"記念日《1《"_s);
-    QCOMPARE(store.tables.dayMarkText[1], QString());
+    QCOMPARE(store.tables().dayMarkText[6], u"記念日《1《"_s);
+    QCOMPARE(store.tables().dayMarkText[1], QString());
     QCOMPARE(MonthBytes::read(m_data + u"/Bak/202703"_s), bytes);
 
     // Leaving the month writes it with every field in its place; the next visit loads the same notes.
@@ -296,7 +296,7 @@ void MonthStoreTest::loneBreakStaysInItsField()
     store.selectDay(QDate(2027, 3, 5), QString(), QString());
     QVERIFY(m_prompt.shown.isEmpty());
     QCOMPARE(store.schedulePane(), u"一行目"_s + QString(lineBreak.size(), u'\n') + u"二行目"_s);
-    QCOMPARE(store.tables.dayMarkText[6], u"記念日《1《"_s);
+    QCOMPARE(store.tables().dayMarkText[6], u"記念日《1《"_s);
 }
 
 QTEST_GUILESS_MAIN(MonthStoreTest)

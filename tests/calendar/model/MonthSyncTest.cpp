@@ -1,6 +1,6 @@
-#include "calendar/model/MonthConflictCopies.h"
+#include "ToldStore.h"
+#include "calendar/control/MonthConflictCopies.h"
 #include "calendar/model/MonthMerge.h"
-#include "calendar/model/MonthStore.h"
 #include "common/TextFile.h"
 #include "common/TextMerge.h"
 #include "support/FileFault.h"
@@ -183,7 +183,7 @@ void MonthSyncTest::writeMeetsTheDisk()
     start.scheduleText[1] = u"前から"_s;
     QVERIFY(writeMonthFile(monthFile(), start));
 
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2026, 12, 12), QString(), QString());
     if (!typedHere.isEmpty())
         store.storePanes(typedHere, QString());
@@ -202,7 +202,7 @@ void MonthSyncTest::writeMeetsTheDisk()
     QCOMPARE(after.scheduleText[1], u"前から"_s);
     QCOMPARE(after.diaryText[20], u"あちらの日記"_s);
     QCOMPARE(TextFile::readLines(monthFile())->join(u'\n').toUtf8() != arrived, written);
-    QCOMPARE(store.tables.scheduleText[12], onDisk);
+    QCOMPARE(store.tables().scheduleText[12], onDisk);
     QVERIFY(store.takeNotesChanged());
     QCOMPARE(m_prompt.shown.size(), boxes);
     if (boxes > 0)
@@ -223,7 +223,7 @@ void MonthSyncTest::replacedWithTheSameSizeAndTime()
     };
     QVERIFY(::stat(QFile::encodeName(monthFile()).constData(), &before) == 0);
 
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2026, 12, 5), QString(), QString());
     // Sync engines keep the other computer's modification time; only the file itself is another.
     MonthTables other;
@@ -241,7 +241,7 @@ void MonthSyncTest::replacedWithTheSameSizeAndTime()
 void MonthSyncTest::changeArrivesWhileShown()
 {
     QVERIFY(writeMonthFile(monthFile(), MonthTables{}));
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2026, 12, 7), QString(), QString());
     QVERIFY(!store.takeChangesFromDisk());
 
@@ -276,7 +276,7 @@ void MonthSyncTest::fileGoneOrDamagedKeepsTheNotes()
 {
     QFETCH(bool, damaged);
     QVERIFY(writeMonthFile(monthFile(), MonthTables{}));
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2026, 12, 9), QString(), QString());
     store.storePanes(u"消えない"_s, QString());
     QVERIFY(QFile::remove(monthFile()));
@@ -296,7 +296,7 @@ void MonthSyncTest::failedWriteKeepsTheBase()
     start.diaryText[13] = u"base13"_s;
     start.diaryText[14] = u"消す"_s;
     QVERIFY(writeMonthFile(monthFile(), start));
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2026, 12, 14), QString(), store.diaryPane());
     store.selectDay(QDate(2026, 12, 13), QString(), QString());
     store.storePanes(QString(), u"new13"_s);
@@ -333,7 +333,7 @@ void MonthSyncTest::damagedArrivalIsToldAndKept()
     MonthTables start;
     start.scheduleText[9] = u"ここの予定"_s;
     QVERIFY(writeMonthFile(monthFile(), start));
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2026, 12, 9), QString(), QString());
 
     QFile file(monthFile() + u".tmp"_s);
@@ -389,7 +389,7 @@ void MonthSyncTest::conflictCopyIsOffered()
     // Another month's copy is not this month's business.
     QVERIFY(writeMonthFile(m_data + u"/202611.sync-conflict-20261213-101010-ABCDEFG"_s, copy));
 
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2026, 12, 12), store.schedulePane(), store.diaryPane());
     MonthConflictCopies copies(store, m_prompt, u"t"_s, m_data);
     m_prompt.answers.enqueue(answer);
@@ -426,7 +426,7 @@ void MonthSyncTest::conflictCopyGoneWhileAsked()
     QVERIFY(writeMonthFile(monthFile(), mine));
     const QString copyPath = m_data + u"/202612.sync-conflict-20261213-101010-ABCDEFG"_s;
     QVERIFY(writeMonthFile(copyPath, mine));
-    MonthStore store(m_data, m_prompt, u"t"_s);
+    ToldStore store(m_data, m_prompt, u"t"_s);
     store.selectDay(QDate(2026, 12, 12), store.schedulePane(), store.diaryPane());
     MonthConflictCopies copies(store, m_prompt, u"t"_s, m_data);
     m_prompt.whileOpen = [&](const MessageBoxText &) { QFile::remove(copyPath); };

@@ -1,6 +1,6 @@
+#include "ToldStore.h"
+#include "calendar/control/MonthConflictCopies.h"
 #include "calendar/model/FieldEscape.h"
-#include "calendar/model/MonthConflictCopies.h"
-#include "calendar/model/MonthStore.h"
 #include "common/ConflictCopy.h"
 #include "common/FileIo.h"
 #include "support/TestDoubles.h"
@@ -30,14 +30,14 @@ struct Computer
 {
     QString folder;
     ScriptedPrompt prompt;
-    std::unique_ptr<MonthStore> store;
+    std::unique_ptr<ToldStore> store;
     std::unique_ptr<MonthConflictCopies> copies;
     QString pane;
 
     explicit Computer(const QString &dataFolder) : folder(dataFolder)
     {
         QDir().mkpath(folder + u"/Bak"_s);
-        store = std::make_unique<MonthStore>(folder, prompt, u"t"_s);
+        store = std::make_unique<ToldStore>(folder, prompt, u"t"_s);
         copies = std::make_unique<MonthConflictCopies>(*store, prompt, u"t"_s, folder);
         store->selectDay(kDay, QString(), QString());
         pane = store->schedulePane();

@@ -133,7 +133,7 @@ void PdfPrintTest::monthSheetLandsWhereTheFramePutsIt()
     type(schedule, u"打ち合わせ"_s);
     QTest::keyClick(schedule, Qt::Key_Return);
     type(schedule, u"資料"_s);
-    w->store().tables.dayMarkText[3] = u"記念日《4《"_s;
+    w->store().setDayMark(3, u"記念日《4《"_s);
     w->drawMonth();
 
     printMonthOnA4(*w);

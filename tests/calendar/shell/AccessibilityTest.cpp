@@ -271,7 +271,7 @@ void AccessibilityTest::keyboardReachesTheTools()
         QVERIFY(search && search->isVisible());
     } else {
         QCOMPARE(m_calendar->prompt.confirmations.size(), 1);
-        QCOMPARE(m_calendar->launcher.starts.size(), 1);
+        QTRY_COMPARE(m_calendar->launcher.starts.size(), 1);
         QVERIFY(m_calendar->launcher.starts[0].program.endsWith(u"/tavopage"_s));
         QVERIFY(m_calendar->launcher.starts[0].arguments.join(u' ').endsWith(u"サブページ"_s));
     }

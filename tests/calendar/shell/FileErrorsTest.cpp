@@ -216,10 +216,8 @@ void FileErrorsTest::unreadMonthTakesTypingOnceItIsRead()
     QVERIFY(pane(*w, 0)->isReadOnly());
     QCOMPARE(pane(*w, 0)->toPlainText(), QString());
     // Visiting the month again reads it again.
-    w->setCurrentDate(QDate(2027, 1, 1));
-    w->drawMonth();
-    w->setCurrentDate(QDate(2026, 12, 1));
-    w->drawMonth();
+    w->showDay(QDate(2027, 1, 1));
+    w->showDay(QDate(2026, 12, 1));
     QVERIFY(!pane(*w, 0)->isReadOnly());
     QCOMPARE(pane(*w, 0)->toPlainText(), u"月の予定"_s);
     pane(*w, 0)->setFocus();
@@ -247,8 +245,7 @@ void FileErrorsTest::remoteKeyWhileAMonthStepBoxIsOpen()
             w->receiver()->receive(u"122_2"_s);
         }
     };
-    w->setCurrentDate(QDate(2027, 1, 13));
-    w->drawMonth();
+    w->showDay(QDate(2027, 1, 13));
     QVERIFY(sent);
     QCOMPARE(pane(*w, 0)->toPlainText(), u"一月の予定"_s);
     m_calendar->prompt.whileOpen = nullptr;

@@ -65,7 +65,7 @@ void FollowDiskTest::arrivingMonthIsShownAndNotWrittenBack()
     QVERIFY(arrive(u"202612"_s, other));
 
     QTRY_COMPARE_WITH_TIMEOUT(schedule->toPlainText(), u"あちらの予定"_s, 1500);
-    QCOMPARE(w->store().tables.dayMarkText[20], u"旅行《3《"_s);
+    QCOMPARE(w->store().tables().dayMarkText[20], u"旅行《3《"_s);
     QVERIFY(w->close());
     QCOMPARE(onDisk().scheduleText[12], u"あちらの予定"_s);
     QVERIFY(m_calendar->prompt.shown.isEmpty());
@@ -86,8 +86,8 @@ void FollowDiskTest::typedNoteWaitsAndIsMergedOnSave()
     MonthTables other;
     other.scheduleText[12] = u"歯医者"_s;
     other.diaryText[3] = u"三日の日記"_s;
-    // The window's watch on the data folder; its slot runs before the spy's.
-    auto *watch = w->findChild<FileWatch *>(QString(), Qt::FindDirectChildrenOnly);
+    // The controller's watch on the data folder; its slot runs before the spy's.
+    auto *watch = w->controller().findChild<FileWatch *>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(watch);
     QSignalSpy heard(watch, &FileWatch::changed);
     QVERIFY(arrive(u"202612"_s, other));

@@ -193,7 +193,7 @@ void KeyboardWalkTest::dayMenu()
     this->key(letter);
     QTRY_VERIFY(!QApplication::activePopupWidget());
     if (letter == Qt::Key_S)
-        QCOMPARE(window().store().tables.dayMarkText[16], u"記念日《0《"_s);
+        QCOMPARE(window().store().tables().dayMarkText[16], u"記念日《0《"_s);
     else if (letter == Qt::Key_T)
         QCOMPARE(window().currentDate(), QDate(2026, 12, 16));
     else
@@ -276,7 +276,7 @@ void KeyboardWalkTest::subPageListOpensWithEnter()
     QVERIFY(tabTo(u"サブページ一覧"_s));
     this->key(Qt::Key_Down);
     this->key(key);
-    QCOMPARE(m_calendar->launcher.starts.size(), 1);
+    QTRY_COMPARE(m_calendar->launcher.starts.size(), 1);
     QCOMPARE(m_calendar->launcher.starts[0].arguments, QStringList{u"2026年12月16日_--時--分_会議"_s});
 }
 

@@ -189,7 +189,7 @@ void PanesAndToolBarTest::printImageStoresNotesAndTogglesThePanel()
     pane(0)->setFocus();
     QTest::keyClicks(pane(0), u"memo"_s);
     QTest::mouseClick(tool(u"印刷"_s), Qt::LeftButton);
-    QCOMPARE(window()->store().tables.scheduleText[12], u"memo"_s);
+    QCOMPARE(window()->store().tables().scheduleText[12], u"memo"_s);
     QVERIFY(child<PrintPanel>(*window())->isVisible());
     QTest::mouseClick(tool(u"印刷"_s), Qt::LeftButton);
     QVERIFY(child<PrintPanel>(*window())->isHidden());
@@ -301,7 +301,7 @@ void PanesAndToolBarTest::rightClickEditsTheDaySetting()
     });
     QTest::mouseClick(grid, Qt::RightButton, {}, QPoint(3 * 32 + 10, 2 * 24 + 10));
     QCOMPARE(window()->currentDate(), QDate(2026, 12, 16));
-    QCOMPARE(window()->store().tables.dayMarkText[16], u"記念日,祝《4《"_s);
+    QCOMPARE(window()->store().tables().dayMarkText[16], u"記念日,祝《4《"_s);
     QCOMPARE(child<QLabel>(*window(), u"LabelTavoVdate"_s)->text(), u"2026/12/16(水) \n記念日,祝"_s);
     QCOMPARE(grid->picture().cells[2 * 7 + 3].numberColour, QColor(192, 0, 0)); // red, in the shade that reads
     window()->close();

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -116,7 +117,10 @@ void SubPageFlowTest::addedPageIsListedAndItsEditorReused()
 {
     startTavo(m_processes);
 
+    // Opening asks for the editor's window without waiting: the calendar says when it is through.
+    QSignalSpy handled(&m_tavo->controller(), &CalendarController::subPageHandled);
     QTest::mouseClick(named<ToolImage>(*m_tavo, u"サブページ追加"_s), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 1, 10000);
     QCOMPARE(m_processes.pids.size(), 1);
     const QString name = u"2026年12月12日_--時--分_サブページ"_s;
     // The editor writes the page at once and sends "122_2"; the calendar lists it and marks the day.
@@ -130,6 +134,7 @@ void SubPageFlowTest::addedPageIsListedAndItsEditorReused()
     const QRect item = list()->visualItemRect(list()->item(0));
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, item.center());
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 2, 10000);
     QCOMPARE(m_processes.pids.size(), 1);
 
     // The editor saves on SIGTERM and ends normally.
@@ -157,8 +162,7 @@ void SubPageFlowTest::renameToAnotherDayMovesTheEntry()
     QCOMPARE(editor->windowTitle(), renamed);
     // "122_2" has reached the calendar: the entry left the 12th without a change of day.
     QCOMPARE(listed(), QStringList());
-    m_tavo->setCurrentDate(QDate(2026, 12, 20));
-    m_tavo->drawMonth();
+    m_tavo->showDay(QDate(2026, 12, 20));
     QCOMPARE(listed(), QStringList{renamed});
 }
 

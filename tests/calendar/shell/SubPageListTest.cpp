@@ -95,7 +95,8 @@ void SubPageListTest::addSubPageTakesTheFirstFreeTitle()
     QCOMPARE(m_calendar->prompt.confirmations.size(), 1);
     QCOMPARE(m_calendar->prompt.confirmations[0].kind, LinkKind::SubPage);
     QCOMPARE(m_calendar->prompt.confirmations[0].message, u"サブページを追加しますか？"_s);
-    QCOMPARE(m_calendar->launcher.starts.size(), 1);
+    // The editor's window is asked for without waiting; the start follows through the event loop.
+    QTRY_COMPARE(m_calendar->launcher.starts.size(), 1);
     QCOMPARE(m_calendar->launcher.starts[0].program, m_program + u"/tavopage"_s);
     QCOMPARE(m_calendar->launcher.starts[0].arguments, QStringList{u"2026年12月12日_--時--分_"_s + title});
 }
@@ -117,7 +118,7 @@ void SubPageListTest::doubleClickOpensTheEntry()
     const QRect item = list()->visualItemRect(list()->item(0));
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, item.center());
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
-    QCOMPARE(m_calendar->launcher.starts.size(), 1);
+    QTRY_COMPARE(m_calendar->launcher.starts.size(), 1);
     QCOMPARE(m_calendar->launcher.starts[0].arguments, QStringList{u"2026年12月12日_10時00分_会議 メモ"_s});
 }
 
@@ -147,8 +148,9 @@ void SubPageListTest::doubleClickWhileItsEditorEnds()
     const QRect item = list()->visualItemRect(list()->item(0));
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, item.center());
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+    // The editor's window is asked without waiting: the editor starts once the answer is through.
+    QTRY_COMPARE(m_calendar->launcher.starts.size(), 1);
     QCOMPARE(asked, WindowWire::request(WindowWire::Activate));
-    QCOMPARE(m_calendar->launcher.starts.size(), 1);
     QCOMPARE(m_calendar->launcher.starts[0].arguments, QStringList{name});
     QCOMPARE(list()->count(), 1);
 }
@@ -166,9 +168,9 @@ void SubPageListTest::doubleClickOnAnEntryGoneElsewhere()
     const QRect item = list()->visualItemRect(list()->item(0));
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, item.center());
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_COMPARE(m_calendar->prompt.shown.size(), 1);
     QVERIFY(m_calendar->launcher.starts.isEmpty());
     QVERIFY(!QFile::exists(m_sub + u'/' + gone));
-    QCOMPARE(m_calendar->prompt.shown.size(), 1);
     QCOMPARE(
         m_calendar->prompt.shown[0].text,
         u"サブページ「%1」は見つかりません。\n別の場所で名前が変わったか、削除された可能性があります。"_s.arg(gone));
@@ -189,8 +191,8 @@ void SubPageListTest::emptyListDoubleClickDoesNothing()
 void SubPageListTest::missingEditorIsReported()
 {
     m_window->openSubPage(u"2026年12月12日_--時--分_サブページ"_s);
+    QTRY_COMPARE(m_calendar->prompt.shown.size(), 1);
     QVERIFY(m_calendar->launcher.starts.isEmpty());
-    QCOMPARE(m_calendar->prompt.shown.size(), 1);
     QCOMPARE(m_calendar->prompt.shown[0].icon, BoxIcon::Error);
     QVERIFY(m_window->isVisible());
 }
@@ -277,7 +279,7 @@ void SubPageListTest::doubleClickInANoteActs()
     if (!asked.isEmpty())
         QCOMPARE(m_calendar->prompt.confirmations[0].message, asked);
     QCOMPARE(m_calendar->launcher.urls, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
-    QCOMPARE(m_calendar->launcher.starts.size(), started.isEmpty() ? 0 : 1);
+    QTRY_COMPARE(m_calendar->launcher.starts.size(), started.isEmpty() ? 0 : 1);
     if (!started.isEmpty())
         QCOMPARE(m_calendar->launcher.starts[0].arguments, QStringList{started});
 }

@@ -1,5 +1,6 @@
-#include "calendar/model/ClosingSave.h"
+#include "calendar/control/ClosingSave.h"
 
+#include "calendar/control/MonthNewsText.h"
 #include "calendar/model/MonthStore.h"
 #include "common/RescueFile.h"
 #include "platform/Prompt.h"
@@ -12,9 +13,11 @@ namespace ClosingSave {
 
 bool saveForUserClose(MonthStore &store, Prompt &prompt, const QString &title, const QString &appDataFolder)
 {
-    QString why;
-    if (store.writeQuietly(&why))
+    // Its failure is said below in the close's own words.
+    const MonthOutcome saved = store.save();
+    if (saved.kept)
         return true;
+    const QString why = saved.failure() ? MonthNewsText::writeFailed(*saved.failure()) : QString();
     MessageBoxText box;
     box.title = title;
     box.text = why + u"\n\n保存できない予定と日記があるため、ウィンドウを閉じずにおきます。"
@@ -25,7 +28,8 @@ bool saveForUserClose(MonthStore &store, Prompt &prompt, const QString &title, c
     if (prompt.ask(box) != BoxAnswer::Yes)
         return false;
     QString error;
-    const QString rescue = RescueFile::save(appDataFolder, store.monthKey, MonthFile::toLines(store.tables), &error);
+    const QString rescue =
+        RescueFile::save(appDataFolder, store.monthKey(), MonthFile::toLines(store.tables()), &error);
     if (rescue.isEmpty()) {
         prompt.tell(title, u"救出用のファイルも保存できなかったため、ウィンドウを閉じません\n"_s + error,
                     BoxIcon::Error);

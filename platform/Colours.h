@@ -5,7 +5,8 @@
 
 #include <QColor>
 
-// The calendar window's colour scheme.
+// The calendar's colour scheme, beside the look both programs share: the window, its widgets, its print panels
+// and its search window draw with it.
 namespace Colours {
 inline const QColor &kBackground = Look::kGround;
 inline const QColor &kFocus = Look::kFocus;

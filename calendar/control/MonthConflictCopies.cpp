@@ -1,6 +1,6 @@
-#include "calendar/model/MonthConflictCopies.h"
+#include "calendar/control/MonthConflictCopies.h"
 
-#include "calendar/model/MonthMerge.h"
+#include "calendar/control/MonthNewsText.h"
 #include "calendar/model/MonthStore.h"
 #include "common/ConflictCopy.h"
 #include "common/FileIo.h"
@@ -34,20 +34,20 @@ MonthConflictCopies::MonthConflictCopies(MonthStore &store, Prompt &prompt, QStr
 
 bool MonthConflictCopies::offer(const std::function<void()> &showMerged)
 {
-    if (m_store.monthKey.isEmpty() || !m_store.isEditable())
+    if (m_store.monthKey().isEmpty() || !m_store.isEditable())
         return false;
     bool merged = false;
-    for (const QString &path : ConflictCopy::copiesOf(m_dataFolder, m_store.monthKey)) {
+    for (const QString &path : ConflictCopy::copiesOf(m_dataFolder, m_store.monthKey())) {
         if (m_asked.contains(path))
             continue;
         m_asked.insert(path);
-        const QString key = m_store.monthKey;
+        const QString key = m_store.monthKey();
         const QString text =
             kOffer.arg(key.left(4), QString::number(key.mid(4, 2).toInt()), QFileInfo(path).fileName());
         if (m_prompt.ask({m_title, text, BoxIcon::Question, BoxButtons::YesNo, BoxAnswer::Yes}) != BoxAnswer::Yes)
             continue;
         // The box let events through: the month shown may have changed meanwhile.
-        if (m_store.monthKey != key)
+        if (m_store.monthKey() != key)
             break;
         merged = mergeCopy(path, showMerged) || merged;
     }
@@ -70,21 +70,18 @@ bool MonthConflictCopies::mergeCopy(const QString &path, const std::function<voi
                       BoxIcon::Warning);
         return false;
     }
-    QList<int> days;
-    bool written = false;
-    {
-        MonthStore::NoticeHold hold(m_store);
-        days = m_store.mergeIn(copy);
-        written = m_store.writeMonth();
-        if (showMerged)
-            showMerged();
-    }
+    const QList<int> days = m_store.mergeIn(copy);
+    const MonthOutcome saved = m_store.save();
+    // The merged notes are on screen before the save's boxes open.
+    if (showMerged)
+        showMerged();
+    MonthNewsText::tell(m_prompt, m_title, saved.news);
     // The copy is moved only once its notes are in the month file; a failed write has said why.
-    if (!written)
+    if (!saved.kept)
         return true;
     QString text = kMerged;
     if (!days.isEmpty()) {
-        text += kBothDays.arg(MonthMerge::dayNames(days), TextMerge::kSeparator);
+        text += kBothDays.arg(MonthNewsText::dayNames(days), TextMerge::kSeparator);
     }
     QString why;
     text += ConflictCopy::putAside(path, m_dataFolder + u"/Bak"_s, MonthFile::kMaxBytes, &why)

@@ -1,4 +1,4 @@
-#include "calendar/model/TextFit.h"
+#include "calendar/widgets/TextFit.h"
 
 #include <QFontMetricsF>
 #include <QStringList>
