@@ -105,7 +105,8 @@ int main(int argc, char *argv[])
         browse(date);
     };
     const auto modelOnly = [&](const QDate &date) {
-        window.store().selectDay(date, window.store().schedulePane(), window.store().diaryPane());
+        window.controller().store().selectDay(date, window.controller().store().schedulePane(),
+                                              window.controller().store().diaryPane());
     };
     QImage canvas(window.size(), QImage::Format_ARGB32_Premultiplied);
     const auto renderAll = [&](const QDate &) { window.render(&canvas); };

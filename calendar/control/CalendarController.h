@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/caldav/Incoming.h"
 #include "calendar/control/MonthConflictCopies.h"
 #include "calendar/model/MonthStore.h"
 #include "calendar/model/StoredDay.h"
@@ -91,6 +92,15 @@ public:
     void finishFeed();
     // Adds another calendar's events (an .ics file) to the schedule after showing what would change.
     void importFile(const QString &path);
+    // What the server brought, into the months as typing reaches them (the panes' words are merged with it);
+    // nothing once the shutdown's saving has begun. A month that could not be written is left to the caller to
+    // say, in failure.
+    struct Taken
+    {
+        QList<Incoming::Applied> done;
+        QString failure;
+    };
+    Taken takeIncoming(const QList<Incoming> &items);
 
 Q_SIGNALS:
     void feedStateChanged(const QString &state);

@@ -1,12 +1,15 @@
-// The controller's part in the feed of the notes and in importing other calendars' events.
+// The controller's part in the feed of the notes, in importing other calendars' events and in taking what the
+// server brings.
 #include "calendar/control/CalendarController.h"
 
+#include "calendar/caldav/IncomingNotes.h"
 #include "calendar/control/DayView.h"
 #include "calendar/control/MonthNewsText.h"
 #include "calendar/feed/FeedUpdater.h"
 #include "calendar/feed/IcsImport.h"
 #include "calendar/feed/NoteImport.h"
 #include "calendar/model/MonthGrid.h"
+#include "common/DateText.h"
 #include "common/FileIo.h"
 #include "common/FileWatch.h"
 #include "platform/Prompt.h"
@@ -160,4 +163,22 @@ void CalendarController::importFile(const QString &path)
         done += u"\n次の月には加えていません: "_s + names.join(u"、"_s);
     }
     prompt.tell(title, done, outcome.failedMonths.isEmpty() ? BoxIcon::Information : BoxIcon::Warning);
+}
+
+CalendarController::Taken CalendarController::takeIncoming(const QList<Incoming> &items)
+{
+    if (!isStarted() || !m_services.takesTyping())
+        return {};
+    // What the panes hold is part of the shown month: the phone's words are merged with it.
+    m_store->storePanes(m_view.schedulePane(), m_view.diaryPane());
+    const IncomingNotes::Outcome outcome = IncomingNotes::apply(items, m_locations.dataFolder, *m_store);
+    bool shownChanged = false;
+    for (const QDate &day : outcome.changed)
+        shownChanged = shownChanged || DateText::monthKey(day) == m_store->monthKey();
+    if (shownChanged)
+        m_view.showStoredNotes();
+    if (!outcome.changed.isEmpty())
+        requestFeed();
+    tell(outcome.news);
+    return {outcome.done, outcome.failure ? MonthNewsText::writeFailed(*outcome.failure) : QString()};
 }

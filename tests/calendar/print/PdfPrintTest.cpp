@@ -1,8 +1,8 @@
 #include "calendar/shell/CalendarWindow.h"
 #include "printing/PdfPrinter.h"
 #include "support/ChildLookup.h"
-#include "support/NamedLookup.h"
 #include "support/FakePrinters.h"
+#include "support/NamedLookup.h"
 #include "support/PdfWords.h"
 #include "support/PrinterFailures.h"
 #include "support/SmallDisk.h"
@@ -133,7 +133,7 @@ void PdfPrintTest::monthSheetLandsWhereTheFramePutsIt()
     type(schedule, u"打ち合わせ"_s);
     QTest::keyClick(schedule, Qt::Key_Return);
     type(schedule, u"資料"_s);
-    w->store().setDayMark(3, u"記念日《4《"_s);
+    w->controller().store().setDayMark(3, u"記念日《4《"_s);
     w->drawMonth();
 
     printMonthOnA4(*w);

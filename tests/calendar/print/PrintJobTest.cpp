@@ -31,10 +31,10 @@ private Q_SLOTS:
 void PrintJobTest::monthJobUsesThePanelsChoices()
 {
     auto w = start();
-    MonthTables tables = w->store().tables();
+    MonthTables tables = w->controller().store().tables();
     tables.scheduleText[13] = u"会議"_s;
     tables.diaryText[13] = u"晴れ"_s;
-    w->store().setTables(tables);
+    w->controller().store().setTables(tables);
     child<QComboBox>(*w, u"Combo1"_s)->setCurrentIndex(1);
     child<QLineEdit>(*w, u"TextT(2)"_s)->setText(u"-2.5"_s);
     child<QLineEdit>(*w, u"TextL(2)"_s)->setText(u"1,5"_s);
@@ -155,7 +155,7 @@ void PrintJobTest::yearJobComesBackToTheDay()
     QVERIFY(mayNote && marchNote);
     QCOMPARE(w->currentDate(), QDate(2026, 5, 31));
     QCOMPARE(schedule->toPlainText(), u"月末の締め"_s);
-    QCOMPARE(w->store().monthKey(), u"202605"_s);
+    QCOMPARE(w->controller().store().monthKey(), u"202605"_s);
     QCOMPARE(child<QLabel>(*w, u"LabelTavoVmonth"_s)->text(), u"5月"_s);
     // Every month the walk left is on disk.
     for (int month = 1; month <= 12; ++month) {

@@ -67,7 +67,7 @@ void CalendarWindowTest::firstStartCreatesFoldersAndShowsToday()
     QCOMPARE(label(*w, u"LabelTavoVtoday(0)"_s), u"今日：2026/12/12(土)"_s);
     QCOMPARE(label(*w, u"Label1(0)"_s), u"予　定　12月12日(土)"_s);
     QCOMPARE(label(*w, u"Label1(1)"_s), u"日　記　12月12日(土)"_s);
-    QCOMPARE(w->dayPattern(), u"2026年12月12日"_s);
+    QCOMPARE(w->controller().dayPattern(), u"2026年12月12日"_s);
     QVERIFY(m_calendar->prompt.shown.isEmpty());
 
     w->close();

@@ -1,5 +1,6 @@
 #include "calendar/feed/FeedFiles.h"
 #include "calendar/shell/FeedDialog.h"
+#include "calendar/shell/NoteSharing.h"
 #include "calendar/support/CalendarFixture.h"
 #include "common/FileIo.h"
 #include "common/TextFile.h"
@@ -71,11 +72,11 @@ void FeedFlowTest::turnedOffItLeavesNoFeedAndStaysOff()
     {
         auto w = m_calendar->start();
         QTRY_VERIFY(QFile::exists(feed(NoteFeed::Kind::Schedule)));
-        w->openFeedDialog();
-        auto *on = child<QCheckBox>(*w->feedDialog(), u"FeedOn"_s);
+        w->sharing().openFeedDialog();
+        auto *on = child<QCheckBox>(*w->sharing().feedDialog(), u"FeedOn"_s);
         QVERIFY(on->isChecked());
         on->click();
-        QVERIFY(!w->feedOn());
+        QVERIFY(!w->controller().feedOn());
         QVERIFY(!QFile::exists(feed(NoteFeed::Kind::Schedule)));
         QVERIFY(!QFile::exists(feed(NoteFeed::Kind::Diary)));
         // Off, nothing is written: no worker is left to write.
@@ -86,9 +87,9 @@ void FeedFlowTest::turnedOffItLeavesNoFeedAndStaysOff()
     }
     QCOMPARE(TextFile::readLines(m_calendar->appData(u"tavo.ini"_s))->value(24), u"0"_s);
     auto again = m_calendar->start();
-    QVERIFY(!again->feedOn());
-    again->openFeedDialog();
-    QVERIFY(!child<QCheckBox>(*again->feedDialog(), u"FeedOn"_s)->isChecked());
+    QVERIFY(!again->controller().feedOn());
+    again->sharing().openFeedDialog();
+    QVERIFY(!child<QCheckBox>(*again->sharing().feedDialog(), u"FeedOn"_s)->isChecked());
 }
 
 void FeedFlowTest::importShowsWhatItAddsBeforeWriting()
@@ -102,7 +103,7 @@ void FeedFlowTest::importShowsWhatItAddsBeforeWriting()
 
     // No: nothing changes.
     m_calendar->prompt.answers.enqueue(BoxAnswer::No);
-    w->importFile(ics);
+    w->controller().importFile(ics);
     QCOMPARE(m_calendar->prompt.shown.size(), 1);
     QCOMPARE(
         m_calendar->prompt.shown[0].text,
@@ -112,7 +113,7 @@ void FeedFlowTest::importShowsWhatItAddsBeforeWriting()
 
     // Yes: the lines come after what was typed, and into the month that is not shown.
     m_calendar->prompt.answers.enqueue(BoxAnswer::Yes);
-    w->importFile(ics);
+    w->controller().importFile(ics);
     QCOMPARE(named<QPlainTextEdit>(*w, u"予定"_s)->toPlainText(), u"買い物\n10:00 ヨガ"_s);
     QCOMPARE(m_calendar->prompt.shown.last().text, u"4日の予定に、4行を加えました。"_s);
     MonthTables january;
@@ -121,13 +122,13 @@ void FeedFlowTest::importShowsWhatItAddsBeforeWriting()
 
     // The same file again adds nothing and says so.
     const qsizetype boxes = m_calendar->prompt.shown.size();
-    w->importFile(ics);
+    w->controller().importFile(ics);
     QCOMPARE(m_calendar->prompt.shown.size(), boxes + 1);
     QCOMPARE(m_calendar->prompt.shown.last().text, u"このファイルの予定は、すべて取り込み済みです。"_s);
 
     // A file that is no calendar is said to be one.
     QVERIFY(FileIo::writeAll(ics, "hello"));
-    w->importFile(ics);
+    w->controller().importFile(ics);
     QVERIFY(m_calendar->prompt.shown.last().text.contains(u"iCalendar形式"_s));
 }
 

@@ -4,8 +4,8 @@
 #include "common/TextFile.h"
 #include "messaging/RemoteKeyReceiver.h"
 #include "support/ChildLookup.h"
-#include "support/NamedLookup.h"
 #include "support/FileFault.h"
+#include "support/NamedLookup.h"
 
 #include <QDir>
 #include <QFile>

@@ -65,7 +65,7 @@ void FollowDiskTest::arrivingMonthIsShownAndNotWrittenBack()
     QVERIFY(arrive(u"202612"_s, other));
 
     QTRY_COMPARE_WITH_TIMEOUT(schedule->toPlainText(), u"あちらの予定"_s, 1500);
-    QCOMPARE(w->store().tables().dayMarkText[20], u"旅行《3《"_s);
+    QCOMPARE(w->controller().store().tables().dayMarkText[20], u"旅行《3《"_s);
     QVERIFY(w->close());
     QCOMPARE(onDisk().scheduleText[12], u"あちらの予定"_s);
     QVERIFY(m_calendar->prompt.shown.isEmpty());

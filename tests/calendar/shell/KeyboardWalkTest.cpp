@@ -193,7 +193,7 @@ void KeyboardWalkTest::dayMenu()
     this->key(letter);
     QTRY_VERIFY(!QApplication::activePopupWidget());
     if (letter == Qt::Key_S)
-        QCOMPARE(window().store().tables().dayMarkText[16], u"記念日《0《"_s);
+        QCOMPARE(window().controller().store().tables().dayMarkText[16], u"記念日《0《"_s);
     else if (letter == Qt::Key_T)
         QCOMPARE(window().currentDate(), QDate(2026, 12, 16));
     else

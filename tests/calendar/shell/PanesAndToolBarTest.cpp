@@ -1,4 +1,5 @@
 #include "calendar/print/PrintPanel.h"
+#include "calendar/shell/DayPanes.h"
 #include "calendar/shell/WordPalette.h"
 #include "calendar/support/CalendarFixture.h"
 #include "calendar/widgets/MonthGridWidget.h"
@@ -94,12 +95,12 @@ void PanesAndToolBarTest::closingPanesMovesTheFocus()
 
 void PanesAndToolBarTest::closedPanesStayClosedThroughResizes()
 {
-    window()->closeNotePane(1);
+    window()->panes().closeNotePane(1);
     window()->resize(1000, 800);
     QTRY_COMPARE(paneFrame(1)->geometry(), QRect(512, 662, 464, 24));
     QCOMPARE(paneFrame(0)->geometry(), QRect(24, 248, 464, 438));
     QCOMPARE(wordPalette()->geometry(), QRect(0, 703, 1000, 97));
-    window()->openNotePane(1);
+    window()->panes().openNotePane(1);
     QCOMPARE(paneFrame(1)->geometry(), QRect(512, 248, 464, 438));
     QVERIFY(pane(1)->hasFocus());
 }
@@ -113,8 +114,8 @@ void PanesAndToolBarTest::smallWindowKeepsItsLayout()
 
 void PanesAndToolBarTest::openingANotePaneShowsThePalette()
 {
-    window()->closeNotePane(1);
-    window()->closeNotePane(0); // the focus goes to the closed diary: no palette
+    window()->panes().closeNotePane(1);
+    window()->panes().closeNotePane(0); // the focus goes to the closed diary: no palette
     QVERIFY(pane(1)->hasFocus());
     QVERIFY(wordPalette()->isHidden());
     QTest::mouseClick(tool(u"予定を開く"_s), Qt::LeftButton);
@@ -189,7 +190,7 @@ void PanesAndToolBarTest::printImageStoresNotesAndTogglesThePanel()
     pane(0)->setFocus();
     QTest::keyClicks(pane(0), u"memo"_s);
     QTest::mouseClick(tool(u"印刷"_s), Qt::LeftButton);
-    QCOMPARE(window()->store().tables().scheduleText[12], u"memo"_s);
+    QCOMPARE(window()->controller().store().tables().scheduleText[12], u"memo"_s);
     QVERIFY(child<PrintPanel>(*window())->isVisible());
     QTest::mouseClick(tool(u"印刷"_s), Qt::LeftButton);
     QVERIFY(child<PrintPanel>(*window())->isHidden());
@@ -301,7 +302,7 @@ void PanesAndToolBarTest::rightClickEditsTheDaySetting()
     });
     QTest::mouseClick(grid, Qt::RightButton, {}, QPoint(3 * 32 + 10, 2 * 24 + 10));
     QCOMPARE(window()->currentDate(), QDate(2026, 12, 16));
-    QCOMPARE(window()->store().tables().dayMarkText[16], u"記念日,祝《4《"_s);
+    QCOMPARE(window()->controller().store().tables().dayMarkText[16], u"記念日,祝《4《"_s);
     QCOMPARE(child<QLabel>(*window(), u"LabelTavoVdate"_s)->text(), u"2026/12/16(水) \n記念日,祝"_s);
     QCOMPARE(grid->picture().cells[2 * 7 + 3].numberColour, QColor(192, 0, 0)); // red, in the shade that reads
     window()->close();

@@ -1,3 +1,4 @@
+#include "calendar/shell/DayPanes.h"
 #include "calendar/support/CalendarFixture.h"
 #include "common/TextFile.h"
 #include "support/ChildLookup.h"
@@ -126,7 +127,7 @@ void SavingTest::pastedPaletteWordKeepsItsFirstLine()
 {
     auto w = start();
     m_calendar->prompt.inputs.enqueue(u"第三会議室\n二行目の語"_s);
-    w->editPaletteWord(3);
+    w->panes().editPaletteWord(3);
     QVERIFY(w->close());
     const auto words = TextFile::readLines(m_calendar->folders().home + u"/Mirelo_Data/Settings/tavoub.ini"_s);
     QVERIFY(words);

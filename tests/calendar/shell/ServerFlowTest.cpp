@@ -4,6 +4,7 @@
 #include "calendar/caldav/SyncState.h"
 #include "calendar/model/FieldEscape.h"
 #include "calendar/shell/FeedDialog.h"
+#include "calendar/shell/NoteSharing.h"
 #include "calendar/shell/ServerDialog.h"
 #include "calendar/support/CalendarFixture.h"
 #include "common/FileIo.h"
@@ -102,10 +103,10 @@ void ServerFlowTest::writeNotes(const QDate &from, int days, const QString &text
 
 ServerDialog &ServerFlowTest::openServerDialog(CalendarWindow &w)
 {
-    w.openFeedDialog();
-    child<QPushButton>(*w.feedDialog(), u"FeedServer"_s)->click();
-    w.feedDialog()->close();
-    return *w.serverDialog();
+    w.sharing().openFeedDialog();
+    child<QPushButton>(*w.sharing().feedDialog(), u"FeedServer"_s)->click();
+    w.sharing().feedDialog()->close();
+    return *w.sharing().serverDialog();
 }
 
 void ServerFlowTest::fillIn(ServerDialog &dialog, const QString &password)

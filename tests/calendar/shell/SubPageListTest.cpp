@@ -190,7 +190,7 @@ void SubPageListTest::emptyListDoubleClickDoesNothing()
 
 void SubPageListTest::missingEditorIsReported()
 {
-    m_window->openSubPage(u"2026年12月12日_--時--分_サブページ"_s);
+    m_window->controller().openSubPage(u"2026年12月12日_--時--分_サブページ"_s);
     QTRY_COMPARE(m_calendar->prompt.shown.size(), 1);
     QVERIFY(m_calendar->launcher.starts.isEmpty());
     QCOMPARE(m_calendar->prompt.shown[0].icon, BoxIcon::Error);
@@ -214,11 +214,11 @@ void SubPageListTest::listFollowsTheDay()
 
 void SubPageListTest::findSubPage()
 {
-    QCOMPARE(m_window->findSubPage(u"2026年12月12日"_s, u"メモ"_s), QString()); // empty list
+    QCOMPARE(m_window->controller().findSubPage(u"2026年12月12日"_s, u"メモ"_s), QString()); // empty list
     makePage(u"2026年12月12日_10時00分_会議メモ"_s);
     m_window->drawMonth();
-    QCOMPARE(m_window->findSubPage(u"2026年12月12日"_s, u"メモ"_s), u"2026年12月12日_10時00分_会議メモ"_s);
-    QCOMPARE(m_window->findSubPage(u"2026年12月12日"_s, u"議事録"_s), QString());
+    QCOMPARE(m_window->controller().findSubPage(u"2026年12月12日"_s, u"メモ"_s), u"2026年12月12日_10時00分_会議メモ"_s);
+    QCOMPARE(m_window->controller().findSubPage(u"2026年12月12日"_s, u"議事録"_s), QString());
 }
 
 void SubPageListTest::focusLightsTheSubPagePane()

@@ -1,5 +1,7 @@
 #include "calendar/support/CalendarFixture.h"
 
+#include "calendar/shell/NoteSharing.h"
+
 #include <QDir>
 #include <QTest>
 
@@ -18,7 +20,7 @@ std::unique_ptr<CalendarWindow> CalendarFixture::start(Shown shown)
     auto window = std::make_unique<CalendarWindow>(TavoServices{prompt, launcherInUse ? *launcherInUse : launcher,
                                                                 clock, m_folders, printers, notifier, passwords});
     if (serverTiming)
-        window->setServerTiming(*serverTiming);
+        window->sharing().setTiming(*serverTiming);
     window->startUp();
     if (shown == Shown::No)
         return window;

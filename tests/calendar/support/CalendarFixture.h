@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/caldav/SyncWorker.h"
 #include "calendar/shell/CalendarWindow.h"
 #include "support/TestDoubles.h"
 
