@@ -84,7 +84,7 @@ void CalendarWindow::checkpoint()
 
 ShownSettings CalendarWindow::loadSettings()
 {
-    const ShownSettings shown = m_settings.load(locations().appDataFolder, locations().settingsFolder());
+    ShownSettings shown = m_settings.load(locations().appDataFolder, locations().settingsFolder());
     m_band->setStartsAtLogin(shown.startAtLogin);
     if (!shown.schedulePaneOpen)
         m_panes->closeNotePane(0);
