@@ -126,9 +126,13 @@ void SubPageFlowTest::addedPageIsListedAndItsEditorReused()
     // The editor writes the page at once and sends "122_2"; the calendar lists it and marks the day.
     QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList{name}, 30000);
     QCOMPARE(TextFile::readLines(m_sub + u'/' + name)->size(), 22);
-    const auto &picture = child<MonthGridWidget>(*m_tavo)->picture();
-    QVERIFY(picture.cells[picture.selectedRow * 7 + picture.selectedColumn].subPageMark);
-    QVERIFY(list()->hasFocus());
+    // The start's refill may have listed the page before the editor's key came: the mark and the focus follow it.
+    const auto marked = [this] {
+        const auto &picture = child<MonthGridWidget>(*m_tavo)->picture();
+        return picture.cells[picture.selectedRow * 7 + picture.selectedColumn].subPageMark;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(marked(), 10000);
+    QTRY_VERIFY(list()->hasFocus());
 
     // A second double click finds the open editor instead of starting another.
     const QRect item = list()->visualItemRect(list()->item(0));
