@@ -155,19 +155,30 @@ bool readInto(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *
         return closeAndFail(S_ISDIR(info.st_mode) ? EISDIR : ENODEV, ReadFailure::Unreadable);
     if (info.st_size > maxBytes)
         return closeAndFail(EFBIG, ReadFailure::TooLarge);
-    bytes.reserve(qsizetype(info.st_size));
-    char buffer[65536];
+    // Straight into the caller's buffer, not through one of our own: a file of the size fstat gave is read at once,
+    // and one more read finds its end.
+    qsizetype have = 0;
+    bytes.resize(qsizetype(info.st_size) + 1);
+    const auto readFailed = [&](int errorNumber, ReadFailure why) {
+        bytes.resize(0);
+        return closeAndFail(errorNumber, why);
+    };
     for (;;) {
-        const ssize_t got = faulted(Call::Read, path) ? -1 : retried([&] { return ::read(fd, buffer, sizeof buffer); });
+        if (have == bytes.size())
+            bytes.resize(have + 65536); // the file grew while it was read
+        const ssize_t got = faulted(Call::Read, path)
+                                ? -1
+                                : retried([&] { return ::read(fd, bytes.data() + have, size_t(bytes.size() - have)); });
         if (got < 0)
-            return closeAndFail(errno, ReadFailure::Unreadable);
+            return readFailed(errno, ReadFailure::Unreadable);
         if (got == 0)
             break;
         // A file that grows while it is read is held to the same bound.
-        if (bytes.size() + got > maxBytes)
-            return closeAndFail(EFBIG, ReadFailure::TooLarge);
-        bytes.append(buffer, got);
+        if (have + got > maxBytes)
+            return readFailed(EFBIG, ReadFailure::TooLarge);
+        have += got;
     }
+    bytes.resize(have);
     ::close(fd);
     return true;
 }

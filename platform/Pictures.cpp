@@ -1,9 +1,8 @@
 #include "platform/Pictures.h"
 
-#include "platform/Fonts.h"
+#include "platform/WordPictures.h"
 
 #include <QFile>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
@@ -11,6 +10,7 @@
 #include <QPainter>
 #include <QResource>
 
+#include <algorithm>
 #include <iterator>
 
 using namespace Qt::StringLiterals;
@@ -87,6 +87,21 @@ QImage renderedGlyph(const QString &name, int pixels)
     return larger.isNull() ? larger : larger.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// One the tool bars show, drawn while building; a null image for any other (or another pixel ratio).
+QImage storedWordPicture(const WordPictures::Picture &picture, qreal ratio)
+{
+    const int whole = qRound(ratio);
+    if (!qFuzzyCompare(ratio, qreal(whole)) ||
+        std::ranges::find(WordPictures::kStoredRatios, whole) == std::end(WordPictures::kStoredRatios))
+        return {};
+    const QResource raw(u":/pictures/"_s + WordPictures::fileName(picture, whole));
+    if (!raw.isValid())
+        return {};
+    QImage image = WordPictures::fromRawRows(raw.uncompressedData(), picture.size * whole);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
 void drawGlyph(QPainter &painter, const QString &name, const QRectF &box)
 {
     const qreal ratio = painter.device()->devicePixelRatioF();
@@ -114,22 +129,12 @@ QPixmap glyph(const QString &name, const QSize &size, const QColor &background, 
 QPixmap labelledGlyph(const QString &name, const QString &word, const QSize &size, const QColor &background,
                       int glyphSize)
 {
-    QPixmap pixmap = ground(size, background, 0);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal margin = (size.height() - glyphSize) / 2.0;
-    drawGlyph(painter, name, QRectF(margin / 2, margin, glyphSize, glyphSize));
-
-    // The word takes the rest of the width; a long one gets a smaller font rather than being cut.
-    const QRectF textBox(margin / 2 + glyphSize + 2, 0, size.width() - (margin / 2 + glyphSize + 2) - 2, size.height());
-    int pixels = 14;
-    QFont font = Fonts::pGothicPixels(pixels, true);
-    while (pixels > 6 && QFontMetricsF(font).horizontalAdvance(word) > textBox.width())
-        font.setPixelSize(--pixels);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, word);
-    return pixmap;
+    const WordPictures::Picture picture{name, word, size, background, glyphSize};
+    const qreal ratio = pixelRatio();
+    loadPictures();
+    if (const QImage stored = storedWordPicture(picture, ratio); !stored.isNull())
+        return QPixmap::fromImage(stored);
+    return WordPictures::draw(picture, renderedGlyph(name, qRound(glyphSize * ratio)), ratio);
 }
 
 QPixmap paneImage(const QString &name)

@@ -5,9 +5,15 @@
 #include "common/Cp932.h"
 #include "common/FileIo.h"
 
-#include <QDir>
+#include <QFile>
+
+#include <algorithm>
 
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -101,7 +107,35 @@ std::array<QString, 2> NoteSearch::splitKeywords(const QString &text)
 
 QStringList NoteSearch::listFiles(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::Files, QDir::Name);
+    // What QDir's list of files holds (regular files and links to them, no hidden ones), from the folder's own
+    // entries: QDir asks the system about every one of a thousand files, where the entry mostly says it already.
+    // An empty path is the current folder, as for QDir.
+    const QByteArray path = folder.isEmpty() ? QByteArray(".") : QFile::encodeName(folder);
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    DIR *entries = ::fdopendir(fd);
+    if (!entries) {
+        ::close(fd);
+        return {};
+    }
+    QStringList files;
+    while (const dirent *entry = ::readdir(entries)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        bool plain = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info
+            {
+            };
+            plain = ::fstatat(fd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+        }
+        if (plain)
+            files.append(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(entries);
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 bool NoteSearch::isMonthFileName(const QString &name)

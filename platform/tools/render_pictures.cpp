@@ -3,11 +3,16 @@
 //
 // usage: render_pictures ICON_FOLDER OUTPUT_FOLDER
 
+#include "platform/Fonts.h"
 #include "platform/Pictures.h"
+#include "platform/WordPictures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -41,6 +46,8 @@ bool render(const QByteArray &svg, int pixels, const QString &path)
 
 int main(int argc, char *argv[])
 {
+    // The words of the tool pictures are set in the program's font: a font database needs the application.
+    QGuiApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: render_pictures ICON_FOLDER OUTPUT_FOLDER\n");
         return 2;
@@ -87,6 +94,19 @@ int main(int argc, char *argv[])
             u"        <file alias=\"%1\" compression-algorithm=\"none\">%2</file>\n"_s.arg(file, output + u'/' + file);
         return true;
     };
+    const auto addWord = [&](const WordPictures::Picture &picture, int ratio) {
+        const QString file = WordPictures::fileName(picture, ratio);
+        QImageReader reader(output + u"/%1-%2.png"_s.arg(picture.glyph).arg(picture.glyphSize * ratio), "png");
+        const QImage glyph = reader.read();
+        const QByteArray bytes = WordPictures::rawRows(WordPictures::draw(picture, glyph, ratio).toImage());
+        QFile out(output + u'/' + file);
+        if (glyph.isNull() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
+            std::fprintf(stderr, "cannot render %s\n", qPrintable(file));
+            return false;
+        }
+        qrc += u"        <file alias=\"%1\">%2</file>\n"_s.arg(file, output + u'/' + file);
+        return true;
+    };
     for (const QString &entry : icons.entryList({u"*.svg"_s}, QDir::Files, QDir::Name)) {
         QFile file(icons.filePath(entry));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -107,6 +127,18 @@ int main(int argc, char *argv[])
         for (const int pixels : Pictures::kRenderedGlyphPixels) {
             if (!add(name, pixels, svg))
                 return 1;
+        }
+    }
+    // The tool pictures with a word, from the glyphs just written, read back as the programs read them. Without
+    // the programs' font here they are left out, and the programs draw them as they start.
+    if (QFontInfo(Fonts::pGothicPixels(14, true)).family() != QLatin1StringView(Fonts::kPGothic)) {
+        std::fprintf(stderr, "%s is missing: the tool pictures with a word are drawn at start\n", Fonts::kPGothic);
+    } else {
+        for (const WordPictures::Picture &picture : WordPictures::kStored) {
+            for (const int ratio : WordPictures::kStoredRatios) {
+                if (!addWord(picture, ratio))
+                    return 1;
+            }
         }
     }
     qrc += u"    </qresource>\n</RCC>\n"_s;

@@ -1,8 +1,13 @@
 #include "platform/Pictures.h"
+#include "platform/WordPictures.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QImageReader>
+#include <QResource>
 #include <QTest>
+
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +40,8 @@ private Q_SLOTS:
     void glyphIsWhiteOnItsGround();
     void roundedGroundLeavesCornersClear();
     void labelledGlyphCarriesTheWord();
+    void storedWordPictureIsTheDrawnOne_data();
+    void storedWordPictureIsTheDrawnOne();
     void unknownNameGivesTheGroundAlone();
     void applicationIconAtEverySize_data();
     void applicationIconAtEverySize();
@@ -93,6 +100,33 @@ void PicturesTest::labelledGlyphCarriesTheWord()
     // The word sits beside the glyph, not over it.
     QCOMPARE(whitePixels(named, glyphArea), whitePixels(bare, glyphArea));
     QCOMPARE(named.pixelColor(186, 2), kBand);
+}
+
+void PicturesTest::storedWordPictureIsTheDrawnOne_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(WordPictures::kStored)); ++i) {
+        const WordPictures::Picture &picture = WordPictures::kStored[i];
+        QTest::addRow("%s %dx%d", qPrintable(picture.word), picture.size.width(), picture.size.height()) << i;
+    }
+}
+
+// The tool bars' pictures drawn while building stand for drawing them here: the same pixels, and stored at all
+// (a build without the font leaves them out, and the programs then pay for the bold font at every start).
+void PicturesTest::storedWordPictureIsTheDrawnOne()
+{
+    QFETCH(int, index);
+    const WordPictures::Picture &picture = WordPictures::kStored[index];
+    const QPixmap shown =
+        Pictures::labelledGlyph(picture.glyph, picture.word, picture.size, picture.background, picture.glyphSize);
+    QVERIFY2(QResource(u":/pictures/"_s + WordPictures::fileName(picture, 2)).isValid(), "not stored");
+    QCOMPARE(shown.devicePixelRatio(), 2.0);
+
+    QImageReader reader(u":/pictures/%1-%2.png"_s.arg(picture.glyph).arg(picture.glyphSize * 2), "png");
+    const QImage glyph = reader.read();
+    QVERIFY(!glyph.isNull());
+    const QImage drawn = WordPictures::draw(picture, glyph, 2).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB32), drawn);
 }
 
 void PicturesTest::unknownNameGivesTheGroundAlone()

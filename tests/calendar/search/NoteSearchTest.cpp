@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void keywords_data();
     void keywords();
     void skipsWhatIsNoMonthFile();
+    void listsWhatQDirListsAsFiles();
     void tipShowsTheMatchingNotes();
     void keywordSplit_data();
     void keywordSplit();
@@ -180,6 +183,25 @@ void NoteSearchTest::skipsWhatIsNoMonthFile()
     QCOMPARE(result.skipped, 9);
     for (const SearchHit &hit : result.hits)
         QVERIFY2(hit.date.year() >= 2021 && hit.date.year() <= 2023, qPrintable(hit.entry));
+}
+
+// The list is read from the folder's entries: links, hidden names, folders and pipes as QDir takes them.
+void NoteSearchTest::listsWhatQDirListsAsFiles()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    for (const QString &name : {u"202302"_s, u"202301"_s, u".hidden"_s, u"Zeta"_s, u"alpha"_s, u"月"_s})
+        writeFile(folder + u'/' + name, {u"x"_s});
+    QVERIFY(QDir(folder).mkpath(u"Bak"_s));
+    QVERIFY(QFile::link(folder + u"/202301"_s, folder + u"/linked"_s));
+    QVERIFY(QFile::link(folder + u"/Bak"_s, folder + u"/folderLink"_s));
+    QVERIFY(QFile::link(folder + u"/gone"_s, folder + u"/broken"_s));
+    QCOMPARE(::mkfifo(QFile::encodeName(folder + u"/pipe"_s).constData(), 0600), 0);
+
+    const QStringList listed = NoteSearch::listFiles(folder);
+    QCOMPARE(listed, QDir(folder).entryList(QDir::Files, QDir::Name));
+    QCOMPARE(listed, (QStringList{u"202301"_s, u"202302"_s, u"Zeta"_s, u"alpha"_s, u"linked"_s, u"月"_s}));
+    QVERIFY(NoteSearch::listFiles(folder + u"/missing"_s).isEmpty());
 }
 
 void NoteSearchTest::tipShowsTheMatchingNotes()
