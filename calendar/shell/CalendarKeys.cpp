@@ -1,6 +1,7 @@
 #include "calendar/shell/CalendarKeys.h"
 
 #include "calendar/shell/DayPanes.h"
+#include "calendar/shell/MonthArea.h"
 #include "messaging/AddressBook.h"
 #include "messaging/RemoteKey.h"
 #include "messaging/RemoteKeyReceiver.h"
@@ -65,8 +66,8 @@ bool CalendarKeys::handleKey(int keyCode, int shiftMask)
         return true;
     }
     if (keyCode == RemoteKey::kF11 && shiftMask == RemoteKey::kCtrl) {
-        m_setup.panes.refreshSubPageList();
-        m_setup.drawMonth();
+        // Drawing the day reads the sub-page folder again and lists what it holds.
+        m_setup.month.redraw();
         m_setup.panes.subPageList()->setFocus(Qt::OtherFocusReason);
         return true;
     }

@@ -7,6 +7,7 @@
 
 class AddressBook;
 class DayPanes;
+class MonthArea;
 class Prompt;
 class RemoteKeyReceiver;
 class QWidget;
@@ -24,8 +25,8 @@ public:
         QString title; // of the boxes
         DayPanes &panes;
         std::function<AddressBook &()> addressBook;
+        MonthArea &month;
         std::function<bool()> isOver; // the shutdown has run: no box any more
-        std::function<void()> drawMonth;
     };
 
     explicit CalendarKeys(const Setup &setup);

@@ -6,6 +6,7 @@
 #include "calendar/search/SearchWindow.h"
 #include "calendar/shell/DayPanes.h"
 #include "calendar/shell/MainLayout.h"
+#include "calendar/shell/MonthArea.h"
 #include "calendar/shell/NoteLinks.h"
 #include "calendar/shell/SettingsBinding.h"
 #include "calendar/widgets/MonthGridWidget.h"
@@ -42,7 +43,8 @@ PrintPanel *CalendarTools::printPanel()
     m_printPanel =
         new PrintPanel({m_setup.prompt, m_setup.launcher, m_setup.printers ? *m_setup.printers : *m_systemPrinters,
                         m_setup.desktop, m_setup.title, [&control] { return control.currentDate(); },
-                        [&control]() -> const MonthTables & { return control.store().tables(); }, m_setup.moveDate,
+                        [&control]() -> const MonthTables & { return control.store().tables(); },
+                        [this](const QDate &date) { m_setup.month.moveDate(date); },
                         [&control] { return control.store().isEditable(); }},
                        m_positionPanel, &m_setup.window);
     connect(m_printPanel, &PrintPanel::pointerMoved, &m_setup.toolBar, &CalendarToolBar::hideHoverMask);
@@ -126,7 +128,8 @@ void CalendarTools::openSearch()
     CalendarController &control = m_setup.control;
     control.saveTyped();
     SearchWindow::open({m_setup.prompt, control.locations().dataFolder, m_setup.title,
-                        [&control] { control.saveTyped(); }, m_setup.showDay},
+                        [&control] { control.saveTyped(); },
+                        [this](const QDate &date) { m_setup.month.showDay(date); }},
                        &m_setup.window);
 }
 

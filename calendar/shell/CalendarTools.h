@@ -12,12 +12,12 @@ class AddressBook;
 class CalendarController;
 class DayPanes;
 class Launcher;
+class MonthArea;
 class MonthView;
 class PositionPanel;
 class PrinterSystem;
 class PrintPanel;
 class Prompt;
-class QDate;
 class QUrl;
 class QWidget;
 class SettingsBinding;
@@ -41,8 +41,7 @@ public:
         CalendarToolBar &toolBar;
         MonthView &monthView;
         DayPanes &panes;
-        std::function<void(const QDate &)> moveDate;
-        std::function<void(const QDate &)> showDay;
+        MonthArea &month;
         std::function<AddressBook &()> addressBook;
     };
 

@@ -60,9 +60,9 @@ CalendarWindow::CalendarWindow(const TavoServices &services, QWidget *parent)
     m_refillTimer->setInterval(100);
     connect(m_refillTimer, &QTimer::timeout, this, &CalendarWindow::selectDay);
 
-    m_keys = std::make_unique<CalendarKeys>(CalendarKeys::Setup{
-        *this, m_services.prompt, kCaption, *m_panes, [this]() -> AddressBook & { return *m_addressBook; },
-        [this] { return m_shutdown.isOver(); }, [this] { drawMonth(); }});
+    m_keys = std::make_unique<CalendarKeys>(CalendarKeys::Setup{*this, m_services.prompt, kCaption, *m_panes,
+                                                                [this]() -> AddressBook & { return *m_addressBook; },
+                                                                *m_month, [this] { return m_shutdown.isOver(); }});
 }
 
 CalendarWindow::~CalendarWindow() = default;
@@ -82,23 +82,23 @@ void CalendarWindow::buildWindow()
     m_panes = std::make_unique<DayPanes>(DayPanes::Setup{*this, *m_monthView, m_control, m_services.prompt, kCaption});
     connect(m_panes.get(), &DayPanes::daySelected, this, &CalendarWindow::showDay);
 
+    m_month = std::make_unique<MonthArea>(
+        MonthArea::Setup{*this, *m_monthView, m_control, *m_panes, m_services.prompt, m_services.clock, kCaption});
+
     m_band->addStartAtLogin();
     m_panes->addPalette();
 
     m_toolBar = new CalendarToolBar(this);
-    m_tools = std::make_unique<CalendarTools>(CalendarTools::Setup{
-        *this, m_services.prompt, m_services.launcher, m_services.printers, m_services.folders.desktop, kCaption,
-        m_control, m_settings, *m_toolBar, *m_monthView, *m_panes,
-        [this](const QDate &date) { m_month->moveDate(date); }, [this](const QDate &date) { showDay(date); },
-        [this]() -> AddressBook & { return *m_addressBook; }});
+    m_tools = std::make_unique<CalendarTools>(
+        CalendarTools::Setup{*this, m_services.prompt, m_services.launcher, m_services.printers,
+                             m_services.folders.desktop, kCaption, m_control, m_settings, *m_toolBar, *m_monthView,
+                             *m_panes, *m_month, [this]() -> AddressBook & { return *m_addressBook; }});
     connect(m_toolBar, &CalendarToolBar::triggered, m_tools.get(), &CalendarTools::run);
     connect(m_panes.get(), &DayPanes::linkAsked, m_tools.get(), &CalendarTools::actOnLink);
     connect(m_panes.get(), &DayPanes::pointerMoved, m_toolBar, &CalendarToolBar::hideHoverMask);
     m_monthView->raise();
     setMouseTracking(true);
     connect(m_band.get(), &CalendarBand::pointerMoved, m_toolBar, &CalendarToolBar::hideHoverMask);
-    m_month = std::make_unique<MonthArea>(
-        MonthArea::Setup{*this, *m_monthView, m_control, *m_panes, m_services.prompt, m_services.clock, kCaption});
     connect(m_monthView, &MonthView::extrasChanged, this, &CalendarWindow::showExtras);
     m_sharing =
         std::make_unique<NoteSharing>(NoteSharing::Setup{m_services.prompt, m_services.launcher, m_services.passwords,
@@ -119,7 +119,7 @@ void CalendarWindow::layOutWindow()
     const QSize client = size();
     m_tools->placePanels();
     m_band->layOut(client.width());
-    m_panes->layOut(client, MainLayout::panesArea(client, m_extras.earlierYears));
+    m_panes->layOut(client);
     update();
 }
 

@@ -157,13 +157,12 @@ void DayPanes::refreshSubPageList()
 
 void DayPanes::setEarlierYearsShown(bool shown)
 {
-    m_earlierShown = shown;
     m_earlierPane->setVisible(shown);
 }
 
 void DayPanes::showEarlierYears(const QDate &day)
 {
-    if (!m_earlierShown)
+    if (m_earlierPane->isHidden())
         return;
     m_earlierPane->caption()->setText(u"連用日記　"_s + u"%1月%2日"_s.arg(day.month()).arg(day.day()));
     m_earlierList->showDay(m_setup.control.locations().dataFolder, day);
@@ -171,12 +170,18 @@ void DayPanes::showEarlierYears(const QDate &day)
 
 void DayPanes::rereadEarlierYears()
 {
-    if (m_earlierShown)
+    if (!m_earlierPane->isHidden())
         m_earlierList->reread();
 }
 
-void DayPanes::layOut(const QSize &client, const QSize &panes)
+QSize DayPanes::panesArea(const QSize &client) const
 {
+    return MainLayout::panesArea(client, !m_earlierPane->isHidden());
+}
+
+void DayPanes::layOut(const QSize &client)
+{
+    const QSize panes = panesArea(client);
     const QRect palette = MainLayout::palette(client);
     m_palette->setGeometry(palette);
     m_palette->layOutWords(MainLayout::paletteWordWidth(palette.width()));
@@ -197,8 +202,7 @@ void DayPanes::layOut(const QSize &client, const QSize &panes)
 void DayPanes::openNotePane(int pane)
 {
     m_pane[pane]->setCloseImageShown(true);
-    m_pane[pane]->setGeometry(
-        MainLayout::notePane(pane, MainLayout::panesArea(m_setup.window.size(), m_earlierShown), true));
+    m_pane[pane]->setGeometry(MainLayout::notePane(pane, panesArea(m_setup.window.size()), true));
     m_palette->show();
     m_palette->raise();
     m_notes[pane]->setFocus(Qt::OtherFocusReason);

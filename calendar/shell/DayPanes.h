@@ -59,8 +59,8 @@ public:
     void closeNotePane(int pane);
     void openSubPageList();
     void closeSubPageList();
-    // The panes and the palette in the window's client size, the panes in their share of it.
-    void layOut(const QSize &client, const QSize &panes);
+    // The panes and the palette in the window's client size, the panes in what the earlier years leave of it.
+    void layOut(const QSize &client);
 
     // At the caret of the active pane; a selection is not replaced: it follows the inserted text.
     void insertAtCaret(const QString &text);
@@ -86,6 +86,7 @@ protected:
 private:
     void buildNotePanes();
     void buildEarlierYears();
+    QSize panesArea(const QSize &client) const;
     void paneGotFocus(int pane);
     void paneLostFocus(int pane);
     void updateTypingMarks();
@@ -96,7 +97,6 @@ private:
     QListWidget *m_subPageList = nullptr;
     NotePane *m_earlierPane = nullptr;
     EarlierYearsList *m_earlierList = nullptr;
-    bool m_earlierShown = false;
     WordPalette *m_palette = nullptr;
     int m_activePane = 0;
 };

@@ -43,6 +43,11 @@ void MonthArea::moveDate(const QDate &date)
     showDay(date.isValid() ? date : m_setup.control.currentDate());
 }
 
+void MonthArea::redraw()
+{
+    showDay(m_setup.control.currentDate());
+}
+
 void MonthArea::showDay(const QDate &date)
 {
     if (!m_setup.control.isStarted())
@@ -95,7 +100,7 @@ void MonthArea::askWeekStart(int index)
     box.defaultAnswer = BoxAnswer::No;
     if (m_setup.prompt.ask(box) == BoxAnswer::Yes) {
         m_weekStart = index + 1;
-        moveDate(m_setup.control.currentDate());
+        redraw();
     }
 }
 
@@ -108,7 +113,7 @@ void MonthArea::editDaySetting()
     const QDate day = m_setup.control.currentDate();
     m_setup.control.store().setDayMark(
         day.day(), m_daySettingDialog->edit(m_setup.control.store().tables().dayMarkText[day.day()], day));
-    moveDate(m_setup.control.currentDate());
+    redraw();
 }
 
 void MonthArea::gridKey(int key, Qt::KeyboardModifiers modifiers)

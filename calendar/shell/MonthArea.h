@@ -38,6 +38,8 @@ public:
     void showDay(const QDate &date);
     // As showDay, an invalid date showing the current one.
     void moveDate(const QDate &date);
+    // The current day shown again as the store and the sub-page folder hold it now.
+    void redraw();
     // Draws the month of the current date from the tables, without moving the focus.
     void paint();
     int weekStart() const { return m_weekStart; } // 1 Sunday to 7 Saturday

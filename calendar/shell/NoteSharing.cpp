@@ -81,12 +81,8 @@ SyncWorker &NoteSharing::worker()
             m_setup.control.locations().dataFolder, SyncState::path(m_setup.control.locations().appDataFolder),
             [this](const QList<Incoming> &items) {
                 const CalendarController::Taken taken = m_setup.control.takeIncoming(items);
-                if (!taken.failure.isEmpty() && taken.failure != m_failureTold) {
-                    m_failureTold = taken.failure;
-                    m_setup.prompt.tell(m_setup.title,
-                                        u"スマホで直した予定を取り込めませんでした。\n%1"_s.arg(taken.failure),
-                                        BoxIcon::Warning);
-                }
+                if (!taken.failure.isEmpty())
+                    tellOnce(u"スマホで直した予定を取り込めませんでした。\n%1"_s.arg(taken.failure));
                 return taken.done;
             },
             m_timing, this);
@@ -149,13 +145,18 @@ void NoteSharing::passEnded(const SyncOutcome &outcome)
     }
     // A lost connection mends itself and is only shown; what needs the user is told once.
     const QString failure = ServerWords::failure(outcome);
-    if (outcome.failure != SyncOutcome::Failure::None && outcome.failure != SyncOutcome::Failure::Offline &&
-        failure != m_failureTold) {
-        m_failureTold = failure;
-        m_setup.prompt.tell(m_setup.title, failure, BoxIcon::Warning);
-    } else if (outcome.failure == SyncOutcome::Failure::None) {
+    if (outcome.failure == SyncOutcome::Failure::None)
         m_failureTold.clear();
-    }
+    else if (outcome.failure != SyncOutcome::Failure::Offline)
+        tellOnce(failure);
+}
+
+void NoteSharing::tellOnce(const QString &failure)
+{
+    if (failure == m_failureTold)
+        return;
+    m_failureTold = failure;
+    m_setup.prompt.tell(m_setup.title, failure, BoxIcon::Warning);
 }
 
 void NoteSharing::openServerDialog()

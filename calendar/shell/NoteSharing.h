@@ -56,6 +56,8 @@ private:
     SyncWorker &worker();
     void passEnded(const SyncOutcome &outcome);
     void saveSettings();
+    // A failure that lasts is told once, until a pass succeeds or another failure comes.
+    void tellOnce(const QString &failure);
 
     Setup m_setup;
     FeedDialog *m_feedDialog = nullptr;
