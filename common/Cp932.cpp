@@ -1,5 +1,7 @@
 #include "Cp932.h"
 
+#include "common/TextFields.h"
+
 #include <QSysInfo>
 
 #include <bitset>
@@ -167,11 +169,6 @@ void appendNotHeld(QByteArray &out, char32_t character)
     }
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 struct Reference
 {
     char32_t number = 0;
@@ -185,7 +182,7 @@ std::optional<Reference> referenceAt(QStringView text, qsizetype hash)
         return std::nullopt;
     qsizetype end = hash + 1;
     char32_t number = 0;
-    for (; end < text.size() && isAsciiDigit(text[end]); ++end) {
+    for (; end < text.size() && TextFields::isAsciiDigit(text[end]); ++end) {
         if (number <= kLastCodePoint) // past it the value no longer matters, only that it is too big
             number = 10 * number + (text[end].unicode() - u'0');
     }

@@ -13,11 +13,6 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 } // namespace
 
 namespace TextFields {
@@ -49,7 +44,7 @@ double leadingNumber(QStringView text)
         ++i;
     qsizetype digits = 0;
     const auto skipDigits = [&] {
-        for (; i < text.size() && isAsciiDigit(text[i]); ++i)
+        for (; i < text.size() && TextFields::isAsciiDigit(text[i]); ++i)
             ++digits;
     };
     skipDigits();

@@ -6,6 +6,12 @@
 // Values in the files read and written the way the old program's BASIC did ("Input #", "Val", "Print #").
 namespace TextFields {
 
+// 0 to 9 only; full-width and other scripts' digits are not numbers in the files.
+inline bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // The first field of a line: the text up to the first comma or the line end, surrounding spaces and tabs ignored,
 // surrounding double quotes removed. A field that starts with a double quote runs to the closing quote (or the
 // line end), so commas inside quotes belong to it.

@@ -16,7 +16,7 @@ namespace CsvExport {
 
 namespace {
 
-const QString kCaption = u"エクスポート"_s;
+const QString kExportCaption = u"エクスポート"_s;
 
 } // namespace
 
@@ -37,7 +37,7 @@ void writeToDesktop(Prompt &prompt, Launcher &launcher, const QString &desktopFo
 {
     const QString path = desktopFolder + u'/' + page.name + u".csv"_s;
     MessageBoxText box;
-    box.title = kCaption;
+    box.title = kExportCaption;
     box.text = u"デスクトップに "_s + page.name + u" をCSV形式で出力します"_s;
     if (QFileInfo::exists(path))
         box.text += u"\r\nすでに "_s + page.name + u".csv"_s + u" は出力されています。上書きしますか？"_s;
@@ -50,11 +50,11 @@ void writeToDesktop(Prompt &prompt, Launcher &launcher, const QString &desktopFo
     // A fresh account may have no desktop folder yet; when it cannot be made, writing says why.
     QDir().mkpath(desktopFolder);
     if (!TextFile::writeLines(path, lines(page.name, page.text, page.persons), &error)) {
-        prompt.tell(kCaption, u"CSVファイルを出力できませんでした\n"_s + error, BoxIcon::Error);
+        prompt.tell(kExportCaption, u"CSVファイルを出力できませんでした\n"_s + error, BoxIcon::Error);
         return;
     }
     if (!launcher.openUrl(QUrl::fromLocalFile(path)))
-        prompt.tell(kCaption, Launcher::openFailed(path), BoxIcon::Error);
+        prompt.tell(kExportCaption, Launcher::openFailed(path), BoxIcon::Error);
 }
 
 } // namespace CsvExport

@@ -20,11 +20,7 @@
 using namespace Qt::StringLiterals;
 using Twips::px;
 
-namespace {
-
-const QString kCaption = u"印刷"_s;
-
-} // namespace
+const QString SubPagePrintDialog::kCaption = u"印刷"_s;
 
 SubPagePrintDialog::SubPagePrintDialog(PrinterChoice &choice, Prompt &prompt, const QString &printerNameFile,
                                        QWidget *parent)

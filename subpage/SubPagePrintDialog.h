@@ -14,6 +14,9 @@ class SubPagePrintDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // The dialog's title, and the caption of every box about printing.
+    static const QString kCaption;
+
     SubPagePrintDialog(PrinterChoice &choice, Prompt &prompt, const QString &printerNameFile,
                        QWidget *parent = nullptr);
 

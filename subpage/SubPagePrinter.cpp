@@ -17,8 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kCaption = u"印刷"_s;
-
 PrinterSystem &printersOf(PrinterSystem *given, std::unique_ptr<PrinterSystem> &own)
 {
     if (given)
@@ -51,12 +49,12 @@ void SubPagePrinter::printPage(const QString &title, const SubPage &page)
 {
     const QString shown = m_dialog ? m_dialog->shownPrinter() : m_choice.current();
     if (shown.isEmpty()) {
-        PrintFailure::reportNoPrinter(m_prompt, kCaption);
+        PrintFailure::reportNoPrinter(m_prompt, SubPagePrintDialog::kCaption);
         return;
     }
     // Never on another printer than the one the dialog showed.
     if (m_choice.current() != shown) {
-        PrintFailure::reportJobFailed(m_prompt, kCaption, shown, PrintFailure::printerGoneText());
+        PrintFailure::reportJobFailed(m_prompt, SubPagePrintDialog::kCaption, shown, PrintFailure::printerGoneText());
         return;
     }
     SubPagePrintout printout;
@@ -69,10 +67,10 @@ void SubPagePrinter::printPage(const QString &title, const SubPage &page)
     QString error;
     std::unique_ptr<PrintCanvas> canvas = m_choice.startJob(title, &error);
     if (!canvas) {
-        PrintFailure::reportJobFailed(m_prompt, kCaption, shown, error);
+        PrintFailure::reportJobFailed(m_prompt, SubPagePrintDialog::kCaption, shown, error);
         return;
     }
     SubPageSheet::print(*canvas, printout);
     if (!canvas->endJob(&error))
-        PrintFailure::reportJobFailed(m_prompt, kCaption, shown, error);
+        PrintFailure::reportJobFailed(m_prompt, SubPagePrintDialog::kCaption, shown, error);
 }

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kCaption = u"タイトル変更"_s;
+const QString kTitleCaption = u"タイトル変更"_s;
 
 QStringList numbers(int first, int last, int width)
 {
@@ -35,7 +35,7 @@ TitleDialog::TitleDialog(const QString &currentName, const QString &subFolder, P
       m_subFolder(subFolder), m_prompt(prompt)
 {
     setObjectName(u"Form2"_s);
-    setWindowTitle(kCaption);
+    setWindowTitle(kTitleCaption);
     if (parent)
         setWindowIcon(parent->window()->windowIcon());
     setFixedSize(528, 202);
@@ -166,7 +166,7 @@ void TitleDialog::confirm()
 
     const auto refuse = [this](const QString &text) {
         MessageBoxText box;
-        box.title = kCaption;
+        box.title = kTitleCaption;
         box.text = text;
         box.icon = BoxIcon::Warning;
         box.buttons = BoxButtons::Ok;

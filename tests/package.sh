@@ -17,9 +17,12 @@ done
 
 # The release tree stays beside the test build, so a second run only builds what changed. It leaves out the
 # debug information that the README's build carries: the package strips it anyway, and compiling it costs time.
+# A unity build compiles each library's sources together, parsing Qt's headers once per batch: a clean build
+# takes less than half the time.
 release="$build/package-release"
 rm -f "$release"/*.deb
-{ cmake -S "$source" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRELO_TESTS=OFF -DMIRELO_WERROR=ON &&
+{ cmake -S "$source" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRELO_TESTS=OFF -DMIRELO_WERROR=ON \
+    -DCMAKE_UNITY_BUILD=ON &&
     cmake --build "$release" --target package; } > "$work/build.log" 2>&1 ||
     { tail -n 50 "$work/build.log"; fail "the release build did not make the package"; }
 debs=("$release"/*.deb)

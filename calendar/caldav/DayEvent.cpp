@@ -1,5 +1,6 @@
 #include "calendar/caldav/DayEvent.h"
 
+#include "calendar/feed/IcalComponent.h"
 #include "calendar/model/FieldEscape.h"
 #include "common/LineEnds.h"
 
@@ -12,11 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct ComponentFree
-{
-    void operator()(icalcomponent *component) const { icalcomponent_free(component); }
-};
 
 QString textOf(icalcomponent *event, icalproperty_kind kind)
 {
@@ -65,7 +61,7 @@ Published publish(NoteFeed::Kind kind, const QDate &day, const MonthTables &tabl
 Read read(const QByteArray &object)
 {
     Read result;
-    std::unique_ptr<icalcomponent, ComponentFree> root(icalparser_parse_string(object.constData()));
+    IcalComponent root(icalparser_parse_string(object.constData()));
     if (!root)
         return result;
     icalcomponent *event = icalcomponent_isa(root.get()) == ICAL_VEVENT_COMPONENT

@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 kMaxBytes = qint64(64) * 1024;
+constexpr qint64 kMaxSettingsBytes = qint64(64) * 1024;
 
 } // namespace
 
@@ -21,7 +21,7 @@ bool ServerSettings::read(const QString &file, ServerSettings &settings, QString
 {
     if (!QFile::exists(file))
         return true;
-    const auto bytes = FileIo::readAll(file, kMaxBytes, error);
+    const auto bytes = FileIo::readAll(file, kMaxSettingsBytes, error);
     if (!bytes)
         return false;
     for (const QString &line : QString::fromUtf8(*bytes).split(u'\n')) {

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Years of daily notes in two kinds, each with its text twice: far below this.
-constexpr qint64 kMaxBytes = qint64{256} * 1024 * 1024;
+constexpr qint64 kMaxStateBytes = qint64{256} * 1024 * 1024;
 
 QJsonObject contentJson(const DayEvent::Content &content)
 {
@@ -37,7 +37,7 @@ QString SyncState::path(const QString &appDataFolder)
 SyncState SyncState::load(const QString &file)
 {
     SyncState state;
-    const auto bytes = FileIo::readAll(file, kMaxBytes);
+    const auto bytes = FileIo::readAll(file, kMaxStateBytes);
     if (!bytes)
         return state;
     const QJsonObject root = QJsonDocument::fromJson(*bytes).object();

@@ -20,7 +20,7 @@ const QString kOffer = u"%1年%2月のデータファイルの競合コピーが
                        u"\nこの内容をこの月に取り込みますか？（取り込んだコピーはBakフォルダーに移します）"_s;
 const QString kNoMonth = u"競合コピー %1 は月のデータとして読めないため、そのままにします。"_s;
 const QString kGone = u"競合コピー %1 はもうありません。\n別の場所で取り込まれたか、削除されたためです。"_s;
-const QString kMerged = u"競合コピーを取り込みました。"_s;
+const QString kCopiesMerged = u"競合コピーを取り込みました。"_s;
 const QString kBothDays =
     u"\n同じ箇所が両方で書き換えられていた日: %1\n（その箇所では、次の行の後がコピーの内容です: %2）"_s;
 const QString kKept = u"\nコピーはBakフォルダーに移しました。"_s;
@@ -79,7 +79,7 @@ bool MonthConflictCopies::mergeCopy(const QString &path, const std::function<voi
     // The copy is moved only once its notes are in the month file; a failed write has said why.
     if (!saved.kept)
         return true;
-    QString text = kMerged;
+    QString text = kCopiesMerged;
     if (!days.isEmpty()) {
         text += kBothDays.arg(MonthNewsText::dayNames(days), TextMerge::kSeparator);
     }

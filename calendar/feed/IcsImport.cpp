@@ -1,5 +1,6 @@
 #include "calendar/feed/IcsImport.h"
 
+#include "calendar/feed/IcalComponent.h"
 #include "calendar/model/FieldEscape.h"
 
 #include <QDateTime>
@@ -20,11 +21,6 @@ namespace {
 constexpr int kMaxInstances = 200000;
 // An all-day event longer than a year is not copied onto every day.
 constexpr int kMaxDays = 366;
-
-struct ComponentFree
-{
-    void operator()(icalcomponent *component) const { icalcomponent_free(component); }
-};
 
 const QTimeZone &japan()
 {
@@ -232,7 +228,7 @@ namespace IcsImport {
 Parsed parse(const QByteArray &bytes, const QDate &first, const QDate &last)
 {
     icalerror_set_errors_are_fatal(0);
-    std::unique_ptr<icalcomponent, ComponentFree> root(icalparser_parse_string(bytes.constData()));
+    IcalComponent root(icalparser_parse_string(bytes.constData()));
     if (!root)
         return {};
     Reader reader(first, last);

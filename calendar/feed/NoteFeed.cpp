@@ -1,5 +1,6 @@
 #include "calendar/feed/NoteFeed.h"
 
+#include "calendar/feed/IcalComponent.h"
 #include "calendar/model/DayMark.h"
 #include "calendar/model/FieldEscape.h"
 #include "common/LineEnds.h"
@@ -12,11 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct ComponentFree
-{
-    void operator()(icalcomponent *component) const { icalcomponent_free(component); }
-};
-using Component = std::unique_ptr<icalcomponent, ComponentFree>;
+using Component = IcalComponent;
 
 // libical writes each component folded, escaped and in UTF-8; its text is ours to append.
 QByteArray serialised(icalcomponent *component)
@@ -38,7 +35,7 @@ icaltimetype dateOf(const QDate &day)
 
 // A calendar wants a stamp on every entry; the clock would make two computers write different files, so the stamp
 // is the day itself.
-icaltimetype stampOf(const QDate &day)
+icaltimetype dtStampOf(const QDate &day)
 {
     icaltimetype stamp = icaltime_null_time();
     stamp.year = day.year();
@@ -59,7 +56,7 @@ Component dayComponent(icalcomponent_kind kind, const QString &uid, const QDate 
     Component component(icalcomponent_new(kind));
     icalcomponent *c = component.get();
     addText(c, icalproperty_new_uid, uid);
-    icalcomponent_add_property(c, icalproperty_new_dtstamp(stampOf(day)));
+    icalcomponent_add_property(c, icalproperty_new_dtstamp(dtStampOf(day)));
     icalcomponent_add_property(c, icalproperty_new_dtstart(dateOf(day)));
     if (kind == ICAL_VEVENT_COMPONENT) {
         icalcomponent_add_property(c, icalproperty_new_dtend(dateOf(day.addDays(1))));

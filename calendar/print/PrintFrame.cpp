@@ -8,8 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kFrameFontSize = 9;
-constexpr double kRuleBarHeight = 0.5;
 constexpr double kDayHeadingHeight = 5;
 
 bool isHalfWidthSpace(QChar c)

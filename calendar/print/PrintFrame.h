@@ -47,6 +47,9 @@ struct SheetGeometry
 namespace PrintFrame {
 
 inline const QColor kSundayGrey{192, 192, 192};
+// The frame's heading size (points) and the height of the rule bar under it (mm).
+constexpr double kFrameFontSize = 9;
+constexpr double kRuleBarHeight = 0.5;
 
 // Reads the job offsets; every ',' in the two texts becomes '.', and the texts keep that change.
 PageOrigin readOffsets(QString &offsetVertical, QString &offsetHorizontal);

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr int kDays = 7;
-constexpr double kTextIndent = 5;
+constexpr double kWeekTextIndent = 5;
 
 } // namespace
 
@@ -48,9 +48,10 @@ void print(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geomet
             continue;
         const QString text = SheetText::noteText(*source.tables, day, source.noteKind, Sheet::Week);
         if (!text.isEmpty()) {
-            PrintFrame::wrapText(
-                canvas, text, geometry.areaWidth - 6, false, geometry.lineLimit,
-                [&](int line, double lineHeight) { return QPointF(left + kTextIndent, rowTop + line * lineHeight); });
+            PrintFrame::wrapText(canvas, text, geometry.areaWidth - 6, false, geometry.lineLimit,
+                                 [&](int line, double lineHeight) {
+                                     return QPointF(left + kWeekTextIndent, rowTop + line * lineHeight);
+                                 });
         }
     }
 }

@@ -8,10 +8,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kRows = 31;
-constexpr int kHeadLength = 14;
-constexpr double kFrameFontSize = 9;
-constexpr double kRuleBarHeight = 0.5;
+constexpr int kYearRows = 31;
+constexpr int kYearHeadLength = 14;
 constexpr double kMonthCaptionIndent = 2;
 constexpr double kMonthCaptionDrop = 5;
 
@@ -24,7 +22,7 @@ PageOrigin drawPageFrame(PrintCanvas &canvas, SheetSource &source, const SheetGe
     const double numbersWidth = geometry.textSize;
     const double rowHeight = geometry.rowHeight;
     const double columnWidth = YearSheet::monthColumn(geometry);
-    canvas.setFontSize(kFrameFontSize);
+    canvas.setFontSize(PrintFrame::kFrameFontSize);
     const PageOrigin origin = PrintFrame::readOffsets(source.offsetVertical, source.offsetHorizontal);
     const double left = origin.left;
     const double bodyTop = origin.bodyTop();
@@ -33,7 +31,7 @@ PageOrigin drawPageFrame(PrintCanvas &canvas, SheetSource &source, const SheetGe
 
     for (int column = 0; column < YearSheet::kMonthsPerPage; ++column) {
         const double columnLeft = left + numbersWidth + column * columnWidth;
-        for (int dayNumber = 1; dayNumber <= kRows; ++dayNumber) {
+        for (int dayNumber = 1; dayNumber <= kYearRows; ++dayNumber) {
             const QDate day(year, firstMonth + column, dayNumber);
             if (day.isValid() && DateText::weekday(day) == 1) {
                 canvas.fillBox(
@@ -45,15 +43,17 @@ PageOrigin drawPageFrame(PrintCanvas &canvas, SheetSource &source, const SheetGe
     }
 
     canvas.setPenWidth(4);
-    canvas.fillBox(QRectF(QPointF(left, bodyTop - kRuleBarHeight), QPointF(left + geometry.areaWidth, bodyTop)),
-                   colour);
-    for (int line = 0; line <= kRows; ++line) {
+    canvas.fillBox(
+        QRectF(QPointF(left, bodyTop - PrintFrame::kRuleBarHeight), QPointF(left + geometry.areaWidth, bodyTop)),
+        colour);
+    for (int line = 0; line <= kYearRows; ++line) {
         const double y = bodyTop + line * rowHeight;
         canvas.drawLine(QPointF(left, y), QPointF(left + geometry.areaWidth, y), colour);
     }
     for (int column = 0; column <= YearSheet::kMonthsPerPage; ++column) {
         const double x = left + numbersWidth + column * columnWidth;
-        canvas.drawLine(QPointF(x, bodyTop - kRuleBarHeight), QPointF(x, bodyTop + kRows * rowHeight), colour);
+        canvas.drawLine(QPointF(x, bodyTop - PrintFrame::kRuleBarHeight), QPointF(x, bodyTop + kYearRows * rowHeight),
+                        colour);
     }
     canvas.setTransparentText();
 
@@ -65,7 +65,7 @@ PageOrigin drawPageFrame(PrintCanvas &canvas, SheetSource &source, const SheetGe
             .printEnding(FullWidth::number(firstMonth + column) + u"月"_s);
     }
     canvas.setFontSize(geometry.textSize);
-    for (int dayNumber = 1; dayNumber <= kRows; ++dayNumber) {
+    for (int dayNumber = 1; dayNumber <= kYearRows; ++dayNumber) {
         canvas.setTextColour(colour);
         PrintCursor(canvas, QPointF(left, bodyTop + (dayNumber - 1) * rowHeight))
             .printEnding(FullWidth::number(dayNumber));
@@ -103,7 +103,7 @@ bool print(PrintCanvas &canvas, SheetSource &source, const SheetGeometry &geomet
             const int day = row + 1;
             QString text = SheetText::noteText(tables, day, source.noteKind, Sheet::Year);
             if (source.withDayHeads)
-                text = SheetText::dayHead(tables, day).left(kHeadLength) + u' ' + text;
+                text = SheetText::dayHead(tables, day).left(kYearHeadLength) + u' ' + text;
             if (!text.isEmpty()) {
                 PrintFrame::wrapText(canvas, text, columnWidth - 1, false, geometry.lineLimit,
                                      [&](int line, double lineHeight) {
