@@ -12,8 +12,10 @@ namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kPointsPerInch = 72;
-// Large enough that the font's hinting and rounding are lost in the scaling.
-constexpr int kReferencePixels = 1000;
+// Large enough that the font's hinting and rounding are lost in the scaling (texts land within 0.002 pt of where
+// a size of 1000 put them), small enough that the glyphs stay under the 256 pixels up to which Qt's FreeType
+// engine caches them: at 1000 every text loaded its glyphs again.
+constexpr int kReferencePixels = 200;
 
 } // namespace
 
