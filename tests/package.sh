@@ -49,7 +49,8 @@ done < <(grep -E '^[EWIPX]: ' "$work/lintian.log")
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for need in fonts-ipafont-gothic libqt6widgets6 libqt6printsupport6 libc6; do
+# The network module's libraries count too: it is loaded, not linked.
+for need in fonts-ipafont-gothic libqt6widgets6 libqt6printsupport6 libqt6network6 libqt6keychain1 libc6; do
     grep -Eq "(^|, )$need( |,|$)" <<< "$depends" || fail "Depends lacks $need"
 done
 # Input methods that reach Qt 6 programs; uim has no Qt 6 module.
@@ -69,7 +70,9 @@ icon="$root/usr/share/icons/hicolor/scalable/apps/$app.svg"
 # The program folder holds the two programs and the manual, and nothing from the tests.
 [ -x "$program/tavo" ] && [ -x "$program/tavopage" ] || fail "the programs are not in usr/lib/Mirelo"
 [ -f "$program/tavo.htm" ] || fail "the manual is not beside the programs"
-extra=$(cd "$program" && find . -maxdepth 1 -mindepth 1 ! -name tavo ! -name tavopage ! -name tavo.htm ! -name manual)
+[ -f "$program/libmirelo-net.so" ] || fail "the network module is not beside the programs"
+extra=$(cd "$program" && find . -maxdepth 1 -mindepth 1 ! -name tavo ! -name tavopage ! -name tavo.htm ! -name manual \
+    ! -name libmirelo-net.so)
 [ -z "$extra" ] || fail "unexpected files in the program folder: $extra"
 [ -L "$launcher" ] || fail "usr/bin/tavo is not a symlink"
 [ "$(readlink -f "$launcher")" = "$(readlink -f "$program/tavo")" ] || fail "usr/bin/tavo leads to $(readlink -f "$launcher")"
@@ -110,6 +113,14 @@ for program_file in "$root/usr/lib/Mirelo/tavo" "$root/usr/lib/Mirelo/tavopage";
     grep -q ' __stack_chk_fail' <<< "$symbols" || fail "$name has no stack protector"
     grep -qE ' __[a-z]+_chk(@|$)' <<< "$symbols" || fail "$name calls no fortified functions"
 done
+# The network module: stripped, full RELRO, and only its entry exported; the calendar must not link what it loads.
+module="$program/libmirelo-net.so"
+! readelf -S -W "$module" | grep -qE '\.(symtab|debug_[a-z]+) ' || fail "the network module is not stripped"
+readelf -l -W "$module" | grep -q GNU_RELRO || fail "the network module has no RELRO segment"
+readelf -d -W "$module" | grep -qE '\(FLAGS(_1)?\).*\bNOW\b' || fail "the network module is not linked with bind now"
+exported=$(readelf --dyn-syms -W "$module" | awk '$5 == "GLOBAL" && $7 != "UND" { print $8 }')
+[ "$exported" = mireloNetParts ] || fail "the network module exports: $exported"
+readelf -d -W "$program/tavo" | grep -qE 'NEEDED.*(Network|keychain)' && fail "tavo links the network libraries itself"
 
 # The desktop entry: valid, and naming the launcher and the icon that the package installs. Debian 12's validator
 # predates version 1.5 of the format, which brought SingleMainWindow; only those two of its complaints are let by.

@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIRELO_SANITIZE=ON -DMIRELO_TESTS=ON -DMIRELO_WERROR=ON
+# The libraries build as unity builds (each library's sources compiled together), the tests one by one.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIRELO_SANITIZE=ON -DMIRELO_TESTS=ON -DMIRELO_WERROR=ON \
+    -DCMAKE_UNITY_BUILD=ON
 cmake --build build-test -j "$(nproc)"
 (cd build-test && ctest --output-on-failure -j "$(nproc)" -E 'CrashConsistencyTest|PackageTest' "$@")
 # The kill test mostly waits for the programs it kills: the fuzz targets and the package's release tree build

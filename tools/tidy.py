@@ -13,12 +13,31 @@ import concurrent.futures
 import hashlib
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
 
 SOURCE = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
 PASSED = os.path.join(SOURCE, "tools", "tidy-passed")
+
+
+def unity_expanded(database):
+    """The database with each unity source replaced by the sources it includes, each with the unity's command: a
+    unity build compiles a library's sources together, but each is checked, and hashed, on its own."""
+    expanded = []
+    for entry in database:
+        unity = os.path.join(entry["directory"], entry["file"])
+        if os.sep + "Unity" + os.sep not in unity or not unity.endswith(".cxx"):
+            expanded.append(entry)
+            continue
+        with open(unity, encoding="utf-8") as f:
+            included = re.findall(r'^#include "([^"]+)"$', f.read(), re.M)
+        for source in included:
+            words = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
+            words = [source if word in (entry["file"], unity) else word for word in words]
+            expanded.append({"directory": entry["directory"], "file": source, "arguments": words})
+    return expanded
 
 
 def program_sources(database, build):
@@ -60,8 +79,8 @@ def input_key(entry, build, common):
     return digest.hexdigest()
 
 
-def tidy(build, path):
-    result = subprocess.run(["clang-tidy", "-p", build, "--quiet", "--warnings-as-errors=*", path],
+def tidy(database_folder, path):
+    result = subprocess.run(["clang-tidy", "-p", database_folder, "--quiet", "--warnings-as-errors=*", path],
                             cwd=SOURCE, capture_output=True, text=True)
     # clang-tidy counts the warnings it hid in Qt's headers on standard error; only its findings matter.
     findings = [line for line in result.stdout.splitlines() if line.strip()]
@@ -74,7 +93,12 @@ def main():
     build = os.path.realpath(sys.argv[1])
     check_all = "--all" in sys.argv[2:]
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
-        database = json.load(f)
+        database = unity_expanded(json.load(f))
+    # clang-tidy finds each source's flags in a database of the sources themselves.
+    database_folder = os.path.join(build, "tidy")
+    os.makedirs(database_folder, exist_ok=True)
+    with open(os.path.join(database_folder, "compile_commands.json"), "w", encoding="utf-8") as f:
+        json.dump(database, f)
     version = subprocess.run(["clang-tidy", "--version"], capture_output=True, check=True).stdout
     with open(os.path.join(SOURCE, ".clang-tidy"), "rb") as f:
         common = version + f.read()
@@ -89,7 +113,7 @@ def main():
         keys = list(pool.map(lambda s: input_key(s[0], build, common), sources))
         todo = [(source, key) for source, key in zip(sources, keys) if key not in passed]
         print(f"clang-tidy: {len(todo)} of {len(sources)} sources changed since they passed", flush=True)
-        verdicts = pool.map(lambda item: (item, tidy(build, item[0][1])), todo)
+        verdicts = pool.map(lambda item: (item, tidy(database_folder, item[0][1])), todo)
         failed = []
         for ((_, _, relative), _), (clean, output) in verdicts:
             if not clean:

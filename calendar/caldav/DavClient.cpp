@@ -1,20 +1,12 @@
 #include "calendar/caldav/DavClient.h"
 
-#include <QAuthenticator>
-#include <QBuffer>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTimer>
+#include "calendar/caldav/NetModule.h"
+
 #include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A server that says nothing for this long is taken as gone; the next pass tries again.
-constexpr int kTransferTimeoutMs = 30000;
-constexpr int kStopLookMs = 100;
 
 const QString kDav = u"DAV:"_s;
 const QString kCalDav = u"urn:ietf:params:xml:ns:caldav"_s;
@@ -34,18 +26,9 @@ QByteArray multigetBody(const QStringList &paths)
 } // namespace
 
 DavClient::DavClient(const QString &user, const QString &password, const std::atomic<bool> &stop)
-    : m_user(user), m_password(password), m_stop(stop), m_network(std::make_unique<QNetworkAccessManager>())
 {
-    m_network->setAutoDeleteReplies(true);
-    QObject::connect(m_network.get(), &QNetworkAccessManager::authenticationRequired, m_network.get(),
-                     [this](QNetworkReply *reply, QAuthenticator *auth) {
-                         // Offered once per request: a refused password ends the request with 401.
-                         if (reply->property("mireloAsked").toBool())
-                             return;
-                         reply->setProperty("mireloAsked", true);
-                         auth->setUser(m_user);
-                         auth->setPassword(m_password);
-                     });
+    if (const NetParts *parts = NetModule::parts(&m_loadError))
+        m_transport.reset(parts->transport(user, password, stop));
 }
 
 DavClient::~DavClient() = default;
@@ -63,33 +46,13 @@ QString DavClient::pathOf(const QUrl &url)
 }
 
 DavClient::Answer DavClient::send(const QByteArray &verb, const QUrl &url, const QByteArray &body,
-                                  const QList<QPair<QByteArray, QByteArray>> &headers)
+                                  const DavHeaders &headers)
 {
+    if (m_transport)
+        return m_transport->send(verb, url, body, headers);
+    // Without the module no request goes out: the pass ends as if the server could not be reached, with the reason.
     Answer answer;
-    if (m_stop.load())
-        return answer;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTransferTimeoutMs);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    for (const auto &[name, value] : headers)
-        request.setRawHeader(name, value);
-    QNetworkReply *reply = m_network->sendCustomRequest(request, verb, body);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    // The program's end does not wait for a slow server.
-    QTimer stopLook;
-    QObject::connect(&stopLook, &QTimer::timeout, &loop, [&] {
-        if (m_stop.load())
-            reply->abort();
-    });
-    stopLook.start(kStopLookMs);
-    if (!reply->isFinished())
-        loop.exec();
-    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (answer.status == 0)
-        answer.error = reply->errorString();
-    answer.etag = reply->rawHeader("ETag");
-    answer.body = reply->readAll();
+    answer.error = m_loadError;
     return answer;
 }
 
@@ -109,7 +72,7 @@ DavClient::Listing DavClient::fetch(const QUrl &collection, const QStringList &p
 
 DavClient::Answer DavClient::put(const QUrl &url, const QByteArray &object, const QByteArray &ifMatch)
 {
-    QList<QPair<QByteArray, QByteArray>> headers{{"Content-Type", "text/calendar; charset=utf-8"}};
+    DavHeaders headers{{"Content-Type", "text/calendar; charset=utf-8"}};
     if (ifMatch.isEmpty())
         headers.append(qMakePair(QByteArray("If-None-Match"), QByteArray("*")));
     else

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calendar/caldav/DavTransport.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -9,8 +11,6 @@
 #include <atomic>
 #include <memory>
 
-class QNetworkAccessManager;
-
 // The few WebDAV and CalDAV requests a calendar collection needs, each waited for on the calling thread (the sync's
 // own, never the window's) within a time limit, and cut short when the stop flag is raised.
 class DavClient
@@ -19,14 +19,7 @@ public:
     DavClient(const QString &user, const QString &password, const std::atomic<bool> &stop);
     ~DavClient();
 
-    struct Answer
-    {
-        int status = 0;  // the HTTP status; 0 when no answer came
-        QString error;   // the network's reason when no answer came
-        QByteArray etag; // of a PUT's new version, when the server names it
-        QByteArray body;
-        bool ok() const { return status >= 200 && status < 300; }
-    };
+    using Answer = DavAnswer;
 
     struct Resource
     {
@@ -56,12 +49,9 @@ public:
     static QString pathOf(const QUrl &url);
 
 private:
-    Answer send(const QByteArray &verb, const QUrl &url, const QByteArray &body,
-                const QList<QPair<QByteArray, QByteArray>> &headers);
+    Answer send(const QByteArray &verb, const QUrl &url, const QByteArray &body, const DavHeaders &headers);
     Listing parse(const Answer &answer, const QUrl &collection);
 
-    QString m_user;
-    QString m_password;
-    const std::atomic<bool> &m_stop;
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<DavTransport> m_transport; // none when the network module cannot be loaded
+    QString m_loadError;
 };

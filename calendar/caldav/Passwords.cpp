@@ -1,37 +1,30 @@
 #include "calendar/caldav/Passwords.h"
 
-#include <qt6keychain/keychain.h>
-
-using namespace Qt::StringLiterals;
+#include "calendar/caldav/NetModule.h"
 
 namespace {
 
-const QString kService = u"Mirelo calendar server"_s;
+// Says why there is no keyring to every question.
+class MissingKeyring : public Passwords
+{
+public:
+    explicit MissingKeyring(const QString &reason) : m_reason(reason) {}
+    void read(const QString &, Answer answer) override { answer(false, QString(), m_reason); }
+    void write(const QString &, const QString &, std::function<void(const QString &error)> done) override
+    {
+        done(m_reason);
+    }
+
+private:
+    QString m_reason;
+};
 
 } // namespace
 
-void KeyringPasswords::read(const QString &user, Answer answer)
+std::unique_ptr<Passwords> Passwords::keyring()
 {
-    auto *job = new QKeychain::ReadPasswordJob(kService);
-    job->setKey(user);
-    QObject::connect(job, &QKeychain::Job::finished, job, [answer = std::move(answer)](QKeychain::Job *done) {
-        auto *reading = static_cast<QKeychain::ReadPasswordJob *>(done);
-        if (reading->error() == QKeychain::NoError)
-            answer(true, reading->textData(), QString());
-        else
-            answer(false, QString(), reading->error() == QKeychain::EntryNotFound ? QString() : reading->errorString());
-    });
-    job->start();
-}
-
-void KeyringPasswords::write(const QString &user, const QString &password,
-                             std::function<void(const QString &error)> done)
-{
-    auto *job = new QKeychain::WritePasswordJob(kService);
-    job->setKey(user);
-    job->setTextData(password);
-    QObject::connect(job, &QKeychain::Job::finished, job, [done = std::move(done)](QKeychain::Job *finished) {
-        done(finished->error() == QKeychain::NoError ? QString() : finished->errorString());
-    });
-    job->start();
+    QString error;
+    if (const NetParts *parts = NetModule::parts(&error))
+        return std::unique_ptr<Passwords>(parts->keyring());
+    return std::make_unique<MissingKeyring>(error);
 }

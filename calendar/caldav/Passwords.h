@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // Where the server's password is kept: the desktop's keyring. Answers come later (the keyring may ask the user to
 // unlock it); tests hand in a store of their own.
@@ -16,12 +17,8 @@ public:
     virtual void read(const QString &user, Answer answer) = 0;
     virtual void write(const QString &user, const QString &password,
                        std::function<void(const QString &error)> done) = 0;
-};
 
-// Through QtKeychain: the Secret Service (GNOME keyring, KWallet) under the program's own name.
-class KeyringPasswords : public Passwords
-{
-public:
-    void read(const QString &user, Answer answer) override;
-    void write(const QString &user, const QString &password, std::function<void(const QString &error)> done) override;
+    // The desktop's keyring, from the network module; when that cannot be loaded, a keyring that answers every
+    // question with the reason.
+    static std::unique_ptr<Passwords> keyring();
 };

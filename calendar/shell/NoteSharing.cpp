@@ -54,7 +54,7 @@ Passwords &NoteSharing::passwords()
     if (m_setup.passwords)
         return *m_setup.passwords;
     if (!m_keyring)
-        m_keyring = std::make_unique<KeyringPasswords>();
+        m_keyring = Passwords::keyring();
     return *m_keyring;
 }
 

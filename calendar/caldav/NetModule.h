@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+
+class DavTransport;
+class Passwords;
+
+// What needs the network and the keyring (Qt Network with Kerberos and proxy support, QtKeychain) lives in a module
+// beside the programs, loaded the first time the server or the keyring is asked: a calendar that is not synced
+// never loads those libraries, and one that is loads them after its window is up.
+struct NetParts
+{
+    // Both made with new; the caller owns them.
+    DavTransport *(*transport)(const QString &user, const QString &password, const std::atomic<bool> &stop);
+    Passwords *(*keyring)();
+};
+
+namespace NetModule {
+
+// The module's file, beside the programs, and the function it exports.
+inline constexpr char kFileName[] = "libmirelo-net.so";
+inline constexpr char kEntry[] = "mireloNetParts";
+// The version of NetParts the module must answer with.
+inline constexpr int kVersion = 1;
+
+// The module's parts, loaded at the first call (from any thread); nullptr when it cannot be loaded, error then
+// saying why in words for the user.
+const NetParts *parts(QString *error = nullptr);
+
+} // namespace NetModule
