@@ -28,7 +28,7 @@ Loaded load()
                        : dlopen(NetModule::kFileName, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char *reason = dlerror();
-        loaded.error = u"通信の部品（%1）を読み込めませんでした。%2"_s.arg(
+        loaded.error = u"通信の部品（%1）を読み込めませんでした。\n%2"_s.arg(
             QLatin1StringView(NetModule::kFileName), QString::fromLocal8Bit(reason ? reason : ""));
         return loaded;
     }

@@ -1,5 +1,6 @@
 #include "calendar/shell/NoteSharing.h"
 
+#include "calendar/caldav/NetModule.h"
 #include "calendar/caldav/Passwords.h"
 #include "calendar/control/CalendarController.h"
 #include "calendar/feed/FeedFiles.h"
@@ -114,6 +115,10 @@ void NoteSharing::useAccount(const QString &typedPassword)
         worker().setAccount({QUrl(settings.scheduleUrl), QUrl(settings.diaryUrl), settings.user, password});
         worker().requestNow();
     };
+    // A program folder without its network module cannot reach the server: said, not only shown as offline.
+    QString missing;
+    if (!NetModule::parts(&missing))
+        tellOnce(missing);
     if (!typedPassword.isEmpty()) {
         go(typedPassword);
         return;
