@@ -70,9 +70,9 @@ icon="$root/usr/share/icons/hicolor/scalable/apps/$app.svg"
 # The program folder holds the two programs and the manual, and nothing from the tests.
 [ -x "$program/tavo" ] && [ -x "$program/tavopage" ] || fail "the programs are not in usr/lib/Mirelo"
 [ -f "$program/tavo.htm" ] || fail "the manual is not beside the programs"
-[ -f "$program/libmirelo-net.so" ] || fail "the network module is not beside the programs"
+[ -f "$program/modules/libmirelo-net.so" ] || fail "the network module is not in the program folder's modules folder"
 extra=$(cd "$program" && find . -maxdepth 1 -mindepth 1 ! -name tavo ! -name tavopage ! -name tavo.htm ! -name manual \
-    ! -name libmirelo-net.so)
+    ! -name modules)
 [ -z "$extra" ] || fail "unexpected files in the program folder: $extra"
 [ -L "$launcher" ] || fail "usr/bin/tavo is not a symlink"
 [ "$(readlink -f "$launcher")" = "$(readlink -f "$program/tavo")" ] || fail "usr/bin/tavo leads to $(readlink -f "$launcher")"
@@ -114,7 +114,7 @@ for program_file in "$root/usr/lib/Mirelo/tavo" "$root/usr/lib/Mirelo/tavopage";
     grep -qE ' __[a-z]+_chk(@|$)' <<< "$symbols" || fail "$name calls no fortified functions"
 done
 # The network module: stripped, full RELRO, and only its entry exported; the calendar must not link what it loads.
-module="$program/libmirelo-net.so"
+module="$program/modules/libmirelo-net.so"
 ! readelf -S -W "$module" | grep -qE '\.(symtab|debug_[a-z]+) ' || fail "the network module is not stripped"
 readelf -l -W "$module" | grep -q GNU_RELRO || fail "the network module has no RELRO segment"
 readelf -d -W "$module" | grep -qE '\(FLAGS(_1)?\).*\bNOW\b' || fail "the network module is not linked with bind now"

@@ -20,11 +20,12 @@ using Entry = const NetParts *(*)(int version);
 Loaded load()
 {
     Loaded loaded;
-    // Beside the program; else by name, on the library path (the tests, which run from folders of their own).
-    const QString besideProgram =
-        QCoreApplication::applicationDirPath() + u'/' + QLatin1StringView(NetModule::kFileName);
-    void *handle = QFile::exists(besideProgram)
-                       ? dlopen(QFile::encodeName(besideProgram).constData(), RTLD_NOW | RTLD_LOCAL)
+    // In the program folder's modules folder; else by name, on the library path (the tests, which run from folders of
+    // their own).
+    const QString inProgramFolder =
+        QCoreApplication::applicationDirPath() + u"/modules/"_s + QLatin1StringView(NetModule::kFileName);
+    void *handle = QFile::exists(inProgramFolder)
+                       ? dlopen(QFile::encodeName(inProgramFolder).constData(), RTLD_NOW | RTLD_LOCAL)
                        : dlopen(NetModule::kFileName, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char *reason = dlerror();

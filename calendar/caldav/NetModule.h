@@ -8,8 +8,8 @@ class DavTransport;
 class Passwords;
 
 // What needs the network and the keyring (Qt Network with Kerberos and proxy support, QtKeychain) lives in a module
-// beside the programs, loaded the first time the server or the keyring is asked: a calendar that is not synced
-// never loads those libraries, and one that is loads them after its window is up.
+// in the program folder's modules folder, loaded the first time the server or the keyring is asked: a calendar that is
+// not synced never loads those libraries, and one that is loads them after its window is up.
 struct NetParts
 {
     // Both made with new; the caller owns them.
@@ -19,7 +19,7 @@ struct NetParts
 
 namespace NetModule {
 
-// The module's file, beside the programs, and the function it exports.
+// The module's file, in the program folder's modules folder, and the function it exports.
 inline constexpr char kFileName[] = "libmirelo-net.so";
 inline constexpr char kEntry[] = "mireloNetParts";
 // The version of NetParts the module must answer with.
