@@ -19,10 +19,14 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRELO_SANITIZE=
 cmake --build build-bench -j "$(nproc)" >/dev/null
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/mirelo-bench.XXXXXX")
+# The windows' sockets are named in the runtime folder by a 64-character hash: a deep folder (as under a long
+# TMPDIR) passes the 108 bytes a socket's path may have, and the programs would open with a box saying so instead
+# of their window. A short folder of its own, as /run/user/<uid> is.
+runtimes=$(mktemp -d /tmp/mrt.XXXXXX)
 exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
 read -r -t 20 display <&3
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$root"' EXIT
+trap 'kill $xvfb 2>/dev/null; rm -rf "$root" "$runtimes"' EXIT
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -42,9 +46,10 @@ declare -A command=(
 # Runs a program in a home of its own (a first start, every time).
 in_home() {
     local home="$root/home-$RANDOM$RANDOM"
-    mkdir -p "$home/config" "$home/runtime"
-    chmod 700 "$home/runtime"
-    HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" "$@"
+    local runtime
+    runtime=$(mktemp -d "$runtimes/XXXXXX")
+    mkdir -p "$home/config"
+    HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$runtime" "$@"
 }
 
 # Processor seconds and resident kB at the map, written by the program itself as it ends there.
@@ -77,6 +82,12 @@ instructions() {
     # shellcheck disable=SC2086
     in_home env MIRELO_MAP_PROBE="$root/probe-cg" valgrind --tool=callgrind --callgrind-out-file="$file" $1 \
         >/dev/null 2>&1 || true
+    # A box at start (a socket that cannot be made, a damaged file) would be measured instead of the window.
+    if grep -q 'QtPrompt::ask' "$file" 2>/dev/null; then
+        echo "bench: $1 opened with a message box; its figures are not those of its window" >&2
+        echo nan
+        return
+    fi
     awk '/^(summary|totals):/ { print $2; exit }' "$file" 2>/dev/null || echo nan
 }
 
