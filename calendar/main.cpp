@@ -15,7 +15,9 @@
 #include "printing/PrinterSystem.h"
 
 #include <QApplication>
+#include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -86,7 +88,12 @@ int main(int argc, char *argv[])
         return RescueFile::anyLost() ? 1 : 0;
     }
     window.show();
-    window.startNotices(atLogin);
+    // The notices start once the window stands: joining the session bus (where there is none, starting one) is not
+    // what the user waits for first. A signal in the meantime starts nothing.
+    QTimer::singleShot(std::chrono::seconds(1), &window, [&window, atLogin] {
+        if (!ShutdownRule::pending())
+            window.startNotices(atLogin);
+    });
     const int status = app.exec();
     // Notes that reached no disk on the way out: whoever ended the program learns it failed.
     return RescueFile::anyLost() ? 1 : status;
