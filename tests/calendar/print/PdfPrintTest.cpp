@@ -345,9 +345,10 @@ void PdfPrintTest::yearStopsAtAMonthItCannotLeave()
 {
     auto w = start();
     typeSchedule(*w);
-    // The data folder goes away under the running program, as an unplugged drive does.
+    // The data folder goes away under the running program, as an unplugged drive does. The feed's thread may still
+    // be writing its files there after the save, so a removal can find a file that came meanwhile: it is tried again.
     const QString data = w->locations().dataFolder;
-    QVERIFY(QDir(data).removeRecursively());
+    QTRY_VERIFY(QDir(data).removeRecursively());
     QFile blocker(data);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
