@@ -8,8 +8,8 @@ class DavTransport;
 class Passwords;
 
 // What needs the network and the keyring (Qt Network with Kerberos and proxy support, QtKeychain) lives in a module
-// in the program folder's modules folder, loaded the first time the server or the keyring is asked: a calendar that is
-// not synced never loads those libraries, and one that is loads them after its window is up.
+// in the program folder's modules folder, loaded the first time the server or the keyring is asked: a calendar without
+// a server account never loads those libraries.
 struct NetParts
 {
     // Both made with new; the caller owns them.
