@@ -27,14 +27,25 @@ bool TypingDisplay::available()
            !QStandardPaths::findExecutable(u"xdotool"_s).isEmpty();
 }
 
-bool TypingDisplay::startServer(int firstNumber)
+bool TypingDisplay::startServer()
 {
-    int number = firstNumber + int(QCoreApplication::applicationPid() % 300);
-    while (QFile::exists(socketOf(number)))
-        ++number;
+    // The server takes the first free display itself and names it on its output: numbers chosen here could meet
+    // another test's server started at the same moment.
     m_server.start(QStandardPaths::findExecutable(u"Xvfb"_s),
-                   {u":%1"_s.arg(number), u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s});
-    if (!m_server.waitForStarted() || !QTest::qWaitFor([&] { return QFile::exists(socketOf(number)); }, 10000))
+                   {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s});
+    if (!m_server.waitForStarted())
+        return false;
+    QByteArray named;
+    if (!QTest::qWaitFor(
+            [&] {
+                named += m_server.readAllStandardOutput();
+                return named.contains('\n') || m_server.state() == QProcess::NotRunning;
+            },
+            10000))
+        return false;
+    bool isNumber = false;
+    const int number = named.trimmed().toInt(&isNumber);
+    if (!isNumber || !QFile::exists(socketOf(number)))
         return false;
     m_environment.insert(u"DISPLAY"_s, u":%1"_s.arg(number));
     m_environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);

@@ -19,9 +19,8 @@ public:
 
     // Xvfb and xdotool are there.
     static bool available();
-    // Starts the server on the first free display number from firstNumber on; each test file takes its own range,
-    // so tests running side by side do not meet.
-    bool startServer(int firstNumber);
+    // Starts the server on a display of its own.
+    bool startServer();
     // DISPLAY and the X platform for the programs started on this server.
     QProcessEnvironment environment() const { return m_environment; }
     void setVariable(const QString &name, const QString &value) { m_environment.insert(name, value); }

@@ -37,7 +37,7 @@ void DisplayLossTest::typedTextSurvivesTheDisplay()
     const QString saved = QDir::homePath() + u'/' + savedFile;
     for (int attempt = 1;; ++attempt) {
         TypingDisplay display;
-        QVERIFY(display.startServer(100));
+        QVERIFY(display.startServer());
         QVERIFY(display.startProgram(program, arguments));
         QTRY_VERIFY_WITH_TIMEOUT(WindowFinder::exists(title, 500), 30000);
         QVERIFY(display.click(textBox));

@@ -201,7 +201,7 @@ void SessionCheckpointTest::checkpointSavesAndSessionEndEnds()
         manager.closed = false;
 
         TypingDisplay display;
-        QVERIFY(display.startServer(600));
+        QVERIFY(display.startServer());
         display.setVariable(u"SESSION_MANAGER"_s, address);
         QVERIFY(display.startProgram(program, arguments));
         QProcess &editor = display.program();

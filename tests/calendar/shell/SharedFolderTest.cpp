@@ -81,7 +81,7 @@ private:
         std::unique_ptr<QTemporaryDir> runtime;
         TypingDisplay display;
     };
-    bool start(Calendar &calendar, const QString &name, int firstDisplay);
+    bool start(Calendar &calendar, const QString &name);
     static bool endBySignal(Calendar &calendar);
     // The feed of schedules holds the note: the calendar has looked at the month files since it arrived.
     bool feedHolds(const QString &note) const;
@@ -102,7 +102,7 @@ void SharedFolderTest::init()
     QVERIFY(QDir().mkpath(dataFolder()));
 }
 
-bool SharedFolderTest::start(Calendar &calendar, const QString &name, int firstDisplay)
+bool SharedFolderTest::start(Calendar &calendar, const QString &name)
 {
     const QString home = m_root->path() + u'/' + name + u"/home"_s;
     const QString config = m_root->path() + u'/' + name + u"/config"_s;
@@ -113,7 +113,7 @@ bool SharedFolderTest::start(Calendar &calendar, const QString &name, int firstD
         return false;
     // Socket paths must stay short: the runtime folder lives directly in /tmp.
     calendar.runtime = std::make_unique<QTemporaryDir>(u"/tmp/mr-XXXXXX"_s);
-    if (!calendar.runtime->isValid() || !calendar.display.startServer(firstDisplay))
+    if (!calendar.runtime->isValid() || !calendar.display.startServer())
         return false;
     calendar.display.setVariable(u"HOME"_s, home);
     calendar.display.setVariable(u"XDG_CONFIG_HOME"_s, config);
@@ -153,8 +153,8 @@ void SharedFolderTest::everyNoteOfBothCalendarsIsKept()
     QVERIFY(TextFile::writeLines(monthFile(), before));
 
     Calendar calendars[2];
-    QVERIFY(start(calendars[0], u"one"_s, 1000));
-    QVERIFY(start(calendars[1], u"two"_s, 1300));
+    QVERIFY(start(calendars[0], u"one"_s));
+    QVERIFY(start(calendars[1], u"two"_s));
     const QByteArray own[2] = {"Typed on one alone", "Typed on two alone"};
     for (int i = 0; i < 2; ++i) {
         TypingDisplay &display = calendars[i].display;
@@ -244,7 +244,7 @@ void SharedFolderTest::monthFileReplacedWhileShown()
         const QByteArray beforeBytes = TypingDisplay::fileBytes(monthFile());
 
         Calendar calendar;
-        QVERIFY(start(calendar, u"one"_s, 1000));
+        QVERIFY(start(calendar, u"one"_s));
         QVERIFY(calendar.display.waitForWindow());
         PauseClock pause;
         if (!typedBefore.isEmpty()) {
@@ -324,7 +324,7 @@ void SharedFolderTest::conflictCopyTakenIn()
     QVERIFY(TextFile::writeLines(monthFile(), before));
 
     Calendar calendar;
-    QVERIFY(start(calendar, u"one"_s, 1000));
+    QVERIFY(start(calendar, u"one"_s));
     // Typed and not yet written: the pane has the focus when the copy comes.
     QVERIFY(calendar.display.clickAndType(kSchedulePane, "Typed here"));
 

@@ -237,7 +237,7 @@ void TavoEndToEndTest::signalDuringStartUpMessageEndsTheProgram()
     if (!TypingDisplay::available())
         QSKIP("needs Xvfb and xdotool");
     TypingDisplay display;
-    QVERIFY(display.startServer(1600));
+    QVERIFY(display.startServer());
     if (display.shownBoxes(0) < 0) // no process has the id 0: this only asks for xprop
         QSKIP("needs xprop");
     for (const QString &variable : {u"DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
