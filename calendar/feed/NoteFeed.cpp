@@ -13,8 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Component = IcalComponent;
-
 // libical writes each component folded, escaped and in UTF-8; its text is ours to append.
 QByteArray serialised(icalcomponent *component)
 {
@@ -50,10 +48,10 @@ void addText(icalcomponent *component, icalproperty *(*make)(const char *), cons
     icalcomponent_add_property(component, make(text.toUtf8().constData()));
 }
 
-Component dayComponent(icalcomponent_kind kind, const QString &uid, const QDate &day, const QString &title,
-                       const QString &description, const QString &category)
+IcalComponent dayComponent(icalcomponent_kind kind, const QString &uid, const QDate &day, const QString &title,
+                           const QString &description, const QString &category)
 {
-    Component component(icalcomponent_new(kind));
+    IcalComponent component(icalcomponent_new(kind));
     icalcomponent *c = component.get();
     addText(c, icalproperty_new_uid, uid);
     icalcomponent_add_property(c, icalproperty_new_dtstamp(dtStampOf(day)));
@@ -78,7 +76,7 @@ QString calendarName(NoteFeed::Kind kind)
 
 QByteArray emptyCalendar(NoteFeed::Kind kind)
 {
-    Component calendar(icalcomponent_new_vcalendar());
+    IcalComponent calendar(icalcomponent_new_vcalendar());
     icalcomponent *c = calendar.get();
     icalcomponent_add_property(c, icalproperty_new_version("2.0"));
     icalcomponent_add_property(c, icalproperty_new_prodid("-//Ombrel//Mirelo//JA"));
